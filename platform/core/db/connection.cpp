@@ -1,0 +1,611 @@
+#include "connection.h"
+
+#include "cp1252.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <mysql.h>
+#include <errmsg.h>
+#include <mysqld_error.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace qrv::db {
+namespace {
+
+std::function<void(bool)> &busyHook()
+{
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+struct BusyScope {
+    BusyScope() { if (busyHook()) busyHook()(true); }
+    ~BusyScope() { if (busyHook()) busyHook()(false); }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+};
+
+void libraryInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+}
+
+struct StmtCloser {
+    void operator()(MYSQL_STMT *s) const { if (s) mysql_stmt_close(s); }
+};
+struct ResCloser {
+    void operator()(MYSQL_RES *r) const { if (r) mysql_free_result(r); }
+};
+using StmtPtr = std::unique_ptr<MYSQL_STMT, StmtCloser>;
+using ResPtr = std::unique_ptr<MYSQL_RES, ResCloser>;
+
+ColumnType columnTypeOf(const MYSQL_FIELD &f)
+{
+    const bool isUnsigned = f.flags & UNSIGNED_FLAG;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+        if (f.length == 1)
+            return ColumnType::Bool;
+        [[fallthrough]];
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+        return isUnsigned ? ColumnType::UInt : ColumnType::Int;
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return ColumnType::Decimal;
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        return ColumnType::Double;
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return ColumnType::Date;
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return ColumnType::DateTime;
+    case MYSQL_TYPE_TIME:
+        return ColumnType::Time;
+    case MYSQL_TYPE_BIT:
+    case MYSQL_TYPE_GEOMETRY:
+        return ColumnType::Bytes;
+    default:
+        return f.charsetnr == 63 ? ColumnType::Bytes : ColumnType::Text;
+    }
+}
+
+// Buffers that must stay put while a statement holds pointers to them.
+struct ParamStorage {
+    std::vector<MYSQL_BIND> binds;
+    std::vector<QByteArray> bytes;
+    std::vector<MYSQL_TIME> times;
+    std::vector<long long> ints;
+    std::vector<double> doubles;
+    std::vector<signed char> tinies;
+};
+
+void bindValue(ParamStorage &s, std::size_t i, const Value &v)
+{
+    MYSQL_BIND &b = s.binds[i];
+    std::memset(&b, 0, sizeof b);
+    auto bytes = [&](QByteArray data, enum_field_types t) {
+        s.bytes[i] = std::move(data);
+        b.buffer_type = t;
+        b.buffer = s.bytes[i].data();
+        b.buffer_length = static_cast<unsigned long>(s.bytes[i].size());
+    };
+    auto time = [&](const QDate &d, const QTime &t, enum_field_types ft, enum_mysql_timestamp_type tt) {
+        MYSQL_TIME &m = s.times[i];
+        std::memset(&m, 0, sizeof m);
+        m.year = unsigned(d.year());
+        m.month = unsigned(d.month());
+        m.day = unsigned(d.day());
+        m.hour = unsigned(t.hour());
+        m.minute = unsigned(t.minute());
+        m.second = unsigned(t.second());
+        m.time_type = tt;
+        b.buffer_type = ft;
+        b.buffer = &m;
+    };
+    std::visit(
+        [&](const auto &x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                b.buffer_type = MYSQL_TYPE_NULL;
+            } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t>) {
+                s.ints[i] = static_cast<long long>(x);
+                b.buffer_type = MYSQL_TYPE_LONGLONG;
+                b.buffer = &s.ints[i];
+                b.is_unsigned = std::is_same_v<T, std::uint64_t>;
+            } else if constexpr (std::is_same_v<T, bool>) {
+                s.tinies[i] = x ? 1 : 0;
+                b.buffer_type = MYSQL_TYPE_TINY;
+                b.buffer = &s.tinies[i];
+            } else if constexpr (std::is_same_v<T, Money>) {
+                bytes(x.toDecimalText().toLatin1(), MYSQL_TYPE_STRING);
+            } else if constexpr (std::is_same_v<T, DecimalText>) {
+                bytes(x.text.toLatin1(), MYSQL_TYPE_STRING);
+            } else if constexpr (std::is_same_v<T, QString>) {
+                bytes(toCp1252(x), MYSQL_TYPE_STRING);
+            } else if constexpr (std::is_same_v<T, QDate>) {
+                time(x, QTime(0, 0), MYSQL_TYPE_DATE, MYSQL_TIMESTAMP_DATE);
+            } else if constexpr (std::is_same_v<T, QDateTime>) {
+                time(x.date(), x.time(), MYSQL_TYPE_DATETIME, MYSQL_TIMESTAMP_DATETIME);
+            } else if constexpr (std::is_same_v<T, Blob>) {
+                bytes(x.bytes, MYSQL_TYPE_BLOB);
+            } else if constexpr (std::is_same_v<T, double>) {
+                s.doubles[i] = x;
+                b.buffer_type = MYSQL_TYPE_DOUBLE;
+                b.buffer = &s.doubles[i];
+            }
+        },
+        v.storage());
+}
+
+struct ResultSlot {
+    MYSQL_BIND bind{};
+    unsigned long length = 0;
+    my_bool isNull = 0;
+    my_bool error = 0;
+    long long integer = 0;
+    double real = 0;
+    MYSQL_TIME time{};
+    QByteArray buffer;
+};
+
+QVariant cellValue(const Column &c, ResultSlot &s)
+{
+    if (s.isNull)
+        return QVariant();
+    switch (c.type) {
+    case ColumnType::Int:
+        return QVariant(qlonglong(s.integer));
+    case ColumnType::UInt:
+        return QVariant(qulonglong(static_cast<unsigned long long>(s.integer)));
+    case ColumnType::Bool:
+        return QVariant(s.integer != 0);
+    case ColumnType::Double:
+        return QVariant(s.real);
+    case ColumnType::Date: {
+        const QDate d(int(s.time.year), int(s.time.month), int(s.time.day));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case ColumnType::DateTime: {
+        const QDate d(int(s.time.year), int(s.time.month), int(s.time.day));
+        if (!d.isValid())
+            return QVariant();
+        return QVariant(QDateTime(d, QTime(int(s.time.hour), int(s.time.minute), int(s.time.second))));
+    }
+    case ColumnType::Time:
+        return QVariant(QTime(int(s.time.hour), int(s.time.minute), int(s.time.second)));
+    case ColumnType::Decimal:
+        return QVariant(QString::fromLatin1(s.buffer.constData(), qsizetype(s.length)));
+    case ColumnType::Bytes:
+        return QVariant(QByteArray(s.buffer.constData(), qsizetype(s.length)));
+    case ColumnType::Text:
+        return QVariant(fromCp1252(QByteArray(s.buffer.constData(), qsizetype(s.length))));
+    }
+    return QVariant();
+}
+
+ErrorKind kindOf(unsigned code)
+{
+    switch (code) {
+    case ER_DATA_TOO_LONG:
+        return ErrorKind::DataTooLong;
+    case ER_DUP_ENTRY:
+    case ER_DUP_ENTRY_WITH_KEY_NAME:
+    case ER_BAD_NULL_ERROR:
+    case ER_NO_DEFAULT_FOR_FIELD:
+    case ER_CONSTRAINT_FAILED:
+    case ER_TRUNCATED_WRONG_VALUE_FOR_FIELD:
+    case ER_WARN_DATA_OUT_OF_RANGE:
+    case ER_TRUNCATED_WRONG_VALUE:
+        return ErrorKind::Constraint;
+    case ER_TABLEACCESS_DENIED_ERROR:
+    case ER_COLUMNACCESS_DENIED_ERROR:
+    case ER_DBACCESS_DENIED_ERROR:
+    case ER_ACCESS_DENIED_ERROR:
+    case ER_PROCACCESS_DENIED_ERROR:
+    case ER_SPECIFIC_ACCESS_DENIED_ERROR:
+        return ErrorKind::Denied;
+    default:
+        return ErrorKind::Server;
+    }
+}
+
+} // namespace
+
+bool isLostLinkError(unsigned code)
+{
+    switch (code) {
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_CONNECTION_ERROR:
+    case CR_CONN_HOST_ERROR:
+    case CR_SERVER_LOST_EXTENDED:
+    case ER_CONNECTION_KILLED:
+    case ER_SERVER_SHUTDOWN:
+    case 4031: // ER_CLIENT_INTERACTION_TIMEOUT
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Connection::Handle {
+    MYSQL *mysql = nullptr;
+    ~Handle() { if (mysql) mysql_close(mysql); }
+};
+
+Connection::Connection(QString name) : name_(std::move(name)) { libraryInit(); }
+
+Connection::~Connection() = default;
+
+void Connection::setBusyHook(std::function<void(bool)> hook) { busyHook() = std::move(hook); }
+
+bool Connection::isConnected() const { return h_ && h_->mysql; }
+
+void Connection::disconnect()
+{
+    h_.reset();
+    txDepth_ = 0;
+    rollbackOnly_ = false;
+}
+
+void Connection::dropLink()
+{
+    h_.reset();
+    txDepth_ = 0;
+    rollbackOnly_ = false;
+}
+
+void Connection::connect()
+{
+    disconnect();
+    auto h = std::make_unique<Handle>();
+    h->mysql = mysql_init(nullptr);
+    if (!h->mysql)
+        throw Error(ErrorKind::Connect, 0, QStringLiteral("mysql_init failed"));
+    my_bool off = 0;
+    mysql_options(h->mysql, MYSQL_OPT_RECONNECT, &off);
+    mysql_options(h->mysql, MYSQL_SET_CHARSET_NAME, "latin1");
+    const unsigned timeout = params_.connectTimeoutSeconds;
+    mysql_options(h->mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    if (params_.tls) {
+        my_bool on = 1;
+        mysql_options(h->mysql, MYSQL_OPT_SSL_ENFORCE, &on);
+        mysql_options(h->mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        if (!params_.tlsCa.isEmpty()) {
+            const QByteArray ca = params_.tlsCa.toLocal8Bit();
+            mysql_options(h->mysql, MYSQL_OPT_SSL_CA, ca.constData());
+        }
+    }
+    const QByteArray host = params_.host.toUtf8();
+    const QByteArray user = params_.user.toUtf8();
+    const QByteArray pass = toCp1252(params_.password);
+    const QByteArray db = params_.database.toUtf8();
+    const QByteArray sock = params_.unixSocket.toLocal8Bit();
+    const bool viaSocket = !params_.unixSocket.isEmpty();
+    if (!mysql_real_connect(h->mysql, viaSocket ? "localhost" : host.constData(), user.constData(),
+                            pass.constData(), db.isEmpty() ? nullptr : db.constData(),
+                            viaSocket ? 0 : params_.port, viaSocket ? sock.constData() : nullptr,
+                            CLIENT_FOUND_ROWS)) {
+        const unsigned code = mysql_errno(h->mysql);
+        const QString text = QString::fromUtf8(mysql_error(h->mysql));
+        throw Error(ErrorKind::Connect, code, text);
+    }
+    static const char *init =
+        "SET SESSION sql_mode='STRICT_TRANS_TABLES,STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+        "NO_ENGINE_SUBSTITUTION', NAMES latin1";
+    if (mysql_real_query(h->mysql, init, std::strlen(init))) {
+        const unsigned code = mysql_errno(h->mysql);
+        throw Error(ErrorKind::Connect, code, QString::fromUtf8(mysql_error(h->mysql)));
+    }
+    h_ = std::move(h);
+    ++generation_;
+}
+
+void Connection::throwLast(unsigned code, const char *text, const QString &context)
+{
+    QString msg = QString::fromUtf8(text);
+    if (!context.isEmpty())
+        msg += QStringLiteral(" [") + context + QLatin1Char(']');
+    throw Error(kindOf(code), code, msg);
+}
+
+Connection::Outcome Connection::runOnce(const QString &sql, const Params &params, Stage &stage)
+{
+    stage = Stage::Prepare;
+    if (!isConnected())
+        throw Error(ErrorKind::ConnectionLost, CR_SERVER_GONE_ERROR,
+                    QStringLiteral("not connected (%1)").arg(name_));
+    MYSQL *m = h_->mysql;
+    const PositionalSql ps = toPositional(sql);
+    const QByteArray text = toCp1252(ps.sql);
+    StmtPtr st(mysql_stmt_init(m));
+    if (!st)
+        throwLast(mysql_errno(m), mysql_error(m), QString());
+    if (mysql_stmt_prepare(st.get(), text.constData(), static_cast<unsigned long>(text.size())))
+        throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+
+    const auto count = std::size_t(ps.names.size());
+    if (mysql_stmt_param_count(st.get()) != count)
+        throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter count mismatch in: %1").arg(sql));
+    ParamStorage store;
+    store.binds.resize(count);
+    store.bytes.resize(count);
+    store.times.resize(count);
+    store.ints.resize(count);
+    store.doubles.resize(count);
+    store.tinies.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const QString &n = ps.names.at(qsizetype(i));
+        if (!params.contains(n))
+            throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter :%1 not set").arg(n));
+        bindValue(store, i, params.value(n));
+    }
+    if (count && mysql_stmt_bind_param(st.get(), store.binds.data()))
+        throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+
+    ResPtr meta(mysql_stmt_result_metadata(st.get()));
+    stage = Stage::Execute;
+    if (mysql_stmt_execute(st.get()))
+        throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+
+    Outcome out;
+    if (meta) {
+        out.hasResult = true;
+        my_bool updateMax = 1;
+        mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
+        if (mysql_stmt_store_result(st.get()))
+            throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+        const unsigned ncol = mysql_num_fields(meta.get());
+        MYSQL_FIELD *fields = mysql_fetch_fields(meta.get());
+        std::vector<ResultSlot> cells(ncol);
+        std::vector<MYSQL_BIND> binds(ncol);
+        out.result.columns.resize(ncol);
+        for (unsigned c = 0; c < ncol; ++c) {
+            Column &col = out.result.columns[c];
+            col.name = fromCp1252(QByteArray(fields[c].name, qsizetype(fields[c].name_length)));
+            col.type = columnTypeOf(fields[c]);
+            col.length = static_cast<unsigned>(fields[c].length);
+            col.decimals = fields[c].decimals;
+            ResultSlot &s = cells[c];
+            MYSQL_BIND &b = binds[c];
+            std::memset(&b, 0, sizeof b);
+            b.length = &s.length;
+            b.is_null = &s.isNull;
+            b.error = &s.error;
+            switch (col.type) {
+            case ColumnType::Int:
+            case ColumnType::UInt:
+            case ColumnType::Bool:
+                b.buffer_type = MYSQL_TYPE_LONGLONG;
+                b.buffer = &s.integer;
+                b.is_unsigned = col.type == ColumnType::UInt;
+                break;
+            case ColumnType::Double:
+                b.buffer_type = MYSQL_TYPE_DOUBLE;
+                b.buffer = &s.real;
+                break;
+            case ColumnType::Date:
+            case ColumnType::DateTime:
+            case ColumnType::Time:
+                b.buffer_type = fields[c].type == MYSQL_TYPE_TIME ? MYSQL_TYPE_TIME : MYSQL_TYPE_DATETIME;
+                b.buffer = &s.time;
+                break;
+            default: {
+                const unsigned long cap = std::max<unsigned long>(fields[c].max_length, 80) + 1;
+                s.buffer.resize(qsizetype(cap));
+                b.buffer_type = col.type == ColumnType::Bytes ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+                b.buffer = s.buffer.data();
+                b.buffer_length = cap;
+                break;
+            }
+            }
+        }
+        if (ncol && mysql_stmt_bind_result(st.get(), binds.data()))
+            throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+        out.result.rows.reserve(std::size_t(mysql_stmt_num_rows(st.get())));
+        for (;;) {
+            const int rc = mysql_stmt_fetch(st.get());
+            if (rc == MYSQL_NO_DATA)
+                break;
+            if (rc == 1)
+                throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+            std::vector<QVariant> row(ncol);
+            for (unsigned c = 0; c < ncol; ++c) {
+                ResultSlot &s = cells[c];
+                if (rc == MYSQL_DATA_TRUNCATED && !s.isNull && !s.buffer.isEmpty()
+                    && s.length > binds[c].buffer_length) {
+                    // A value longer than the column's longest seen: fetch it whole.
+                    QByteArray whole(qsizetype(s.length), Qt::Uninitialized);
+                    MYSQL_BIND one;
+                    std::memset(&one, 0, sizeof one);
+                    one.buffer_type = binds[c].buffer_type;
+                    one.buffer = whole.data();
+                    one.buffer_length = s.length;
+                    unsigned long len = 0;
+                    one.length = &len;
+                    if (mysql_stmt_fetch_column(st.get(), &one, c, 0))
+                        throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+                    s.buffer = whole;
+                    binds[c].buffer = s.buffer.data();
+                    binds[c].buffer_length = s.length;
+                    mysql_stmt_bind_result(st.get(), binds.data());
+                }
+                row[c] = cellValue(out.result.columns[c], s);
+            }
+            out.result.rows.push_back(std::move(row));
+        }
+    }
+    out.exec.affectedRows = mysql_stmt_affected_rows(st.get());
+    out.exec.insertId = mysql_stmt_insert_id(st.get());
+    if (out.exec.affectedRows == static_cast<my_ulonglong>(-1))
+        out.exec.affectedRows = 0;
+    return out;
+}
+
+bool Connection::recoverLink(const Error &cause)
+{
+    for (;;) {
+        if (!recover_ || !recover_(*this, cause))
+            return false;
+        try {
+            connect();
+            return true;
+        } catch (const Error &) {
+            // Still no server: ask again.
+        }
+    }
+}
+
+Connection::Outcome Connection::run(const QString &sql, const Params &params)
+{
+    BusyScope busy;
+    for (;;) {
+        Stage stage = Stage::Prepare;
+        try {
+            return runOnce(sql, params, stage);
+        } catch (const Error &e) {
+            if (!isLostLinkError(e.code()))
+                throw;
+            const bool hadTransaction = txDepth_ > 0;
+            dropLink();
+            if (!recoverLink(e))
+                throw Error(ErrorKind::ConnectionLost, e.code(), e.text());
+            if (hadTransaction)
+                throw Error(ErrorKind::TransactionLost, e.code(), e.text());
+            if (stage == Stage::Execute && !isReadOnlyStatement(sql))
+                throw Error(ErrorKind::WriteInterrupted, e.code(), e.text());
+            // A read, or a statement the server never ran: run it again.
+        }
+    }
+}
+
+ResultSet Connection::select(const QString &sql, const Params &params)
+{
+    return run(sql, params).result;
+}
+
+ExecResult Connection::exec(const QString &sql, const Params &params)
+{
+    return run(sql, params).exec;
+}
+
+QVariant Connection::scalar(const QString &sql, const Params &params)
+{
+    const ResultSet r = select(sql, params);
+    if (r.rows.empty() || r.rows.front().empty())
+        return QVariant();
+    return r.rows.front().front();
+}
+
+void Connection::runDirect(const QString &sql)
+{
+    if (!isConnected())
+        throw Error(ErrorKind::ConnectionLost, CR_SERVER_GONE_ERROR,
+                    QStringLiteral("not connected (%1)").arg(name_));
+    MYSQL *m = h_->mysql;
+    const QByteArray text = toCp1252(sql);
+    if (mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())))
+        throwLast(mysql_errno(m), mysql_error(m), QString());
+    // Drain every result of a multi-statement text.
+    for (;;) {
+        ResPtr r(mysql_store_result(m));
+        const int next = mysql_next_result(m);
+        if (next > 0)
+            throwLast(mysql_errno(m), mysql_error(m), QString());
+        if (next < 0)
+            break;
+    }
+}
+
+void Connection::execScript(const QString &sql)
+{
+    BusyScope busy;
+    if (!isConnected())
+        throw Error(ErrorKind::ConnectionLost, CR_SERVER_GONE_ERROR, QStringLiteral("not connected"));
+    mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_ON);
+    try {
+        runDirect(sql);
+    } catch (...) {
+        if (isConnected())
+            mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
+        throw;
+    }
+    mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
+}
+
+void Connection::beginTransaction()
+{
+    if (txDepth_ == 0) {
+        BusyScope busy;
+        for (;;) {
+            try {
+                runDirect(QStringLiteral("START TRANSACTION"));
+                break;
+            } catch (const Error &e) {
+                if (!isLostLinkError(e.code()))
+                    throw;
+                dropLink();
+                // Nothing has been done yet: reconnecting and starting again is safe.
+                if (!recoverLink(e))
+                    throw Error(ErrorKind::ConnectionLost, e.code(), e.text());
+            }
+        }
+        rollbackOnly_ = false;
+    }
+    ++txDepth_;
+}
+
+void Connection::commitTransaction(std::uint64_t gen)
+{
+    if (gen != generation_ || txDepth_ == 0)
+        throw Error(ErrorKind::TransactionLost, 0, QStringLiteral("transaction lost with the connection"));
+    if (--txDepth_ > 0)
+        return;
+    if (rollbackOnly_) {
+        rollbackOnly_ = false;
+        runDirect(QStringLiteral("ROLLBACK"));
+        throw Error(ErrorKind::TransactionLost, 0, QStringLiteral("transaction rolled back by an inner failure"));
+    }
+    BusyScope busy;
+    try {
+        runDirect(QStringLiteral("COMMIT"));
+    } catch (const Error &e) {
+        if (isLostLinkError(e.code())) {
+            dropLink();
+            // Whether the server committed is unknown; the caller reports it.
+            recoverLink(e);
+            throw Error(ErrorKind::TransactionLost, e.code(), e.text());
+        }
+        runDirect(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void Connection::rollbackTransaction(std::uint64_t gen)
+{
+    if (gen != generation_ || txDepth_ == 0)
+        return; // the link went away; the server already rolled back
+    if (--txDepth_ > 0) {
+        rollbackOnly_ = true;
+        return;
+    }
+    rollbackOnly_ = false;
+    try {
+        runDirect(QStringLiteral("ROLLBACK"));
+    } catch (const Error &e) {
+        if (isLostLinkError(e.code()))
+            dropLink();
+    }
+}
+
+} // namespace qrv::db

@@ -1,0 +1,35 @@
+#pragma once
+// Errors of the database layer. what() is the server's or client's own
+// text; userMessage() is a Portuguese sentence for the message box.
+#include <QString>
+#include <stdexcept>
+
+namespace qrv::db {
+
+enum class ErrorKind {
+    Connect,          // could not connect
+    ConnectionLost,   // the link dropped and the user chose not to reconnect
+    WriteInterrupted, // a write was cut off by a lost link; it was not repeated
+    TransactionLost,  // the link dropped inside a transaction; nothing of it stands
+    DataTooLong,      // text longer than its column (strict mode refuses it)
+    Constraint,       // duplicate key, check constraint, missing required value
+    Denied,           // the account lacks a right
+    Usage,            // misuse of the layer (unknown field, parameter, closed data set)
+    Server,           // any other statement error
+};
+
+class Error : public std::runtime_error {
+public:
+    Error(ErrorKind kind, unsigned serverCode, const QString &text);
+    ErrorKind kind() const { return kind_; }
+    unsigned code() const { return code_; }
+    QString text() const { return text_; }
+    QString userMessage() const;
+
+private:
+    ErrorKind kind_;
+    unsigned code_;
+    QString text_;
+};
+
+} // namespace qrv::db

@@ -1,0 +1,43 @@
+#pragma once
+// Named statement parameters (":name"). Names are not case-sensitive.
+#include "value.h"
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace qrv::db {
+
+class Params {
+public:
+    Params() = default;
+    Params(std::initializer_list<std::pair<QString, Value>> init);
+
+    Params &set(const QString &name, const Value &value);
+    bool contains(const QString &name) const;
+    // The value of a parameter; a null value when it was never set.
+    Value value(const QString &name) const;
+    QStringList names() const;
+    bool isEmpty() const { return items_.empty(); }
+
+private:
+    std::vector<std::pair<QString, Value>> items_; // names kept lower-case
+};
+
+// A statement with its named parameters replaced by '?', and the names in
+// the order of the markers. Text in quotes, backquotes and comments is left
+// alone, so "10:30" inside a literal is no parameter.
+struct PositionalSql {
+    QString sql;
+    QStringList names;
+};
+PositionalSql toPositional(const QString &sql);
+
+// True when sql only reads: it starts with SELECT, SHOW, DESCRIBE, EXPLAIN
+// or WITH, takes no locks and calls none of the functions that write (the
+// receipt counters). Only such statements may run again after a reconnect.
+bool isReadOnlyStatement(const QString &sql);
+
+} // namespace qrv::db

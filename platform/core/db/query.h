@@ -1,0 +1,50 @@
+#pragma once
+// A named query: a statement with named parameters on a connection. open()
+// runs it and fetches every row; refresh() runs it again and keeps the
+// current row (by its key field, "id" unless set otherwise); exec() runs a
+// statement without rows.
+#include "connection.h"
+#include "dataset.h"
+#include "params.h"
+
+namespace qrv::db {
+
+class Query : public DataSet {
+    Q_OBJECT
+public:
+    Query(Connection &c, QString name, QString sql = QString(), QObject *parent = nullptr);
+
+    Connection &connection() const { return *conn_; }
+    // Scratch queries are pointed at another connection by their owner.
+    void setConnection(Connection &c) { conn_ = &c; }
+    const QString &sql() const { return sql_; }
+    // Replaces the statement; closes the data set. Parameter values that the
+    // new statement still names are kept.
+    void setSql(const QString &sql);
+    bool hasStatement() const { return !sql_.trimmed().isEmpty(); }
+
+    Params &params() { return params_; }
+    const Params &params() const { return params_; }
+    Query &setParam(const QString &name, const Value &v) { params_.set(name, v); return *this; }
+    Value param(const QString &name) const { return params_.value(name); }
+    // Parameter names the statement uses, in order of first use.
+    QStringList paramNames() const;
+
+    void open();
+    void close();
+    void refresh();
+    ExecResult exec();
+    std::uint64_t rowsAffected() const { return last_.affectedRows; }
+    std::uint64_t lastInsertId() const { return last_.insertId; }
+
+    void setKeyField(const QString &f) { key_ = f; }
+
+private:
+    Connection *conn_;
+    QString sql_;
+    Params params_;
+    ExecResult last_;
+    QString key_ = QStringLiteral("id");
+};
+
+} // namespace qrv::db

@@ -1,0 +1,77 @@
+#include "machine_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace qrv {
+namespace {
+
+struct Entry {
+    const char *key;
+    QString MachineSettings::*text;
+};
+
+const Entry kEntries[] = {
+    {"database/defaultServer", &MachineSettings::defaultServer},
+    {"database/user", &MachineSettings::dbUser},
+    {"database/password", &MachineSettings::dbPassword},
+    {"database/socket", &MachineSettings::dbSocket},
+    {"database/tlsCa", &MachineSettings::dbTlsCa},
+    {"security/passwordKey", &MachineSettings::passwordKey},
+    {"security/accessCode", &MachineSettings::accessCode},
+    {"security/cardCheckKey", &MachineSettings::cardCheckKey},
+    {"federation/siteHost", &MachineSettings::siteHost},
+    {"federation/portalHost", &MachineSettings::portalHost},
+    {"federation/cardCheckHost", &MachineSettings::cardCheckHost},
+    {"federation/webSystemHost", &MachineSettings::webSystemHost},
+    {"federation/webSystemName", &MachineSettings::webSystemName},
+};
+
+} // namespace
+
+std::optional<MachineSettings> MachineSettings::load(const QString &filePath)
+{
+    if (!QFileInfo(filePath).isReadable())
+        return std::nullopt;
+    QSettings s(filePath, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError)
+        return std::nullopt;
+    MachineSettings m;
+    for (const Entry &e : kEntries)
+        m.*(e.text) = s.value(QLatin1String(e.key), m.*(e.text)).toString();
+    m.dbTls = s.value(QStringLiteral("database/tls"), false).toBool();
+    return m;
+}
+
+bool MachineSettings::save(const QString &filePath) const
+{
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    {
+        QSettings s(filePath, QSettings::IniFormat);
+        for (const Entry &e : kEntries)
+            s.setValue(QLatin1String(e.key), this->*(e.text));
+        s.setValue(QStringLiteral("database/tls"), dbTls);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return false;
+    }
+    // It holds the account password and the keys: owner only.
+    return QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString MachineSettings::configFilePath()
+{
+    const QByteArray env = qgetenv("QRV_CONFIG");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                         + QStringLiteral("/quorvane/quorvane.conf");
+    if (QFileInfo::exists(user))
+        return user;
+    return QStringLiteral("/etc/quorvane/quorvane.conf");
+}
+
+} // namespace qrv

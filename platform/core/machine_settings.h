@@ -1,0 +1,41 @@
+#pragma once
+// Machine settings: everything the program needs that is neither per user
+// nor in the database: the federation's default server, the database
+// account, the keys, the access code and the federation's web hosts.
+// They are read from a configuration file outside the program (see
+// configFilePath()); no value is built into the code.
+#include <QString>
+#include <optional>
+
+namespace qrv {
+
+struct MachineSettings {
+    // [database]
+    QString defaultServer;          // the federation's central server
+    QString dbUser = QStringLiteral("socios");
+    QString dbPassword;
+    QString dbSocket;               // optional local socket (demo, tests)
+    bool dbTls = false;             // encrypt the database link
+    QString dbTlsCa;                // CA file that verifies the server, with dbTls
+    // [security]
+    QString passwordKey;            // key of the users' stored passwords
+    QString accessCode;             // unlocks the login's server settings
+    QString cardCheckKey;           // shared with the card check service
+    // [federation]
+    QString siteHost;               // download page and tutorial videos
+    QString portalHost;             // attachment portal
+    QString cardCheckHost;          // answers the cards' QR links
+    QString webSystemHost;          // the newer web system for card requests
+    QString webSystemName;
+
+    // Reads the file; missing keys keep their defaults. nullopt when the
+    // file cannot be read.
+    static std::optional<MachineSettings> load(const QString &filePath);
+    bool save(const QString &filePath) const;
+
+    // $QRV_CONFIG, else ~/.config/quorvane/quorvane.conf when it exists,
+    // else /etc/quorvane/quorvane.conf.
+    static QString configFilePath();
+};
+
+} // namespace qrv

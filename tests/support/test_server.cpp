@@ -1,0 +1,223 @@
+#include "test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qrv::test {
+namespace {
+
+unsigned freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    socklen_t len = sizeof a;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error("no free port");
+    }
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+QString randomText(int n)
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet) - 1)]);
+    return s;
+}
+
+void run(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(("command failed: bash " + args.join(QLatin1Char(' ')) + "\n"
+                                  + QString::fromLocal8Bit(p.readAll())).toStdString());
+}
+
+QString script() { return TestServer::sourceDir() + QStringLiteral("/scripts/mariadb.sh"); }
+
+} // namespace
+
+QString TestServer::sourceDir()
+{
+    const QByteArray env = qgetenv("QRV_SOURCE_DIR");
+    return env.isEmpty() ? QStringLiteral(QRV_DEFAULT_SOURCE_DIR) : QString::fromLocal8Bit(env);
+}
+
+QString TestServer::binaryDir()
+{
+    const QByteArray env = qgetenv("QRV_BINARY_DIR");
+    return env.isEmpty() ? QStringLiteral(QRV_DEFAULT_BINARY_DIR) : QString::fromLocal8Bit(env);
+}
+
+TestServer::TestServer()
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("no temporary directory");
+    const QString tmpl = binaryDir() + QStringLiteral("/db-template");
+    run({script(), QStringLiteral("template"), tmpl});
+    run({QStringLiteral("-c"), QStringLiteral("cp -a \"$0/data\" \"$1/data\""), tmpl, dir_.path()});
+    port_ = freePort();
+    appPassword_ = randomText(20);
+    passwordKey_ = randomText(16);
+    accessCode_ = randomText(8);
+    start();
+    createAccount();
+}
+
+TestServer::~TestServer()
+{
+    admin_.reset();
+    try {
+        stop();
+    } catch (...) {
+    }
+}
+
+void TestServer::start()
+{
+    run({script(), QStringLiteral("start"), dir_.filePath(QStringLiteral("data")),
+         dir_.filePath(QStringLiteral("run")), QString::number(port_)});
+    running_ = true;
+}
+
+void TestServer::stop()
+{
+    if (!running_)
+        return;
+    run({script(), QStringLiteral("stop"), dir_.filePath(QStringLiteral("run"))});
+    running_ = false;
+}
+
+void TestServer::kill()
+{
+    QFile pidFile(dir_.filePath(QStringLiteral("run/mysqld.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no pid file");
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    ::kill(pid, SIGKILL);
+    for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
+        QThread::msleep(50);
+    QFile::remove(pidFile.fileName());
+    running_ = false;
+    if (admin_)
+        admin_->disconnect();
+    start();
+}
+
+db::ConnectionParams TestServer::adminParams() const
+{
+    db::ConnectionParams p;
+    p.unixSocket = dir_.filePath(QStringLiteral("run/mysqld.sock"));
+    p.user = QString::fromLocal8Bit(qgetenv("USER"));
+    if (p.user.isEmpty() || ::geteuid() == 0)
+        p.user = ::geteuid() == 0 ? QStringLiteral("root") : p.user;
+    p.database = QStringLiteral("SOCIOS2");
+    return p;
+}
+
+db::ConnectionParams TestServer::appParams() const
+{
+    db::ConnectionParams p;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = port_;
+    p.user = QStringLiteral("socios");
+    p.password = appPassword_;
+    p.database = QStringLiteral("SOCIOS2");
+    return p;
+}
+
+MachineSettings TestServer::machineSettings() const
+{
+    MachineSettings m;
+    m.defaultServer = QStringLiteral("127.0.0.1");
+    m.dbUser = QStringLiteral("socios");
+    m.dbPassword = appPassword_;
+    m.passwordKey = passwordKey_;
+    m.accessCode = accessCode_;
+    m.cardCheckKey = randomText(24);
+    m.siteHost = QStringLiteral("site.invalid");
+    m.portalHost = QStringLiteral("portal.invalid");
+    m.cardCheckHost = QStringLiteral("https://cartao.invalid");
+    m.webSystemHost = QStringLiteral("web.invalid");
+    return m;
+}
+
+db::Connection &TestServer::admin()
+{
+    if (!admin_) {
+        admin_ = std::make_unique<db::Connection>(QStringLiteral("admin"));
+        admin_->setParams(adminParams());
+    }
+    if (!admin_->isConnected())
+        admin_->connect();
+    return *admin_;
+}
+
+void TestServer::createAccount()
+{
+    // The workstation account: rows only, no schema changes.
+    const QString pw = appPassword_;
+    QString sql;
+    for (const char *host : {"127.0.0.1", "localhost"}) {
+        const QString who = QStringLiteral("'socios'@'%1'").arg(QLatin1String(host));
+        sql += QStringLiteral("CREATE USER %1 IDENTIFIED BY '%2';").arg(who, pw);
+        for (const char *schema : {"SOCIOS2", "COMUM", "Portal"})
+            sql += QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE, CREATE TEMPORARY TABLES, "
+                                  "LOCK TABLES ON `%1`.* TO %2;")
+                       .arg(QLatin1String(schema), who);
+    }
+    exec(sql);
+}
+
+void TestServer::loadFile(const QString &path)
+{
+    run({script(), QStringLiteral("load"), dir_.filePath(QStringLiteral("run")), path});
+}
+
+namespace {
+
+std::unique_ptr<TestServer> &shared()
+{
+    static std::unique_ptr<TestServer> s;
+    return s;
+}
+
+class SharedServerEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { shared().reset(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const g_env =
+    ::testing::AddGlobalTestEnvironment(new SharedServerEnvironment);
+
+} // namespace
+
+TestServer &sharedServer()
+{
+    if (!shared())
+        shared() = std::make_unique<TestServer>();
+    return *shared();
+}
+
+} // namespace qrv::test
