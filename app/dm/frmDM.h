@@ -1,0 +1,108 @@
+#pragma once
+// The data module: both database connections, every named query, data
+// source and memory table the forms use, the session of the logged-in user,
+// the audit log and the lost-connection question.
+#include "connection.h"
+#include "dataset_model.h"
+#include "machine_settings.h"
+#include "memtable.h"
+#include "query.h"
+
+#include <QObject>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace qrv::app {
+
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    // Creates the connections (Socios connects at once with the stored
+    // parameters, as the program starts) and every query.
+    explicit TDM(const MachineSettings &settings, bool connectNow = true, QObject *parent = nullptr);
+    ~TDM() override;
+
+    const MachineSettings &settings() const { return settings_; }
+
+    // Connections.
+    db::Connection Socios{QStringLiteral("Socios")};
+    db::Connection SociosT{QStringLiteral("SociosT")};
+
+    // Points Socios at another server, port and database (the login does
+    // this with the session's settings) and reconnects.
+    void repoint(const QString &server, const QString &port, const QString &database);
+    // Gives SociosT the server, port, database and account that Socios uses
+    // now; the worker calls it when it starts.
+    void prepareWorkerConnection();
+
+    // Session.
+    QString codStr;
+    QString nomeUsr;
+    QString codReg;
+    QString sindicato;
+    QString servidor;
+    QString porta;
+    QString base;
+    int usa = 0;
+    int ver = 0;
+    int aparencia = 0;
+    bool p1 = false, p2 = false, p3 = false, p4 = false, p5 = false;
+    bool master = false;
+
+    // Every named query, by name (nullptr for an unknown name).
+    db::Query *query(const QString &name) const;
+    // The catalogue in its order.
+    const std::vector<db::Query *> &queries() const { return order_; }
+    // A data source by name ("dtsUsuarios"), nullptr if none.
+    db::DataSetModel *dataSource(const QString &name) const;
+    db::MemTable *memTable(const QString &name) const;
+
+    // Scratch queries and the queries this module's own code uses.
+    db::Query *qryGeral = nullptr;
+    db::Query *qryGeral2 = nullptr;
+    db::Query *qryGeral3 = nullptr;
+    db::Query *qryLog = nullptr;
+    db::Query *relLog = nullptr;
+    db::MemTable *mtProdutosS = nullptr;
+    db::MemTable *mtProdutosE = nullptr;
+
+    // Opens the member-detail queries for no member and the union's shared
+    // lists for codStr, in the start-up order. Queries whose statements
+    // have not been written are skipped.
+    void abreConsultas();
+    // The start-up order of abreConsultas(), for tests.
+    static QStringList ordemAbertura();
+
+    // Appends one audit row; dados is cut to its column's 100 characters.
+    // Errors reach the caller.
+    void gravaLog(const QString &codstr, int user, const QString &acao, const QString &modulo,
+                  const QString &dados);
+
+    // The recovery event of both connections: asks whether to reconnect.
+    // From a worker thread the question is asked on the main thread while
+    // the worker waits. "Não" runs the terminate action (closing the main
+    // window), and the interrupted statement fails.
+    bool SociosRecover(db::Connection &c, const db::Error &e);
+    void setTerminateAction(std::function<void()> f) { terminate_ = std::move(f); }
+    // A worker that is asked to stop gives up a pending question.
+    void setWorkerStopFlag(const std::atomic<bool> *flag) { workerStop_ = flag; }
+
+private:
+    void build();
+    MachineSettings settings_;
+    std::map<QString, db::Query *> byName_;
+    std::vector<db::Query *> order_;
+    std::map<QString, db::DataSetModel *> sources_;
+    std::map<QString, db::MemTable *> memTables_;
+    std::function<void()> terminate_;
+    const std::atomic<bool> *workerStop_ = nullptr;
+};
+
+// The one data module of the program (set while it exists).
+extern TDM *DM;
+
+} // namespace qrv::app

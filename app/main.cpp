@@ -1,0 +1,25 @@
+#include "machine_settings.h"
+#include "message_box_prompt.h"
+#include "programa.h"
+#include "prompt.h"
+#include "registry.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    qrv::MessageBoxPrompt boxes;
+    qrv::PromptGuard useBoxes(boxes);
+
+    const QString configPath = qrv::MachineSettings::configFilePath();
+    const auto settings = qrv::MachineSettings::load(configPath);
+    if (!settings) {
+        qrv::prompt().message(QStringLiteral("Arquivo de configuração não encontrado: %1").arg(configPath));
+        return 1;
+    }
+    qrv::Registry registry;
+    qrv::app::Programa programa(*settings, registry);
+    return programa.run(app);
+}

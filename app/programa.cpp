@@ -1,0 +1,206 @@
+#include "programa.h"
+
+#include "dm/frmDM.h"
+#include "forms/frmAbertura.h"
+#include "forms/frmDiretoria.h"
+#include "forms/frmLogin.h"
+#include "forms/frmPrincipal.h"
+#include "forms/frmUsuarios.h"
+#include "forms/frmtutoriais.h"
+#include "frmAdiantamentosD.h"
+#include "frmAnexos.h"
+#include "frmAnexosFunc.h"
+#include "frmColabora.h"
+#include "frmConfirmaCartao.h"
+#include "frmExclusao.h"
+#include "frmFoto.h"
+#include "frmLogo.h"
+#include "frmRelacaoCartao.h"
+#include "frmServicos.h"
+#include "frmSorteio.h"
+#include "frmVCaixa.h"
+#include "frmWebcam.h"
+#include "message_box_prompt.h"
+#include "prompt.h"
+#include "wait_cursor.h"
+
+#include <QApplication>
+
+namespace qrv::app {
+
+TfPrincipal *fPrincipal = nullptr;
+capture::TfFoto *fFoto = nullptr;
+capture::TfLogo *fLogo = nullptr;
+members::TfExclusao *fExclusao = nullptr;
+TfUsuarios *fUsuarios = nullptr;
+TfLogin *fLogin = nullptr;
+cashbook::TfVCaixa *fVCaixa = nullptr;
+cashbook::TfAdiantamentosD *fAdiantamentosD = nullptr;
+TfDiretoria *fDiretoria = nullptr;
+members::TfServicos *fServicos = nullptr;
+members::TfAnexos *fAnexos = nullptr;
+cards::TfConfirmaCartao *fConfirmaCartao = nullptr;
+capture::TfWebcam *fWebcam = nullptr;
+members::TfColabora *fColabora = nullptr;
+cards::TfRelacaoCartao *fRelacaoCartao = nullptr;
+TfTutoriais *fTutoriais = nullptr;
+members::TfSorteio *fSorteio = nullptr;
+members::TfAnexosFunc *fAnexosFunc = nullptr;
+
+namespace {
+
+struct FormEntry {
+    const char *instance;
+    std::function<QWidget *()> create;
+    std::function<void()> forget;
+};
+
+template <typename T>
+FormEntry entry(const char *instance, T *&global)
+{
+    return {instance, [&global] { global = new T(); return static_cast<QWidget *>(global); },
+            [&global] { global = nullptr; }};
+}
+
+// The creation order matters: the main window is the first form and so the
+// application's main form; the login's creation re-points the connection,
+// and the employees form reads the list of unions that the login left open.
+const std::vector<FormEntry> &formTable()
+{
+    static const std::vector<FormEntry> table = {
+        entry("fPrincipal", fPrincipal),
+        entry("fFoto", fFoto),
+        entry("fLogo", fLogo),
+        entry("fExclusao", fExclusao),
+        entry("fUsuarios", fUsuarios),
+        entry("fLogin", fLogin),
+        entry("fVCaixa", fVCaixa),
+        entry("fAdiantamentosD", fAdiantamentosD),
+        entry("fDiretoria", fDiretoria),
+        entry("fServicos", fServicos),
+        entry("fAnexos", fAnexos),
+        entry("fConfirmaCartao", fConfirmaCartao),
+        entry("fWebcam", fWebcam),
+        entry("fColabora", fColabora),
+        entry("fRelacaoCartao", fRelacaoCartao),
+        entry("fTutoriais", fTutoriais),
+        entry("fSorteio", fSorteio),
+        entry("fAnexosFunc", fAnexosFunc),
+    };
+    return table;
+}
+
+} // namespace
+
+Programa::Programa(MachineSettings settings, Registry &registry)
+    : settings_(std::move(settings)), registry_(registry)
+{
+}
+
+Programa::~Programa()
+{
+    abertura_.reset();
+    while (!forms_.empty())
+        forms_.pop_back();
+    for (const FormEntry &e : formTable())
+        e.forget();
+    dm_.reset();
+}
+
+void Programa::mostraAbertura()
+{
+    abertura_ = std::make_unique<TfAbertura>();
+    abertura_->show();
+    abertura_->repaint();
+    QApplication::processEvents();
+}
+
+void Programa::escreveRegistro()
+{
+    auto key = registry_.openKey(QString::fromLatin1(kRegistryKey), true);
+    key->writeString(QStringLiteral("Servidor"), settings_.defaultServer);
+    key->writeString(QStringLiteral("Porta"), QStringLiteral("3306"));
+    key->writeString(QStringLiteral("Database"), QStringLiteral("SOCIOS2"));
+    key->close();
+}
+
+void Programa::criaDM(bool connect)
+{
+    dm_ = std::make_unique<TDM>(settings_, connect);
+    auto key = registry_.openKey(QString::fromLatin1(kRegistryKey), true);
+    dm_->servidor = key->readString(QStringLiteral("Servidor"));
+    dm_->porta = key->readString(QStringLiteral("Porta"));
+    dm_->base = key->readString(QStringLiteral("Database"));
+    dm_->ver = kVersao;
+    dm_->setTerminateAction([] {
+        if (fPrincipal)
+            fPrincipal->Terminar();
+    });
+}
+
+void Programa::criaFormularios()
+{
+    for (const FormEntry &e : formTable()) {
+        try {
+            forms_.emplace_back(e.create());
+        } catch (const std::exception &ex) {
+            // As with any error inside a form's creation: report it and go on.
+            prompt().message(QString::fromUtf8(ex.what()));
+        }
+        ordem_ << QString::fromLatin1(e.instance);
+    }
+}
+
+bool Programa::executaLogin()
+{
+    if (loginRunner_)
+        return loginRunner_();
+    return fLogin && fLogin->exec() == QDialog::Accepted;
+}
+
+void Programa::aposLogin()
+{
+    fPrincipal->inicio = 0;
+    dm_->abreConsultas();
+    db::Query *consulta = dm_->query(QStringLiteral("qryConsulta"));
+    fPrincipal->mostraTotalCadastros(consulta && consulta->isActive() ? consulta->recordCount() : 0);
+}
+
+void Programa::fechaAbertura()
+{
+    if (abertura_)
+        abertura_->hide();
+    abertura_.reset();
+}
+
+int Programa::run(QApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    installWaitCursor();
+    mostraAbertura();
+    escreveRegistro();
+    try {
+        criaDM(true);
+    } catch (const db::Error &e) {
+        fechaAbertura();
+        prompt().message(e.userMessage());
+        return 1;
+    }
+    criaFormularios();
+    if (!executaLogin()) {
+        fechaAbertura();
+        return 0;
+    }
+    try {
+        aposLogin();
+    } catch (const db::Error &e) {
+        fechaAbertura();
+        prompt().message(e.userMessage());
+        return 1;
+    }
+    fechaAbertura();
+    fPrincipal->show();
+    return app.exec();
+}
+
+} // namespace qrv::app

@@ -1,0 +1,120 @@
+// The start-up sequence on the offscreen platform against the real server.
+#include "frmDM.h"
+#include "frmPrincipal.h"
+#include "programa.h"
+#include "prompt.h"
+#include "test_server.h"
+#include "ui_frmPrincipal.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qrv;
+using namespace qrv::app;
+using qrv::test::sharedServer;
+
+namespace {
+
+QApplication &guiApp()
+{
+    static int argc = 1;
+    static char name[] = "app_startup_tests";
+    static char *argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        guiApp();
+        settings = sharedServer().machineSettings();
+        // The workstation reaches the test server on loopback.
+        settings.defaultServer = QStringLiteral("127.0.0.1");
+        registry = std::make_unique<Registry>(dir.filePath(QStringLiteral("reg.ini")));
+    }
+    // The data module is pointed at the test server's port (the registry
+    // always says 3306, as on every workstation).
+    void criaDM(Programa &p)
+    {
+        p.criaDM(false);
+        p.dm()->Socios.setParams(sharedServer().appParams());
+        p.dm()->Socios.connect();
+    }
+    QTemporaryDir dir;
+    MachineSettings settings;
+    std::unique_ptr<Registry> registry;
+    ScriptedPrompt prompts;
+    PromptGuard guard{prompts};
+};
+
+} // namespace
+
+TEST_F(Startup, DefaultsOverwriteTheKeyAtEveryStart)
+{
+    {
+        auto k = registry->openKey(QStringLiteral("\\Software\\QRV3"), true);
+        k->writeString(QStringLiteral("Servidor"), QStringLiteral("outro.host"));
+        k->writeString(QStringLiteral("Porta"), QStringLiteral("3307"));
+        k->writeString(QStringLiteral("Database"), QStringLiteral("OUTRA"));
+        k->writeString(QStringLiteral("STR"), QStringLiteral("5"));
+    }
+    Programa p(settings, *registry);
+    p.escreveRegistro();
+    criaDM(p);
+    EXPECT_EQ(p.dm()->servidor, settings.defaultServer);
+    EXPECT_EQ(p.dm()->porta, QStringLiteral("3306"));
+    EXPECT_EQ(p.dm()->base, QStringLiteral("SOCIOS2"));
+    EXPECT_EQ(p.dm()->ver, 4042);
+    auto k = registry->openKey(QStringLiteral("\\SOFTWARE\\QRV3\\"), false);
+    EXPECT_EQ(k->readString(QStringLiteral("STR")), QStringLiteral("5")); // the login's value stays
+}
+
+TEST_F(Startup, FormsInOrderAndAFailedLoginOpensNothing)
+{
+    Programa p(settings, *registry);
+    p.mostraAbertura();
+    p.escreveRegistro();
+    criaDM(p);
+    p.criaFormularios();
+    const QStringList expected = {
+        QStringLiteral("fPrincipal"), QStringLiteral("fFoto"), QStringLiteral("fLogo"), QStringLiteral("fExclusao"),
+        QStringLiteral("fUsuarios"), QStringLiteral("fLogin"), QStringLiteral("fVCaixa"), QStringLiteral("fAdiantamentosD"),
+        QStringLiteral("fDiretoria"), QStringLiteral("fServicos"), QStringLiteral("fAnexos"),
+        QStringLiteral("fConfirmaCartao"), QStringLiteral("fWebcam"), QStringLiteral("fColabora"),
+        QStringLiteral("fRelacaoCartao"), QStringLiteral("fTutoriais"), QStringLiteral("fSorteio"),
+        QStringLiteral("fAnexosFunc")};
+    EXPECT_EQ(p.ordemCriacao(), expected);
+    ASSERT_NE(fPrincipal, nullptr);
+    p.setLoginRunner([] { return false; });
+    EXPECT_FALSE(p.executaLogin());
+    p.fechaAbertura();
+    for (db::Query *q : p.dm()->queries())
+        EXPECT_FALSE(q->isActive()) << q->name().toStdString();
+    EXPECT_FALSE(fPrincipal->isVisible());
+}
+
+TEST_F(Startup, AGoodLoginOpensTheSharedQueriesForTheUnion)
+{
+    Programa p(settings, *registry);
+    p.escreveRegistro();
+    criaDM(p);
+    p.criaFormularios();
+    p.setLoginRunner([&] {
+        p.dm()->codStr = QStringLiteral("0042");
+        return true;
+    });
+    ASSERT_TRUE(p.executaLogin());
+    p.aposLogin();
+    EXPECT_EQ(fPrincipal->inicio, 0);
+    for (const QString &name : TDM::ordemAbertura()) {
+        db::Query *q = p.dm()->query(name);
+        ASSERT_NE(q, nullptr) << name.toStdString();
+        EXPECT_EQ(q->isActive(), q->hasStatement()) << name.toStdString();
+    }
+    EXPECT_EQ(p.dm()->query(QStringLiteral("qryUsuarios"))->param(QStringLiteral("codStr")).debugText(),
+              QStringLiteral("0042"));
+    EXPECT_EQ(fPrincipal->ui->Label16->text(), QStringLiteral("0"));
+}

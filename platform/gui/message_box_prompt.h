@@ -1,0 +1,15 @@
+#pragma once
+// The prompt interface on real message boxes.
+#include "prompt.h"
+
+class QWidget;
+
+namespace qrv {
+
+class MessageBoxPrompt : public Prompt {
+public:
+    void message(const QString &text) override;
+    Answer ask(const QString &text, const QString &title, Buttons buttons, Severity severity) override;
+};
+
+} // namespace qrv
