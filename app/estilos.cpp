@@ -1,0 +1,9 @@
+#include "estilos.h"
+
+namespace qrv::app {
+
+QStringList nomesEstilos() { return {}; }
+
+void aplicaEstilo(int) {}
+
+} // namespace qrv::app
