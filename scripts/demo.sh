@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts a private demo MariaDB with a demo
+# federation and union, prints the demo login and starts the program
+# against it. The demo server lives in the user's state folder, listens on
+# its own socket only, and stops when the program closes.
+set -euo pipefail
+SRC="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${QRV_BUILD_DIR:-$SRC/build}"
+STATE="${XDG_STATE_HOME:-$HOME/.local/state}/quorvane/demo"
+DATA="$STATE/data"
+RUN="$STATE/run"
+CONF="$STATE/quorvane.conf"
+LOGIN="$STATE/login.txt"
+ME="$(id -un)"
+
+bash "$SRC/scripts/install-deps.sh"
+cmake -S "$SRC" -B "$BUILD" >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target quorvane
+
+secret() { head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c "${1:-20}"; }
+client() { mariadb --no-defaults --socket="$RUN/mysqld.sock" -u "$ME" "$@"; }
+
+mkdir -p "$STATE"
+chmod 700 "$STATE"
+fresh=0
+if [ ! -f "$DATA/.demo-ready" ]; then
+  rm -rf "$DATA" "$RUN"
+  bash "$SRC/scripts/mariadb.sh" init "$DATA"
+  fresh=1
+fi
+bash "$SRC/scripts/mariadb.sh" start "$DATA" "$RUN" none
+trap 'bash "$SRC/scripts/mariadb.sh" stop "$RUN"' EXIT
+
+if [ "$fresh" = 1 ]; then
+  db_password="$(secret 24)"; key="$(secret 24)"; access="$(secret 10)"
+  card_key="$(secret 32)"; master_password="$(secret 10)"
+  bash "$SRC/scripts/mariadb.sh" load "$RUN" "$SRC"/db/[0-9][0-9]-*.sql
+  # Secrets go through standard input, never the command line.
+  client <<SQL
+CREATE USER 'socios'@'localhost' IDENTIFIED BY '$db_password';
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES ON SOCIOS2.* TO 'socios'@'localhost';
+GRANT SELECT, INSERT, UPDATE, DELETE ON COMUM.* TO 'socios'@'localhost';
+GRANT SELECT, INSERT, UPDATE, DELETE ON Portal.* TO 'socios'@'localhost';
+SQL
+  { printf "SET @demo_key='%s', @demo_password='%s';\n" "$key" "$master_password"; cat "$SRC/db/demo/demo-union.sql"; } | client
+  umask 077
+  cat >"$CONF" <<CONF
+[database]
+defaultServer=localhost
+user=socios
+password=$db_password
+socket=$RUN/mysqld.sock
+tls=false
+
+[security]
+passwordKey=$key
+accessCode=$access
+cardCheckKey=$card_key
+
+[federation]
+siteHost=localhost
+portalHost=localhost
+cardCheckHost=http://localhost
+webSystemHost=localhost
+webSystemName=Sistema Web da Federação
+CONF
+  printf 'Sindicato: STR de São Bento do Vale (0042)\nUsuário: master\nSenha: %s\n' "$master_password" >"$LOGIN"
+  touch "$DATA/.demo-ready"
+fi
+
+echo "----------------------------------------------------------------"
+echo " Quorvane demo login"
+sed 's/^/  /' "$LOGIN"
+echo "----------------------------------------------------------------"
+
+export QRV_CONFIG="$CONF"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No graphical display: the program runs on a virtual X display." >&2
+  xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD/app/quorvane"
+else
+  "$BUILD/app/quorvane"
+fi
