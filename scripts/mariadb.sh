@@ -41,6 +41,13 @@ cmd_start() {
   setsid /usr/sbin/mariadbd $(server_opts "$datadir" "$rundir" "$port") </dev/null >>"$rundir/stdout.log" 2>&1 &
   for _ in $(seq 1 300); do
     if mariadb-admin --no-defaults --socket="$rundir/mysqld.sock" -u "$ME" ping >/dev/null 2>&1; then
+      # A test program names itself the owner: should it die without
+      # stopping its server, the server stops too.
+      if [ -n "${QRV_OWNER_PID:-}" ]; then
+        setsid bash -c 'while kill -0 "$0" 2>/dev/null && [ -f "$1" ]; do sleep 1; done
+                        [ -f "$1" ] && kill "$(cat "$1")" 2>/dev/null; exit 0' \
+          "$QRV_OWNER_PID" "$rundir/mysqld.pid" </dev/null >/dev/null 2>&1 &
+      fi
       return 0
     fi
     sleep 0.1

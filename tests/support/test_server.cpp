@@ -96,6 +96,7 @@ TestServer::~TestServer()
 
 void TestServer::start()
 {
+    qputenv("QRV_OWNER_PID", QByteArray::number(qint64(::getpid())));
     run({script(), QStringLiteral("start"), dir_.filePath(QStringLiteral("data")),
          dir_.filePath(QStringLiteral("run")), QString::number(port_)});
     running_ = true;
