@@ -74,9 +74,14 @@ sed 's/^/  /' "$LOGIN"
 echo "----------------------------------------------------------------"
 
 export QRV_CONFIG="$CONF"
+program=("$BUILD/app/quorvane")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No graphical display: the program runs on a virtual X display." >&2
-  xvfb-run -a -s "-screen 0 1280x800x24" "$BUILD/app/quorvane"
-else
-  "$BUILD/app/quorvane"
+  program=(xvfb-run -a -s "-screen 0 1280x800x24" "${program[@]}")
 fi
+# The program runs until its window closes; a signal to this script ends it
+# too, and the demo server stops either way.
+"${program[@]}" &
+child=$!
+trap 'kill "$child" 2>/dev/null; wait "$child"; exit 130' INT TERM
+wait "$child"

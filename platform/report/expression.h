@@ -1,0 +1,43 @@
+#pragma once
+// Placeholders in memo texts, filled while a report is laid out:
+//   [Page#]                       the page number
+//   [Date]                        the print date, dd/MM/yyyy
+//   [Lista."Nome"]                a field of the current row of a data set
+//   [COUNT(MasterData1)]          rows printed by a master band
+//   [SUM(Fluxo."Valor", MasterData1)]  exact sum of a field over those rows
+// Counts and sums in a group footer cover the group; elsewhere the report.
+// Anything else in brackets prints as it stands.
+#include "money.h"
+#include "report_model.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace qrv::report {
+
+class ExpressionContext {
+public:
+    virtual ~ExpressionContext() = default;
+    // Throws ReportError for an unknown data set or field.
+    virtual QVariant field(const QString &dataSet, const QString &field) const = 0;
+    // nullopt for a name that is not a master band.
+    virtual std::optional<int> count(const QString &band) const = 0;
+    virtual std::optional<qrv::Money> sum(const QString &dataSet, const QString &field,
+                                          const QString &band) const = 0;
+    virtual QDate printDate() const = 0;
+    virtual const QLocale &locale() const = 0;
+};
+
+// Stands for the page number until the band is placed on its page.
+inline constexpr QChar kPageNumberMark{0xE000};
+
+// The memo's text with its placeholders filled; the page number is left as
+// kPageNumberMark. A literal memo comes back unchanged.
+QString evaluateMemo(const ReportObject &memo, const ExpressionContext &context);
+
+QString resolvePageNumber(QString text, int page);
+
+} // namespace qrv::report

@@ -1,0 +1,343 @@
+#include "layout_engine.h"
+
+#include "band_printer.h"
+#include "expression.h"
+#include "value_format.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace qrv::report {
+
+namespace {
+
+constexpr double kEpsilon = 0.001;
+
+class Engine : public ExpressionContext {
+public:
+    explicit Engine(const LayoutInput &input) : in_(input)
+    {
+        for (const auto &band : in_.design.bands)
+            if (band.kind == BandKind::MasterData)
+                masters_[band.name].rows = &dataSet(band.dataSet);
+    }
+
+    PreparedReport run()
+    {
+        for (const auto &band : in_.design.bands)
+            if (band.kind == BandKind::ReportTitle)
+                if (auto instance = print(band, nullptr, -1))
+                    titles_.push_back(std::move(*instance));
+        for (const auto &band : in_.design.bands)
+            if (band.kind == BandKind::MasterData)
+                printSection(band);
+        for (const auto &band : in_.design.bands)
+            if (band.kind == BandKind::ReportSummary)
+                append(print(band, nullptr, -1));
+        paginate();
+        PreparedReport report;
+        report.name = in_.design.name;
+        report.page = in_.design.page;
+        report.pages = std::move(pages_);
+        return report;
+    }
+
+    // ExpressionContext
+    QVariant field(const QString &dataSetName, const QString &fieldName) const override
+    {
+        const ReportDataSet &rows = dataSet(dataSetName);
+        const int column = rows.fieldIndex(fieldName);
+        if (column < 0)
+            throw ReportError(QStringLiteral("report %1: data set %2 has no field %3")
+                                  .arg(in_.design.name, dataSetName, fieldName)
+                                  .toStdString());
+        const auto cursor = cursors_.find(dataSetName.toLower());
+        return rows.value(cursor == cursors_.end() ? 0 : cursor->second, column);
+    }
+
+    std::optional<int> count(const QString &band) const override
+    {
+        const auto rows = printedRows(band);
+        if (!rows)
+            return std::nullopt;
+        return int(rows->second - rows->first);
+    }
+
+    std::optional<qrv::Money> sum(const QString &dataSetName, const QString &fieldName,
+                                  const QString &band) const override
+    {
+        const auto rows = printedRows(band);
+        if (!rows)
+            return std::nullopt;
+        const ReportDataSet &set = dataSet(dataSetName);
+        const auto &printed = masters_.at(band).printed;
+        qrv::Money total;
+        for (std::size_t i = rows->first; i < rows->second; ++i)
+            if (const auto value = toMoney(set.value(printed[i], fieldName)))
+                total += *value;
+        return total;
+    }
+
+    QDate printDate() const override { return in_.printDate; }
+    const QLocale &locale() const override { return in_.locale; }
+
+private:
+    struct MasterState {
+        const ReportDataSet *rows = nullptr;
+        std::vector<int> printed;   // row numbers whose band printed
+    };
+
+    const ReportDataSet &dataSet(const QString &name) const
+    {
+        for (const auto &[key, rows] : in_.dataSets)
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return rows;
+        throw ReportError(QStringLiteral("report %1: data set %2 was not given")
+                              .arg(in_.design.name, name)
+                              .toStdString());
+    }
+
+    // The range of printed rows that aggregates over `band` cover now.
+    std::optional<std::pair<std::size_t, std::size_t>> printedRows(const QString &band) const
+    {
+        const auto it = masters_.find(band);
+        if (it == masters_.end())
+            return std::nullopt;
+        const std::size_t from = band == scopeMaster_ ? scopeFrom_ : 0;
+        return std::make_pair(from, it->second.printed.size());
+    }
+
+    std::optional<BandInstance> print(const Band &design, const ReportDataSet *rows, int row)
+    {
+        Band band = design;
+        if (const auto hook = in_.hooks.find(band.name); hook != in_.hooks.end()) {
+            BandContext context(band, rows, row);
+            hook->second(context);
+        }
+        if (!band.visible)
+            return std::nullopt;
+        return printBand(band, *this);
+    }
+
+    void append(std::optional<BandInstance> instance)
+    {
+        if (!instance)
+            return;
+        instance->keepBlock = openBlock_;
+        instance->reprintHeader = reprint_;
+        stream_.push_back(std::move(*instance));
+    }
+
+    std::vector<const Band *> attached(const Band &master, BandKind kind) const
+    {
+        std::vector<const Band *> bands;
+        for (const auto &band : in_.design.bands)
+            if (band.kind == kind && band.master == master.name)
+                bands.push_back(&band);
+        return bands;
+    }
+
+    void printSection(const Band &master)
+    {
+        MasterState &state = masters_[master.name];
+        const ReportDataSet &rows = *state.rows;
+        const auto headers = attached(master, BandKind::Header);
+        const auto footers = attached(master, BandKind::Footer);
+        const auto groupHeaders = attached(master, BandKind::GroupHeader);   // outer first
+        auto groupFooters = attached(master, BandKind::GroupFooter);         // inner first
+        std::reverse(groupFooters.begin(), groupFooters.end());
+        const std::size_t levels = groupHeaders.size();
+        const QString setName = master.dataSet.toLower();
+
+        if (rows.rowCount() == 0) {
+            cursors_[setName] = -1;
+            for (const Band *band : headers)
+                if (band->printIfEmpty)
+                    append(print(*band, &rows, -1));
+            for (const Band *band : footers)
+                if (band->printIfEmpty)
+                    append(print(*band, &rows, -1));
+            return;
+        }
+
+        cursors_[setName] = 0;
+        for (const Band *band : headers) {
+            auto instance = print(*band, &rows, 0);
+            if (instance && band->reprintOnNewPage) {
+                reprints_.push_back(*instance);
+                append(std::move(instance));
+                reprint_ = int(reprints_.size()) - 1;
+            } else {
+                append(std::move(instance));
+            }
+        }
+
+        std::vector<QString> keys(levels);
+        std::vector<std::size_t> groupStart(levels, 0);
+        int blockLevel = -1;
+        const auto closeGroups = [&](std::size_t downTo, int lastRow) {
+            cursors_[setName] = lastRow;
+            for (std::size_t level = levels; level-- > downTo;) {
+                if (level < groupFooters.size()) {
+                    scopeMaster_ = master.name;
+                    scopeFrom_ = groupStart[level];
+                    append(print(*groupFooters[level], &rows, lastRow));
+                    scopeMaster_.clear();
+                }
+                if (int(level) == blockLevel) {
+                    openBlock_ = -1;
+                    blockLevel = -1;
+                }
+            }
+        };
+
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            std::size_t changed = r == 0 ? 0 : levels;
+            for (std::size_t level = 0; level < levels; ++level) {
+                const QString key = rows.value(r, groupHeaders[level]->condition).toString();
+                if (r > 0 && changed == levels && key != keys[level])
+                    changed = level;
+                keys[level] = key;
+            }
+            if (r > 0)
+                closeGroups(changed, r - 1);
+            cursors_[setName] = r;
+            for (std::size_t level = changed; level < levels; ++level) {
+                groupStart[level] = state.printed.size();
+                if (groupHeaders[level]->keepTogether && openBlock_ < 0) {
+                    openBlock_ = nextBlock_++;
+                    blockLevel = int(level);
+                }
+                append(print(*groupHeaders[level], &rows, r));
+            }
+            auto instance = print(master, &rows, r);
+            if (instance)
+                state.printed.push_back(r);
+            append(std::move(instance));
+        }
+        closeGroups(0, rows.rowCount() - 1);
+        for (const Band *band : footers)
+            append(print(*band, &rows, rows.rowCount() - 1));
+        reprint_ = -1;
+    }
+
+    // Pages.
+
+    std::vector<BandInstance> printAll(BandKind kind)
+    {
+        std::vector<BandInstance> instances;
+        for (const auto &band : in_.design.bands)
+            if (band.kind == kind)
+                if (auto instance = print(band, nullptr, -1))
+                    instances.push_back(std::move(*instance));
+        return instances;
+    }
+
+    static double heightOf(const std::vector<BandInstance> &instances)
+    {
+        double height = 0;
+        for (const auto &instance : instances)
+            height += instance.height;
+        return height;
+    }
+
+    void place(const BandInstance &instance)
+    {
+        auto &items = pages_.back().items;
+        for (PageItem item : instance.items) {
+            item.rect.translate(in_.design.page.marginLeft, y_);
+            items.push_back(std::move(item));
+        }
+        y_ += instance.height;
+    }
+
+    void startPage()
+    {
+        pages_.emplace_back();
+        y_ = in_.design.page.marginTop;
+        hasContent_ = false;
+        if (pages_.size() == 1) {
+            for (const auto &title : titles_)
+                place(title);
+            hasContent_ = !titles_.empty();
+        }
+        const auto headers = printAll(BandKind::PageHeader);
+        headerHeight_ = heightOf(headers);
+        for (const auto &header : headers)
+            place(header);
+        pageFooters_ = printAll(BandKind::PageFooter);
+        bottom_ = in_.design.page.orientedSize().height() - in_.design.page.marginBottom
+                  - heightOf(pageFooters_);
+    }
+
+    void finishPage()
+    {
+        y_ = bottom_;
+        for (const auto &footer : pageFooters_)
+            place(footer);
+        const int number = int(pages_.size());
+        for (auto &item : pages_.back().items)
+            if (item.kind == ObjectKind::Memo)
+                item.text = resolvePageNumber(item.text, number);
+    }
+
+    void newPage(int reprintHeader)
+    {
+        finishPage();
+        startPage();
+        if (reprintHeader >= 0)
+            place(reprints_[std::size_t(reprintHeader)]);
+    }
+
+    void paginate()
+    {
+        startPage();
+        for (std::size_t i = 0; i < stream_.size(); ++i) {
+            const BandInstance &instance = stream_[i];
+            const bool startsBlock = instance.keepBlock >= 0
+                                     && (i == 0 || stream_[i - 1].keepBlock != instance.keepBlock);
+            if (startsBlock && hasContent_) {
+                double blockHeight = 0;
+                for (std::size_t j = i; j < stream_.size() && stream_[j].keepBlock == instance.keepBlock; ++j)
+                    blockHeight += stream_[j].height;
+                const double freshPage = bottom_ - in_.design.page.marginTop - headerHeight_;
+                if (y_ + blockHeight > bottom_ + kEpsilon && blockHeight <= freshPage + kEpsilon)
+                    newPage(instance.reprintHeader);
+            }
+            if (y_ + instance.height > bottom_ + kEpsilon && hasContent_)
+                newPage(instance.reprintHeader);
+            place(instance);
+            hasContent_ = true;
+        }
+        finishPage();
+    }
+
+    const LayoutInput &in_;
+    std::map<QString, MasterState> masters_;
+    std::map<QString, int> cursors_;   // by lower-case data set name
+    QString scopeMaster_;
+    std::size_t scopeFrom_ = 0;
+
+    std::vector<BandInstance> titles_;
+    std::vector<BandInstance> stream_;
+    std::vector<BandInstance> reprints_;
+    int reprint_ = -1;
+    int openBlock_ = -1;
+    int nextBlock_ = 0;
+
+    std::vector<PreparedPage> pages_;
+    std::vector<BandInstance> pageFooters_;
+    double y_ = 0;
+    double bottom_ = 0;
+    double headerHeight_ = 0;
+    bool hasContent_ = false;
+};
+
+} // namespace
+
+PreparedReport layOut(const LayoutInput &input)
+{
+    return Engine(input).run();
+}
+
+} // namespace qrv::report

@@ -1,0 +1,203 @@
+#include "painter_backend.h"
+#include "preview_dialog.h"
+#include "report.h"
+#include "test_support.h"
+#include "xlsx_export.h"
+
+#include <QBuffer>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qrv::report;
+using test::reportFromXml;
+
+namespace {
+
+const QString kPictures = QString::fromUtf8(R"(<reports form="T"><report name="r" margins="10">
+  <band kind="reportTitle" name="Title" height="40">
+    <picture name="Logo" x="0" y="0" w="19" h="19"/>
+    <picture name="Qr" x="30" y="0" w="19" h="17" smooth="false"/>
+    <picture name="Esticada" x="60" y="0" w="30" h="10" keepAspect="false"/>
+  </band>
+</report></reports>)");
+
+QByteArray jpegLogo()
+{
+    QImage image(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x, y * 2, 128));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return data;
+}
+
+// A 25 x 25 bitmap of random modules, one pixel each, as a QR symbol comes.
+QImage qrBitmap()
+{
+    QImage image(25, 25, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    QRandomGenerator random(7);
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 25; ++x)
+            image.setPixel(x, y, random.bounded(2));
+    return image;
+}
+
+bool isPureBlackOrWhite(QRgb pixel)
+{
+    return pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255);
+}
+
+} // namespace
+
+TEST(Output, PicturesKeepTheirAspectAndQrModulesStaySharp)
+{
+    Report report = reportFromXml(kPictures, QStringLiteral("r"));
+    ASSERT_TRUE(report.loadPicture(QStringLiteral("Logo"), jpegLogo()));
+    const QImage qr = qrBitmap();
+    report.setPicture(QStringLiteral("Qr"), qr);
+    report.setPicture(QStringLiteral("Esticada"), qr);
+    const PreparedReport prepared = report.prepare();
+    const PreparedPage &page = prepared.pages.at(0);
+
+    // 2:1 logo in a 19 x 19 frame: 19 x 9.5, centred vertically.
+    EXPECT_EQ(page.first(QStringLiteral("Logo"))->rect, QRectF(10, 14.75, 19, 9.5));
+    // Square symbol in a 19 x 17 frame: 17 x 17, centred horizontally.
+    const QRectF qrRect = page.first(QStringLiteral("Qr"))->rect;
+    EXPECT_EQ(qrRect, QRectF(41, 10, 17, 17));
+    EXPECT_EQ(page.first(QStringLiteral("Esticada"))->rect, QRectF(70, 10, 30, 10));
+
+    // Drawn at 300 dpi every module is a solid block of the source's colour;
+    // the stretched smooth copy of the same bitmap shows grey edges.
+    const double dpi = 300, dotsPerMm = dpi / 25.4;
+    const QImage sheet = renderPage(prepared, 0, dpi);
+    const double module = qrRect.width() * dotsPerMm / 25;
+    for (int my = 0; my < 25; ++my) {
+        for (int mx = 0; mx < 25; ++mx) {
+            const QRgb source = qr.pixel(mx, my);
+            const int cx = int(qrRect.left() * dotsPerMm + (mx + 0.5) * module);
+            const int cy = int(qrRect.top() * dotsPerMm + (my + 0.5) * module);
+            ASSERT_EQ(sheet.pixel(cx, cy), source) << mx << "," << my;
+        }
+    }
+    const QRect inside = QRectF(qrRect.topLeft() * dotsPerMm, qrRect.size() * dotsPerMm)
+                             .toAlignedRect().adjusted(1, 1, -1, -1);
+    int grey = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            grey += isPureBlackOrWhite(sheet.pixel(x, y)) ? 0 : 1;
+    EXPECT_EQ(grey, 0);
+    const QRect stretched = QRectF(QPointF(70, 10) * dotsPerMm, QSizeF(30, 10) * dotsPerMm)
+                                .toAlignedRect().adjusted(1, 1, -1, -1);
+    int smoothGrey = 0;
+    for (int y = stretched.top(); y <= stretched.bottom(); ++y)
+        for (int x = stretched.left(); x <= stretched.right(); ++x)
+            smoothGrey += isPureBlackOrWhite(sheet.pixel(x, y)) ? 0 : 1;
+    EXPECT_GT(smoothGrey, 0);
+
+    // In the PDF the symbol is a whole multiple of its modules and is not
+    // interpolated by the viewer.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("figuras.pdf"));
+    ASSERT_TRUE(writePdf(prepared, pdf));
+    const auto images = test::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!images)
+        GTEST_SKIP() << "pdfimages is not installed";
+    bool found = false;
+    for (const QString &line : images->split(QLatin1Char('\n'))) {
+        const QStringList columns = line.simplified().split(QLatin1Char(' '));
+        if (columns.size() < 10 || columns[0] != QLatin1String("1"))
+            continue;
+        const int width = columns[3].toInt(), height = columns[4].toInt();
+        if (width == height && width % 25 == 0 && width > 25 * 10) {
+            found = true;
+            EXPECT_EQ(columns[9], QStringLiteral("no")) << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(found) << images->toStdString();
+}
+
+TEST(Output, XlsxHoldsTheTextsInReadingOrder)
+{
+    Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="rpFicha" margins="10">
+  <band kind="reportTitle" name="Title" height="20">
+    <memo name="N2" x="20" y="0" w="60" h="5" bold="true">JOÃO DA CONCEIÇÃO</memo>
+    <memo name="N1" x="0" y="0" w="20" h="5">Nome:</memo>
+    <memo name="M1" x="0" y="6" w="20" h="5">Matrícula:</memo>
+    <memo name="M2" x="20" y="6" w="60" h="5">00042</memo>
+    <memo name="Vazio" x="100" y="6" w="60" h="5"> </memo>
+  </band>
+  <band kind="pageFooter" name="PF" height="6"><memo name="Pg" x="150" y="0" w="40" h="5">Página: [Page#]</memo></band>
+</report></reports>)"), QStringLiteral("rpFicha"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ficha.xlsx"));
+    QString error;
+    ASSERT_TRUE(exportXlsx(report.prepare(), path, &error)) << error.toStdString();
+
+    const auto rows = test::xlsxRows(path);
+    if (rows.empty() && !test::runTool(QStringLiteral("unzip"), {QStringLiteral("-v")}))
+        GTEST_SKIP() << "unzip is not installed";
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (QStringList{QStringLiteral("Nome:"), QStringLiteral("JOÃO DA CONCEIÇÃO")}));
+    EXPECT_EQ(rows[1], (QStringList{QStringLiteral("Matrícula:"), QStringLiteral("00042")}));
+    EXPECT_EQ(rows[2], (QStringList{{}, {}, QStringLiteral("Página: 1")}));
+
+    // A real spreadsheet application reads it too, where one is installed.
+    const auto converted = test::runTool(
+        QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                    QStringLiteral("csv"), QStringLiteral("--outdir"), dir.path(), path});
+    if (converted) {
+        QFile csv(dir.filePath(QStringLiteral("ficha.csv")));
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("JOÃO DA CONCEIÇÃO")));
+    }
+
+    EXPECT_FALSE(exportXlsx(report.prepare(), dir.filePath(QStringLiteral("nada/x.xlsx")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Output, PrinterAndPreviewDrawTheSamePages)
+{
+    Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="rpGrafico" orientation="landscape" margins="10">
+  <band kind="reportTitle" name="Title" height="20"><memo name="T" x="0" y="0" w="270" h="8" align="center">Gráficos dos Sócios</memo></band>
+</report></reports>)"), QStringLiteral("rpGrafico"));
+    const PreparedReport prepared = report.prepare();
+    EXPECT_EQ(prepared.pageSize(), QSizeF(297, 210));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(print(prepared, printer));
+    if (const auto text = test::pdfText(pdf)) {
+        EXPECT_TRUE(text->contains(QStringLiteral("Gráficos dos Sócios"))) << text->toStdString();
+    }
+    if (const auto info = test::runTool(QStringLiteral("pdfinfo"), {pdf})) {
+        // A4 on its side: 842 x 595 points.
+        const QRegularExpression size(QStringLiteral(R"re(Page size:\s+([\d.]+) x ([\d.]+))re"));
+        const auto match = size.match(*info);
+        ASSERT_TRUE(match.hasMatch()) << info->toStdString();
+        EXPECT_NEAR(match.captured(1).toDouble(), 841.9, 1);
+        EXPECT_NEAR(match.captured(2).toDouble(), 595.3, 1);
+    }
+
+    ReportPreviewDialog preview(prepared, {QString(), QStringLiteral("Lista de Cartoes.pdf"), QString()});
+    EXPECT_EQ(preview.windowTitle(), QStringLiteral("rpGrafico"));
+    EXPECT_TRUE(preview.defaultPdfPath().endsWith(QStringLiteral("/Lista de Cartoes.pdf")));
+    EXPECT_TRUE(preview.defaultXlsxPath().endsWith(QStringLiteral("/Lista de Cartoes.xlsx")));
+    preview.previewWidget()->updatePreview();
+    EXPECT_EQ(preview.previewWidget()->pageCount(), 1);
+    const QString exported = dir.filePath(QStringLiteral("Lista de Cartoes.pdf"));
+    ASSERT_TRUE(preview.exportPdf(exported));
+    if (const auto text = test::pdfText(exported)) {
+        EXPECT_TRUE(text->contains(QStringLiteral("Gráficos dos Sócios")));
+    }
+}
