@@ -353,17 +353,20 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     if (count && mysql_stmt_bind_param(st.get(), store.binds.data()))
         throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
 
-    ResPtr meta(mysql_stmt_result_metadata(st.get()));
+    // Longest value of each column, so the buffers fit the whole result.
+    my_bool updateMax = 1;
+    mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
     stage = Stage::Execute;
     if (mysql_stmt_execute(st.get()))
         throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
 
     Outcome out;
-    if (meta) {
+    if (mysql_stmt_field_count(st.get()) > 0) {
         out.hasResult = true;
-        my_bool updateMax = 1;
-        mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
         if (mysql_stmt_store_result(st.get()))
+            throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+        ResPtr meta(mysql_stmt_result_metadata(st.get()));
+        if (!meta)
             throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
         const unsigned ncol = mysql_num_fields(meta.get());
         MYSQL_FIELD *fields = mysql_fetch_fields(meta.get());
