@@ -1,0 +1,70 @@
+#pragma once
+// The union's daily cash balance, for the main window and every page that
+// moves cash: one balance row per day in vCaixa, for the session's union
+// (DM->codStr), shown in the cash panel of the 'Fluxo de Caixa' tab.
+//
+// A cash posting belongs to the action that causes it. Open the action's
+// transaction first; atualizaCaixa joins it, so the receipt, its posting and
+// its audit row stand together or not at all:
+//
+//   try {
+//       db::Transaction tx(DM->Socios);
+//       ...                                   // the receipt's rows
+//       atualizaCaixa(QStringLiteral("D"), valor, dataRecibo);
+//       DM->gravaLog(...);
+//       tx.commit();
+//   } catch (const ErroCaixa &) {
+//       return;   // the user has been told; nothing of the action stands
+//   }
+//
+// Check the posting's date before asking anything of the user when you can:
+// a date after today is refused here, after the action's own writes, which
+// the refusal then rolls back.
+#include "money.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace qrv::app {
+
+// A posting that was refused or failed. The user has already seen the
+// message; the caller lets it leave its transaction, which rolls the whole
+// action back, and stops the action without a further message.
+class ErroCaixa : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where the balance text goes: the main window installs the setter of its
+// cash panel (Panel22). Until one is installed the text goes nowhere.
+void setPainelCaixa(std::function<void(const QString &)> mostra);
+
+// The first showing's step: every day from the union's latest balance row up
+// to `hoje` gets a row carrying that balance (a union without rows gets one
+// of 0.00 for `hoje`); then the latest balance is shown. Safe to run twice and
+// on several workstations at once. Database errors reach the caller.
+void carregaCaixa(const QDate &hoje = QDate::currentDate());
+
+// One posting of cash: "D" takes `valor` out, any other letter (callers pass
+// "C") puts it in, on the balance of `data` and of every later day. The rows
+// are first carried forward to today, so a posting made after midnight in a
+// program left open reaches today's balance. A posting without a date or
+// dated after today is refused with a message before anything is written.
+// When the update fails, the message says that nothing was recorded. Both
+// throw ErroCaixa. After a posting the balance is shown.
+void atualizaCaixa(const QString &tipo, qrv::Money valor, const QDate &data);
+// For callers that still hold a floating amount: rounded once to whole cents.
+void atualizaCaixa(const QString &tipo, double valor, const QDate &data);
+
+// Shows today's balance. When today has no row yet (the program has run past
+// midnight), the balance of the row that was current stays shown.
+void mostraCaixa();
+
+// The panel's text: "R$ 150,00", "-R$ 20,50" (the system's decimal separator,
+// no thousands separator, a minus sign before the currency for a negative
+// balance).
+QString textoCaixa(qrv::Money saldo);
+
+} // namespace qrv::app

@@ -1,0 +1,50 @@
+// Postings of cash in and out on the daily balance.
+#include "caixa.h"
+
+#include "dates.h"
+#include "frmDM.h"
+#include "prompt.h"
+#include "saldo_diario.h"
+#include "transaction.h"
+
+namespace qrv::app {
+
+namespace {
+
+[[noreturn]] void recusa(const QString &mensagem)
+{
+    prompt().message(mensagem);
+    throw ErroCaixa(mensagem.toStdString());
+}
+
+} // namespace
+
+void atualizaCaixa(const QString &tipo, Money valor, const QDate &data)
+{
+    const QDate hoje = QDate::currentDate();
+    if (isNullDate(data))
+        recusa(QString::fromUtf8("Informe a data do lançamento no Caixa! Nada foi gravado."));
+    if (data > hoje)
+        recusa(QString::fromUtf8("A data do lançamento no Caixa (%1) é posterior a hoje! "
+                                 "Corrija a data; nada foi gravado.")
+                   .arg(dateText(data)));
+    try {
+        db::Transaction tx(DM->Socios);
+        levaSaldoAte(DM->Socios, DM->codStr, hoje);
+        // Today's row exists now, so a posting that reaches no row was lost.
+        if (lancaNoSaldo(DM->Socios, DM->codStr, tipo, valor, data) == 0)
+            throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
+        tx.commit();
+    } catch (const db::Error &e) {
+        prompt().message(QStringLiteral("Erro ao atualizar Caixa! Nada foi gravado, tente novamente."));
+        throw ErroCaixa(e.what());
+    }
+    mostraCaixa();
+}
+
+void atualizaCaixa(const QString &tipo, double valor, const QDate &data)
+{
+    atualizaCaixa(tipo, Money::fromDouble(valor), data);
+}
+
+} // namespace qrv::app
