@@ -1,5 +1,9 @@
 #pragma once
+// The union's board and fiscal council (table Diretoria, one row per union).
 #include <QDialog>
+#include <vector>
+
+class QLineEdit;
 
 namespace Ui {
 class TfDiretoria;
@@ -13,8 +17,21 @@ public:
     explicit TfDiretoria(QWidget *parent = nullptr);
     ~TfDiretoria() override;
 
-private:
+    // Fills the eight edits from the union's row (empty when it has none).
+    void FormShow();
+    // 'Salvar': stores the eight names and closes the dialog.
+    void BitBtn1Click();
+    // 'Cancelar/Voltar': closes without storing.
+    void BitBtn2Click();
+
     Ui::TfDiretoria *ui;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::vector<QLineEdit *> edits() const;
+    bool temLinha_ = false;
 };
 
 } // namespace qrv::app

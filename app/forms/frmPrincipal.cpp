@@ -1,18 +1,289 @@
 #include "frmPrincipal.h"
 
+#include "caixa.h"
+#include "enche_combo.h"
+#include "frmDM.h"
+#include "frmDiretoria.h"
+#include "frmUsuarios.h"
+#include "frmtutoriais.h"
+#include "login/sindicatos.h"
+#include "programa.h"
+#include "shell/controle.h"
+#include "shell/filtro_roda.h"
+#include "shell/protegido.h"
+#include "shell/texto_versao.h"
+#include "shell/vigia_internet.h"
+#include "transaction.h"
 #include "ui_frmPrincipal.h"
 
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <cmath>
+
 namespace qrv::app {
+
+namespace {
+
+const char *const kInternetCaiu =
+    "Sua internet caiu! Verifique a conexão ou aguarde um momento até voltar para evitar erros.";
+
+} // namespace
 
 TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfPrincipal)
 {
     ui->setupUi(this);
+    // Calibri, or its metric twin where the workstation has that one.
+    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
+    QFont fonte(QStringLiteral("Calibri"));
+    fonte.setPixelSize(fonteBase_);
+    setFont(fonte);
+
+    ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+    ui->PageControl1->setCornerWidget(ui->SpeedButton1, Qt::TopRightCorner);
+    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabSheet22), false);
+    ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TfPrincipal::PageControl1Change);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfPrincipal::SpeedButton1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TfPrincipal::Button2Click);
+
+    // The internet watcher, on from the start.
+    vigia_ = new VigiaInternet(this);
+    connect(vigia_, &VigiaInternet::mudou, this, &TfPrincipal::IdIPWatch1StatusChanged);
+    vigia_->liga();
+    // The wheel never scrolls grids, lists or combo boxes.
+    FiltroRoda::instala(this);
+
+    wStado_ = 1;
+    idSocio = QStringLiteral("0");
+    idSocioFin = QStringLiteral("0");
+    editandoFin = idReciboS = idReciboE = idNota = 0;
+    estouAtualizandoDep = 0;
+
+    preparaEstilos();
+    // 'Configurações' page.
+    preparaRubricas(ui->DBLookupComboBox1);
+    preparaRubricas(ui->DBLookupComboBox2);
+    connect(ui->BitBtn11, &QPushButton::clicked, this, &TfPrincipal::BitBtn11Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &TfPrincipal::BitBtn2Click);
+    connect(ui->BitBtn80, &QPushButton::clicked, this, &TfPrincipal::BitBtn80Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &TfPrincipal::BitBtn3Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TfPrincipal::BitBtn1Click);
+    connect(ui->imp1, &QRadioButton::clicked, this, &TfPrincipal::imp1Click);
+    connect(ui->imp2, &QRadioButton::clicked, this, &TfPrincipal::imp2Click);
+    connect(ui->salvaAparencia, &QPushButton::clicked, this, &TfPrincipal::salvaAparenciaClick);
+    ui->Image2->installEventFilter(this);
+    preparaCamposConfig();
+
+    // The cash balance shows in the 'Fluxo de Caixa' panel.
+    setPainelCaixa([painel = QPointer<QLabel>(ui->Panel22)](const QString &texto) {
+        if (painel)
+            painel->setText(texto);
+    });
+
+    preparaPaginas();
+    encheMunicipios();
 }
 
-TfPrincipal::~TfPrincipal() { delete ui; }
+TfPrincipal::~TfPrincipal()
+{
+    // The worker must be gone before the data module is.
+    tarefa_.para();
+    delete ui;
+}
 
 void TfPrincipal::mostraTotalCadastros(int n) { ui->Label16->setText(QString::number(n)); }
 
 void TfPrincipal::Terminar() { close(); }
+
+QWidget *TfPrincipal::paginaVisivel(int indice) const
+{
+    int visivel = -1;
+    for (int i = 0; i < ui->PageControl1->count(); ++i) {
+        if (!ui->PageControl1->isTabVisible(i))
+            continue;
+        if (++visivel == indice)
+            return ui->PageControl1->widget(i);
+    }
+    return nullptr;
+}
+
+void TfPrincipal::encheMunicipios()
+{
+    // The unions, the same list as the login's, on the connection as the
+    // data module was created.
+    if (!DM || !DM->Socios.isConnected())
+        return;
+    protegido([this] {
+        db::Query &q = *DM->qryGeral;
+        q.setSql(login::sqlSindicatos());
+        q.open();
+        Funcoes::encheCombo(*ui->cbMunicipio, q, QStringLiteral("str"), QStringLiteral("1"));
+        q.close(); // the combo holds the list; the scratch query is free again
+    });
+}
+
+// Showing and closing ------------------------------------------------------
+
+void TfPrincipal::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window system's own show events (a restore from the task bar)
+    // and a second show while showing are not a new showing.
+    if (event->spontaneous() || emExibicao_)
+        return;
+    emExibicao_ = true;
+    if (wStado_ == 1) {
+        const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        move(tela.center() - rect().center());
+    }
+    if (!protegido([this] { FormShow(); }))
+        PageControl1Change(ui->PageControl1->currentIndex()); // the restrictions stand all the same
+}
+
+void TfPrincipal::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        emExibicao_ = false;
+}
+
+void TfPrincipal::FormShow()
+{
+    // The start-up task is prepared with its job by the page that owns it.
+    if (inicio == 0) {
+        expandeContas();
+        inicio = 1;
+    }
+    atualizaPeriodoFluxo();
+    codSTR = DM->codStr;
+    setWindowTitle(QStringLiteral("Quorvane - Tarvenna V.") + textoVersao(DM->ver) + QStringLiteral(" - (Usuário: ")
+                   + DM->nomeUsr + QStringLiteral(")"));
+    carregaSaldo();
+    atualizaSaldoMensalidades();
+    atualizaDatasConvenios();
+
+    registraEntrada(DM->Socios, codSTR, DM->ver);
+    sessaoAberta_ = true;
+    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->isActive())
+        controle->refresh();
+
+    DM->relLog->setParam(QStringLiteral("modulo"), QStringLiteral("Sócios"));
+    if (DM->relLog->isActive()) {
+        DM->relLog->refresh();
+    } else {
+        DM->relLog->setParam(QStringLiteral("codstr"), codSTR);
+        DM->relLog->open();
+    }
+    AtualizaInfoCartao();
+    carregaConfig();
+    PageControl1Change(ui->PageControl1->currentIndex());
+    tarefa_.inicia(*DM);
+}
+
+void TfPrincipal::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TfPrincipal::FormClose()
+{
+    tarefa_.para();
+    if (!sessaoAberta_ || !DM || !DM->Socios.isConnected())
+        return;
+    sessaoAberta_ = false;
+    protegido([this] {
+        db::Transaction tx(DM->Socios);
+        registraSaida(DM->Socios, codSTR);
+        DM->gravaLog(codSTR, DM->usa, QStringLiteral("Logout"), QStringLiteral("Login/Logout"),
+                     QStringLiteral("Saiu do sistema"));
+        tx.commit();
+    });
+}
+
+// Daily cash balance: carried forward to today at the showing, shown at
+// every change of tab.
+void TfPrincipal::carregaSaldo() { carregaCaixa(); }
+
+void TfPrincipal::mostraSaldo() { mostraCaixa(); }
+
+// Internet watch -----------------------------------------------------------
+
+void TfPrincipal::IdIPWatch1StatusChanged()
+{
+    if (!vigia_->online())
+        prompt().message(QString::fromUtf8(kInternetCaiu));
+}
+
+// Enlarge and restore ------------------------------------------------------
+
+void TfPrincipal::escala(double fator)
+{
+    escala_ *= fator;
+    QFont f = font();
+    f.setPixelSize(std::max(1, int(std::lround(fonteBase_ * escala_))));
+    setFont(f);
+    resize(int(std::lround(width() * fator)), int(std::lround(height() * fator)));
+}
+
+void TfPrincipal::centraHorizontal(int topo)
+{
+    const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    move(tela.x() + (tela.width() - width()) / 2, topo);
+}
+
+void TfPrincipal::SpeedButton1Click()
+{
+    const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    const double k = std::min(tela.width() / 995.0, tela.height() / 730.0);
+    const int cem = int(std::trunc(100 * k));
+    const int passo = int(std::trunc(25 * k));
+    if (wStado_ == 1 && cem > 0) {
+        wStado_ = 2;
+        tamanhoNormal_ = size();
+        escala(cem / 100.0);
+        move(x(), tela.y());
+        ajustaGradeMensalidades(passo);
+        centraHorizontal(tela.y());
+    } else if (wStado_ == 2 && cem > 0) {
+        wStado_ = 1;
+        escala(100.0 / cem);
+        // The scaled size may have met the layout's limits: back to the
+        // size the window had.
+        resize(tamanhoNormal_);
+        ajustaGradeMensalidades(-passo);
+        centraHorizontal(tela.y() + (tela.height() - height()) / 2);
+    } else {
+        centraHorizontal(y());
+    }
+}
+
+// Dialogs ------------------------------------------------------------------
+
+TfDiretoria *TfPrincipal::diretoria()
+{
+    if (fDiretoria)
+        return fDiretoria;
+    if (!diretoria_)
+        diretoria_ = new TfDiretoria(this);
+    return diretoria_;
+}
+
+TfTutoriais *TfPrincipal::tutoriais()
+{
+    if (fTutoriais)
+        return fTutoriais;
+    if (!tutoriais_)
+        tutoriais_ = new TfTutoriais(this);
+    return tutoriais_;
+}
+
+void TfPrincipal::Button2Click() { tutoriais()->exec(); }
 
 } // namespace qrv::app

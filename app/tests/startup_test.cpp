@@ -33,6 +33,9 @@ protected:
         settings = sharedServer().machineSettings();
         // The workstation reaches the test server on loopback.
         settings.defaultServer = QStringLiteral("127.0.0.1");
+        // Every registry object of the run (the login opens its own) uses
+        // the test's file, never the user's.
+        qputenv("QRV_REGISTRY_FILE", dir.filePath(QStringLiteral("reg.ini")).toLocal8Bit());
         registry = std::make_unique<Registry>(dir.filePath(QStringLiteral("reg.ini")));
     }
     // The data module is pointed at the test server's port (the registry
@@ -42,6 +45,13 @@ protected:
         p.criaDM(false);
         p.dm()->Socios.setParams(sharedServer().appParams());
         p.dm()->Socios.connect();
+    }
+    // The session's port as the test server has it, for the login's
+    // creation, which re-points the connection to the session's settings.
+    void criaDMParaLogin(Programa &p)
+    {
+        criaDM(p);
+        p.dm()->porta = QString::number(sharedServer().port());
     }
     QTemporaryDir dir;
     MachineSettings settings;
@@ -77,7 +87,7 @@ TEST_F(Startup, FormsInOrderAndAFailedLoginOpensNothing)
     Programa p(settings, *registry);
     p.mostraAbertura();
     p.escreveRegistro();
-    criaDM(p);
+    criaDMParaLogin(p);
     p.criaFormularios();
     const QStringList expected = {
         QStringLiteral("fPrincipal"), QStringLiteral("fFoto"), QStringLiteral("fLogo"), QStringLiteral("fExclusao"),
@@ -91,8 +101,13 @@ TEST_F(Startup, FormsInOrderAndAFailedLoginOpensNothing)
     p.setLoginRunner([] { return false; });
     EXPECT_FALSE(p.executaLogin());
     p.fechaAbertura();
-    for (db::Query *q : p.dm()->queries())
-        EXPECT_FALSE(q->isActive()) << q->name().toStdString();
+    // Only what the login's creation reads (the version and the list of
+    // unions) is open; none of the shared queries.
+    for (db::Query *q : p.dm()->queries()) {
+        if (q->name() != QLatin1String("qryGeral") && q->name() != QLatin1String("Versao")) {
+            EXPECT_FALSE(q->isActive()) << q->name().toStdString();
+        }
+    }
     EXPECT_FALSE(fPrincipal->isVisible());
 }
 
@@ -100,7 +115,7 @@ TEST_F(Startup, AGoodLoginOpensTheSharedQueriesForTheUnion)
 {
     Programa p(settings, *registry);
     p.escreveRegistro();
-    criaDM(p);
+    criaDMParaLogin(p);
     p.criaFormularios();
     p.setLoginRunner([&] {
         p.dm()->codStr = QStringLiteral("0042");

@@ -1,0 +1,88 @@
+#include "login_fixture.h"
+
+namespace qrv::test {
+
+QApplication &guiApp()
+{
+    static int argc = 1;
+    static char name[] = "app_login_tests";
+    static char *argv[] = {name, nullptr};
+    // Never destroyed: the input devices that key events create would
+    // otherwise go down after the platform they belong to.
+    static QApplication *a = new QApplication(argc, argv);
+    return *a;
+}
+
+void LoginFixture::SetUp()
+{
+    guiApp();
+    settings = sharedServer().machineSettings();
+    settings.dbSocket.clear();
+    novoRegistro();
+    guard = std::make_unique<PromptGuard>(prompts);
+    sharedServer().exec(QStringLiteral(
+        "DELETE FROM SOCIOS2.Log; DELETE FROM SOCIOS2.Usa; DELETE FROM SOCIOS2.CONTROLE;"
+        "DELETE FROM SOCIOS2.Config WHERE codstr <> '9999'; DELETE FROM COMUM.dbasico;"
+        "UPDATE SOCIOS2.Logins SET vezes = 0; DELETE FROM SOCIOS2.Versao; INSERT INTO SOCIOS2.Versao VALUES (4042);"
+        "INSERT INTO COMUM.dbasico (Cod, CodReg, Munnome, nome) VALUES "
+        " (8101, 3, 'Vale Verde', 'STR de Vale Verde'), (8102, 3, 'Serra Alta', ''),"
+        " (8103, 4, 'Rio Claro', NULL), (8104, 5, 'Campo Belo', 'STR Campo Belo'), (8105, 5, '  ', NULL);"
+        "INSERT INTO SOCIOS2.Config (codstr, nome, offLine) VALUES "
+        " ('8101', 'STR A', 0), ('8102', 'STR B', 0), ('8103', 'STR C', 1);"
+        "INSERT INTO SOCIOS2.CONTROLE (codstr, vezes) VALUES ('8101', 5), ('8102', 5), ('8103', 9);"));
+}
+
+void LoginFixture::TearDown()
+{
+    dm.reset();
+    guard.reset();
+    qunsetenv("QRV_REGISTRY_FILE");
+}
+
+void LoginFixture::apontaParaTeste(app::TDM &d)
+{
+    d.Socios.setParams(sharedServer().appParams());
+    d.Socios.connect();
+    d.servidor = sharedServer().appParams().host;
+    d.porta = QString::number(sharedServer().port());
+    d.base = QStringLiteral("SOCIOS2");
+    d.ver = 4042;
+}
+
+app::TDM &LoginFixture::criaDM(MachineSettings s)
+{
+    dm = std::make_unique<app::TDM>(s, false);
+    apontaParaTeste(*dm);
+    return *dm;
+}
+
+int LoginFixture::insereUsuario(const QString &codStr, const QString &nome, const QString &senha, bool master,
+                                Marcas m, int aparencia)
+{
+    const db::ExecResult r = sharedServer().admin().exec(
+        QStringLiteral("INSERT INTO SOCIOS2.Usa (codStr, nome, senha, master, p1, p2, p3, p4, p5, aparencia) "
+                       "VALUES (:c, :n, AES_ENCRYPT(:s, :k), :m, :p1, :p2, :p3, :p4, :p5, :a)"),
+        {{QStringLiteral("c"), codStr}, {QStringLiteral("n"), nome}, {QStringLiteral("s"), senha},
+         {QStringLiteral("k"), settings.passwordKey}, {QStringLiteral("m"), master}, {QStringLiteral("p1"), m.p1},
+         {QStringLiteral("p2"), m.p2}, {QStringLiteral("p3"), m.p3}, {QStringLiteral("p4"), m.p4},
+         {QStringLiteral("p5"), m.p5}, {QStringLiteral("a"), aparencia}});
+    return int(r.insertId);
+}
+
+void LoginFixture::novoRegistro()
+{
+    static int n = 0;
+    registroPath = dir.filePath(QStringLiteral("registro-%1.ini").arg(++n));
+    qputenv("QRV_REGISTRY_FILE", registroPath.toLocal8Bit());
+}
+
+int LoginFixture::conta(const QString &sql) { return sharedServer().admin().scalar(sql).toInt(); }
+
+QString LoginFixture::registroSTR() const
+{
+    Registry r(registroPath);
+    auto k = r.openKey(QStringLiteral("\\SOFTWARE\\QRV3\\"), false);
+    return k ? k->readString(QStringLiteral("STR")) : QString();
+}
+
+} // namespace qrv::test
