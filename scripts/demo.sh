@@ -60,7 +60,7 @@ cardCheckKey=$card_key
 [federation]
 siteHost=localhost
 portalHost=localhost
-cardCheckHost=http://localhost
+cardCheckHost=localhost
 webSystemHost=localhost
 webSystemName=Sistema Web da Federação
 CONF

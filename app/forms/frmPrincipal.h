@@ -46,6 +46,12 @@ public:
     // Closes the main window, which ends the program.
     void Terminar();
 
+    // The verification token of a card holder's id (decimal text), as the
+    // card check service recomputes it with the key both share.
+    QString monta(const QString &ogico) const;
+    // The link a provisional card's QR code carries for that holder.
+    QString linkCartao(const QString &ogico) const;
+
     // The showing, once per real showing (not when restored from the task
     // bar), and the closing. Called by the window's own events.
     void FormShow();

@@ -159,7 +159,7 @@ MachineSettings TestServer::machineSettings() const
     m.cardCheckKey = randomText(24);
     m.siteHost = QStringLiteral("site.invalid");
     m.portalHost = QStringLiteral("portal.invalid");
-    m.cardCheckHost = QStringLiteral("https://cartao.invalid");
+    m.cardCheckHost = QStringLiteral("cartao.invalid");
     m.webSystemHost = QStringLiteral("web.invalid");
     return m;
 }
