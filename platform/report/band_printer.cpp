@@ -54,7 +54,7 @@ BandInstance printBand(const Band &band, const ExpressionContext &context)
     struct Placed {
         const ReportObject *object;
         QRectF design;   // normalized frame as designed
-        QString text;
+        MemoText text;
         double growth = 0;
         double shift = 0;
     };
@@ -68,8 +68,9 @@ BandInstance printBand(const Band &band, const ExpressionContext &context)
         if (object.kind == ObjectKind::Memo) {
             p.text = evaluateMemo(object, context);
             if (object.grow) {
-                const double needed = textHeightMm(resolvePageNumber(p.text, 0), object.style,
-                                                   object.geometry.width());
+                const double needed =
+                    textHeightMm(withPageNumber(p.text.text, p.text.pageNumberAt, 0),
+                                 object.style, object.geometry.width());
                 p.growth = std::max(0.0, needed - object.geometry.height());
             }
         }
@@ -107,7 +108,8 @@ BandInstance printBand(const Band &band, const ExpressionContext &context)
         if (object.kind == ObjectKind::Picture)
             rect = fitPicture(rect, object.image.size(), object.keepAspect, object.center);
         PageItem item = itemFor(object, band.name, rect);
-        item.text = p.text;
+        item.text = p.text.text;
+        item.pageNumberAt = p.text.pageNumberAt;
         if (object.kind == ObjectKind::Picture)
             item.image = object.image;
         instance.items.push_back(std::move(item));

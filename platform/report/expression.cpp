@@ -29,12 +29,11 @@ const QRegularExpression &sumPattern()
     return re;
 }
 
-// The text for one placeholder, or nullopt when it is not one.
+// The text for one placeholder other than the page number, or nullopt when
+// it is not one.
 std::optional<QString> evaluateToken(const QString &token, const ReportObject &memo,
                                      const ExpressionContext &context)
 {
-    if (token.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0)
-        return QString(kPageNumberMark);
     if (token.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0)
         return context.printDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (const auto m = fieldPattern().match(token); m.hasMatch())
@@ -56,38 +55,50 @@ std::optional<QString> evaluateToken(const QString &token, const ReportObject &m
     return std::nullopt;
 }
 
+bool isPageNumber(const QString &token)
+{
+    return token.compare(QLatin1String("Page#"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
-QString evaluateMemo(const ReportObject &memo, const ExpressionContext &context)
+MemoText evaluateMemo(const ReportObject &memo, const ExpressionContext &context)
 {
     if (memo.literal)
-        return memo.text;
+        return {memo.text, {}};
     const QString &text = memo.text;
-    QString out;
+    MemoText out;
     qsizetype pos = 0;
     while (pos < text.size()) {
         const qsizetype open = text.indexOf(QLatin1Char('['), pos);
         const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char(']'), open + 1);
         if (close < 0) {
-            out += text.mid(pos);
+            out.text += text.mid(pos);
             break;
         }
-        out += text.mid(pos, open - pos);
+        out.text += text.mid(pos, open - pos);
         const QString token = text.mid(open + 1, close - open - 1).trimmed();
-        if (const auto value = evaluateToken(token, memo, context)) {
-            out += *value;
+        if (isPageNumber(token)) {
+            out.pageNumberAt.push_back(out.text.size());
+            pos = close + 1;
+        } else if (const auto value = evaluateToken(token, memo, context)) {
+            out.text += *value;
             pos = close + 1;
         } else {
-            out += QLatin1Char('[');
+            out.text += QLatin1Char('[');
             pos = open + 1;
         }
     }
     return out;
 }
 
-QString resolvePageNumber(QString text, int page)
+QString withPageNumber(const QString &text, const std::vector<qsizetype> &at, int page)
 {
-    return text.replace(kPageNumberMark, QString::number(page));
+    QString out = text;
+    const QString number = QString::number(page);
+    for (auto it = at.rbegin(); it != at.rend(); ++it)
+        out.insert(*it, number);
+    return out;
 }
 
 } // namespace qrv::report

@@ -5,7 +5,8 @@
 //   [Lista."Nome"]                a field of the current row of a data set
 //   [COUNT(MasterData1)]          rows printed by a master band
 //   [SUM(Fluxo."Valor", MasterData1)]  exact sum of a field over those rows
-// Counts and sums in a group footer cover the group; elsewhere the report.
+// Counts and sums in a group footer cover the group; elsewhere the rows
+// printed so far (in page headers and footers: up to their page).
 // Anything else in brackets prints as it stands.
 #include "money.h"
 #include "report_model.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace qrv::report {
 
@@ -31,13 +33,19 @@ public:
     virtual const QLocale &locale() const = 0;
 };
 
-// Stands for the page number until the band is placed on its page.
-inline constexpr QChar kPageNumberMark{0xE000};
+// A memo's text with its placeholders filled. The page number is known only
+// when the band is placed on its page; until then `pageNumberAt` holds the
+// places in `text` where it goes, in ascending order. Nothing else in the
+// text (data values, text set by code) ever turns into a page number.
+struct MemoText {
+    QString text;
+    std::vector<qsizetype> pageNumberAt;
+};
 
-// The memo's text with its placeholders filled; the page number is left as
-// kPageNumberMark. A literal memo comes back unchanged.
-QString evaluateMemo(const ReportObject &memo, const ExpressionContext &context);
+// A literal memo comes back unchanged, without page number places.
+MemoText evaluateMemo(const ReportObject &memo, const ExpressionContext &context);
 
-QString resolvePageNumber(QString text, int page);
+// The text with the page number written at the given places.
+QString withPageNumber(const QString &text, const std::vector<qsizetype> &at, int page);
 
 } // namespace qrv::report

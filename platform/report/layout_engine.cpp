@@ -104,16 +104,28 @@ private:
         if (it == masters_.end())
             return std::nullopt;
         const std::size_t from = band == scopeMaster_ ? scopeFrom_ : 0;
-        return std::make_pair(from, it->second.printed.size());
+        std::size_t to = it->second.printed.size();
+        if (printedLimit_) {
+            const auto limit = printedLimit_->find(band);
+            to = limit == printedLimit_->end() ? 0 : std::min(to, limit->second);
+        }
+        return std::make_pair(std::min(from, to), to);
     }
 
-    std::optional<BandInstance> print(const Band &design, const ReportDataSet *rows, int row)
+    // The band for one printing: a copy of the design that its hook has seen.
+    Band hooked(const Band &design, const ReportDataSet *rows, int row) const
     {
         Band band = design;
         if (const auto hook = in_.hooks.find(band.name); hook != in_.hooks.end()) {
             BandContext context(band, rows, row);
             hook->second(context);
         }
+        return band;
+    }
+
+    std::optional<BandInstance> print(const Band &design, const ReportDataSet *rows, int row)
+    {
+        Band band = hooked(design, rows, row);
         if (!band.visible)
             return std::nullopt;
         return printBand(band, *this);
@@ -126,6 +138,30 @@ private:
         instance->keepBlock = openBlock_;
         instance->reprintHeader = reprint_;
         stream_.push_back(std::move(*instance));
+        states_.push_back(currentState());
+    }
+
+    // Where the data stood when a band printed: the current row of every
+    // data set and the number of rows each master band had printed.
+    struct RowState {
+        std::map<QString, int> cursors;
+        std::map<QString, std::size_t> printed;
+    };
+
+    RowState currentState() const
+    {
+        RowState state{cursors_, {}};
+        for (const auto &[name, master] : masters_)
+            state.printed[name] = master.printed.size();
+        return state;
+    }
+
+    // Page headers and footers print against the rows of their page.
+    void useState(const std::map<QString, int> &cursors,
+                  const std::map<QString, std::size_t> &printed)
+    {
+        cursors_ = cursors;
+        printedLimit_ = printed;
     }
 
     std::vector<const Band *> attached(const Band &master, BandKind kind) const
@@ -223,13 +259,22 @@ private:
 
     // Pages.
 
-    std::vector<BandInstance> printAll(BandKind kind)
+    // The visible bands of a kind, after their hooks.
+    std::vector<Band> hookedAll(BandKind kind) const
+    {
+        std::vector<Band> bands;
+        for (const auto &design : in_.design.bands)
+            if (design.kind == kind)
+                if (Band band = hooked(design, nullptr, -1); band.visible)
+                    bands.push_back(std::move(band));
+        return bands;
+    }
+
+    std::vector<BandInstance> printAll(const std::vector<Band> &bands) const
     {
         std::vector<BandInstance> instances;
-        for (const auto &band : in_.design.bands)
-            if (band.kind == kind)
-                if (auto instance = print(band, nullptr, -1))
-                    instances.push_back(std::move(*instance));
+        for (const auto &band : bands)
+            instances.push_back(printBand(band, *this));
         return instances;
     }
 
@@ -251,9 +296,13 @@ private:
         y_ += instance.height;
     }
 
+    // The page starts with the band stream_[next_]. Its page headers and
+    // footers run their hooks now, once; headers show the row current when
+    // that band printed and count the rows of the earlier pages.
     void startPage()
     {
         pages_.emplace_back();
+        pageFirst_ = next_;
         y_ = in_.design.page.marginTop;
         hasContent_ = false;
         if (pages_.size() == 1) {
@@ -261,24 +310,35 @@ private:
                 place(title);
             hasContent_ = !titles_.empty();
         }
-        const auto headers = printAll(BandKind::PageHeader);
+        const RowState &first = next_ < states_.size() ? states_[next_] : finalState_;
+        const RowState &before = next_ > 0 ? states_[next_ - 1] : initialState_;
+        useState(first.cursors, before.printed);
+        const auto headers = printAll(hookedAll(BandKind::PageHeader));
         headerHeight_ = heightOf(headers);
         for (const auto &header : headers)
             place(header);
-        pageFooters_ = printAll(BandKind::PageFooter);
+        // Footers take their room now and their texts when the page is full.
+        pageFooters_ = hookedAll(BandKind::PageFooter);
         bottom_ = in_.design.page.orientedSize().height() - in_.design.page.marginBottom
-                  - heightOf(pageFooters_);
+                  - heightOf(printAll(pageFooters_));
     }
 
+    // Page footers show the row current when the page's last band printed
+    // and count the rows up to the end of the page.
     void finishPage()
     {
+        if (next_ > pageFirst_)
+            useState(states_[next_ - 1].cursors, states_[next_ - 1].printed);
         y_ = bottom_;
-        for (const auto &footer : pageFooters_)
+        for (const auto &footer : printAll(pageFooters_))
             place(footer);
         const int number = int(pages_.size());
-        for (auto &item : pages_.back().items)
-            if (item.kind == ObjectKind::Memo)
-                item.text = resolvePageNumber(item.text, number);
+        for (auto &item : pages_.back().items) {
+            if (item.pageNumberAt.empty())
+                continue;
+            item.text = withPageNumber(item.text, item.pageNumberAt, number);
+            item.pageNumberAt.clear();
+        }
     }
 
     void newPage(int reprintHeader)
@@ -291,8 +351,14 @@ private:
 
     void paginate()
     {
+        finalState_ = currentState();
+        initialState_.printed = finalState_.printed;
+        for (auto &entry : initialState_.printed)
+            entry.second = 0;
+        next_ = 0;
         startPage();
         for (std::size_t i = 0; i < stream_.size(); ++i) {
+            next_ = i;
             const BandInstance &instance = stream_[i];
             const bool startsBlock = instance.keepBlock >= 0
                                      && (i == 0 || stream_[i - 1].keepBlock != instance.keepBlock);
@@ -300,7 +366,10 @@ private:
                 double blockHeight = 0;
                 for (std::size_t j = i; j < stream_.size() && stream_[j].keepBlock == instance.keepBlock; ++j)
                     blockHeight += stream_[j].height;
-                const double freshPage = bottom_ - in_.design.page.marginTop - headerHeight_;
+                // A fresh page takes its page headers and the repeated data header.
+                double freshPage = bottom_ - in_.design.page.marginTop - headerHeight_;
+                if (instance.reprintHeader >= 0)
+                    freshPage -= reprints_[std::size_t(instance.reprintHeader)].height;
                 if (y_ + blockHeight > bottom_ + kEpsilon && blockHeight <= freshPage + kEpsilon)
                     newPage(instance.reprintHeader);
             }
@@ -309,6 +378,7 @@ private:
             place(instance);
             hasContent_ = true;
         }
+        next_ = stream_.size();
         finishPage();
     }
 
@@ -320,13 +390,18 @@ private:
 
     std::vector<BandInstance> titles_;
     std::vector<BandInstance> stream_;
+    std::vector<RowState> states_;      // one per instance of stream_
+    RowState initialState_, finalState_;
+    std::optional<std::map<QString, std::size_t>> printedLimit_;
     std::vector<BandInstance> reprints_;
     int reprint_ = -1;
     int openBlock_ = -1;
     int nextBlock_ = 0;
 
     std::vector<PreparedPage> pages_;
-    std::vector<BandInstance> pageFooters_;
+    std::vector<Band> pageFooters_;
+    std::size_t next_ = 0;              // the next instance of stream_ to place
+    std::size_t pageFirst_ = 0;         // the first instance of the current page
     double y_ = 0;
     double bottom_ = 0;
     double headerHeight_ = 0;

@@ -1,8 +1,11 @@
 #pragma once
-// The layout engine behind Report::prepare(): it first prints every band in
-// report order into band instances (running the hooks once, in that order),
-// then places the instances on pages, adding titles, page headers and page
-// footers, and starting a new page where a band does not fit.
+// The layout engine behind Report::prepare(): it first prints the titles,
+// the data bands and the summary in report order into band instances (a
+// band's hook runs once for each of its printings, in that order), then
+// places the instances on pages, adding the titles, page headers and page
+// footers, and starting a new page where a band does not fit. Page headers
+// and footers print once per page, against the rows of that page; their
+// hooks run when the page starts.
 #include "data_set.h"
 #include "prepared_report.h"
 #include "report.h"

@@ -20,6 +20,9 @@ struct PageItem {
 
     QString text;               // memo
     TextStyle style;
+    // Memo: the places in `text` where the page number goes, until the band
+    // is placed on its page (then empty, the number written in).
+    std::vector<qsizetype> pageNumberAt;
 
     QImage image;               // picture
     bool smooth = true;

@@ -12,15 +12,18 @@ namespace {
 
 constexpr double kReferenceDpi = 1200;
 constexpr double kMmPerInch = 25.4;
+constexpr double kDotsPerMm = kReferenceDpi / kMmPerInch;
 // Text keeps this distance from the left and right edges of its memo.
 constexpr double kGapMm = 0.5;
+// A line fits in its memo when it ends at most this far below the memo.
+constexpr double kFitToleranceMm = 0.01;
 
 // Measuring happens at the resolution of the PDF writer.
 const QImage &referenceDevice()
 {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
-        const int dotsPerMeter = int(kReferenceDpi / kMmPerInch * 1000 + 0.5);
+        const int dotsPerMeter = int(kDotsPerMm * 1000 + 0.5);
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
@@ -59,8 +62,7 @@ QFont fontFor(const TextStyle &style)
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setUnderline(style.underline);
-    // Unhinted outlines keep widths proportional across resolutions, so a
-    // text breaks on paper where it broke when measured.
+    // Unhinted outlines: the widths the font was designed with.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
@@ -68,25 +70,77 @@ QFont fontFor(const TextStyle &style)
 double textHeightMm(const QString &text, const TextStyle &style, double widthMm)
 {
     const QImage &device = referenceDevice();
-    const double dotsPerMm = kReferenceDpi / kMmPerInch;
     QTextLayout layout(layoutText(text), fontFor(style), &device);
-    return breakLines(layout, style, std::max(widthMm - 2 * kGapMm, 0.0) * dotsPerMm) / dotsPerMm;
+    return breakLines(layout, style, std::max(widthMm - 2 * kGapMm, 0.0) * kDotsPerMm) / kDotsPerMm;
+}
+
+namespace {
+
+// The text broken into lines of a memo `widthMm` wide, in reference units.
+struct Measured {
+    Measured(const QString &text, const TextStyle &style, double widthMm)
+        : layout(layoutText(text), fontFor(style), &referenceDevice())
+    {
+        breakLines(layout, style, std::max(widthMm - 2 * kGapMm, 0.0) * kDotsPerMm);
+    }
+
+    // The lines that end inside a memo `heightMm` high; the first in any case.
+    int fitting(double heightMm) const
+    {
+        const double bottom = (heightMm + kFitToleranceMm) * kDotsPerMm;
+        int count = std::min(layout.lineCount(), 1);
+        while (count < layout.lineCount()) {
+            const QTextLine line = layout.lineAt(count);
+            if (line.y() + line.height() > bottom)
+                break;
+            ++count;
+        }
+        return count;
+    }
+
+    QTextLayout layout;
+};
+
+} // namespace
+
+QStringList fittingLines(const QString &text, const TextStyle &style, const QSizeF &boxMm)
+{
+    const Measured measured(text, style, boxMm.width());
+    QStringList lines;
+    for (int i = 0; i < measured.fitting(boxMm.height()); ++i) {
+        const QTextLine line = measured.layout.lineAt(i);
+        lines.append(measured.layout.text().mid(line.textStart(), line.textLength())
+                         .remove(QChar::LineSeparator));
+    }
+    return lines;
 }
 
 void drawText(QPainter &painter, const QString &text, const TextStyle &style, const QRectF &box)
 {
-    const double gap = kGapMm * painter.device()->logicalDpiX() / kMmPerInch;
-    const QRectF inner = box.adjusted(gap, 0, -gap, 0);
-    QTextLayout layout(layoutText(text), fontFor(style), painter.device());
-    const double height = breakLines(layout, style, std::max(inner.width(), 0.0));
-    double top = box.top();
+    // Broken and drawn at the reference resolution, scaled to the device, so
+    // that lines break on every device where the layout engine broke them.
+    const double scaleX = painter.device()->logicalDpiX() / kReferenceDpi;
+    const double scaleY = painter.device()->logicalDpiY() / kReferenceDpi;
+    const QSizeF boxMm(box.width() / scaleX / kDotsPerMm, box.height() / scaleY / kDotsPerMm);
+    const Measured measured(text, style, boxMm.width());
+    const int count = measured.fitting(boxMm.height());
+    if (count == 0)
+        return;
+    const QTextLine last = measured.layout.lineAt(count - 1);
+    const double height = last.y() + last.height();
+    const double boxHeight = boxMm.height() * kDotsPerMm;
+    double top = 0;
     if (style.alignment & Qt::AlignBottom)
-        top = box.bottom() - height;
+        top = boxHeight - height;
     else if (style.alignment & Qt::AlignVCenter)
-        top = box.top() + (box.height() - height) / 2;
+        top = (boxHeight - height) / 2;
     painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.translate(box.topLeft());
+    painter.scale(scaleX, scaleY);
     painter.setPen(style.color);
-    layout.draw(&painter, QPointF(inner.left(), top));
+    for (int i = 0; i < count; ++i)
+        measured.layout.lineAt(i).draw(&painter, QPointF(kGapMm * kDotsPerMm, top));
     painter.restore();
 }
 

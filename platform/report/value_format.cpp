@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 
 namespace qrv::report {
 
@@ -79,13 +80,14 @@ QString formatNumber(qrv::Money value, const QString &picture, QChar decimalSepa
     const int minDec = int(fracPart.count(QLatin1Char('0')));
     const int maxDec = minDec + int(fracPart.count(QLatin1Char('#')));
 
-    // Magnitude in units of 10^-shown, shown = min(maxDec, 2).
+    // Magnitude in units of 10^-shown, shown = min(maxDec, 2), rounded once
+    // from the cents, half away from zero.
     std::int64_t magnitude = value.cents() < 0 ? -value.cents() : value.cents();
-    int shown = 2;
-    while (shown > maxDec) {
-        magnitude = (magnitude + 5) / 10;
-        --shown;
-    }
+    const int shown = std::min(maxDec, 2);
+    std::int64_t dropped = 1;
+    for (int i = shown; i < 2; ++i)
+        dropped *= 10;
+    magnitude = (magnitude + dropped / 2) / dropped;
     std::int64_t scale = 1;
     for (int i = 0; i < shown; ++i)
         scale *= 10;
@@ -134,7 +136,7 @@ QString formatValue(const QVariant &value, const QString &numberFormat,
     case QMetaType::Double:
     case QMetaType::Float:
         if (numberFormat.isEmpty()) {
-            QString s = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+            QString s = QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
             return s.replace(QLatin1Char('.'), separator);
         }
         break;

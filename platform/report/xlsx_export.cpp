@@ -1,6 +1,7 @@
 #include "xlsx_export.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <xlsxwriter.h>
 
@@ -8,15 +9,17 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace qrv::report {
 
 namespace {
 
-struct WorkbookCloser {
-    void operator()(lxw_workbook *workbook) const { workbook_close(workbook); }
+// A workbook given up before workbook_close() is freed without writing.
+struct WorkbookFree {
+    void operator()(lxw_workbook *workbook) const { lxw_workbook_free(workbook); }
 };
-using Workbook = std::unique_ptr<lxw_workbook, WorkbookCloser>;
+using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
 
 // Left edges in whole millimetres, each mapped to its column.
 std::map<long, lxw_col_t> columnsOf(const PreparedReport &report)
@@ -48,9 +51,25 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-} // namespace
+// The library writes the file only in workbook_close() and reports a file it
+// cannot create on stderr; the target is checked first.
+std::optional<QString> unwritable(const QString &path)
+{
+    const QFileInfo target(path);
+    if (target.isDir())
+        return QStringLiteral("%1 is a folder").arg(path);
+    if (target.exists() && !target.isWritable())
+        return QStringLiteral("%1 cannot be written").arg(path);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("the folder %1 does not exist").arg(folder.filePath());
+    if (!folder.isWritable())
+        return QStringLiteral("the folder %1 cannot be written").arg(folder.filePath());
+    return std::nullopt;
+}
 
-bool exportXlsx(const PreparedReport &report, const QString &path, QString *error)
+// `written` tells whether the library began to write the file.
+bool writeXlsx(const PreparedReport &report, const QString &path, QString *error, bool &written)
 {
     Workbook workbook(workbook_new(QFile::encodeName(path).constData()));
     if (!workbook)
@@ -98,10 +117,25 @@ bool exportXlsx(const PreparedReport &report, const QString &path, QString *erro
         }
     }
 
+    written = true;
     const lxw_error result = workbook_close(workbook.release());
     if (result != LXW_NO_ERROR)
         return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromUtf8(lxw_strerror(result))));
     return true;
+}
+
+} // namespace
+
+bool exportXlsx(const PreparedReport &report, const QString &path, QString *error)
+{
+    if (const auto reason = unwritable(path))
+        return fail(error, *reason);
+    bool written = false;
+    if (writeXlsx(report, path, error, written))
+        return true;
+    if (written)
+        QFile::remove(path);   // no partial file is left behind
+    return false;
 }
 
 } // namespace qrv::report

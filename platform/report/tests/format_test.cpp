@@ -26,6 +26,10 @@ TEST(ValueFormat, PicturesWriteExactAmounts)
         {1250, "0.##", "12,5"},
         {1250, "0.000", "12,500"},
         {15000, "Valor R$ 0.00", "Valor R$ 150,00"},
+        {4245, "000000", "000042"},      // rounded once, from the cents
+        {45, "0", "0"},
+        {4250, "000000", "000043"},
+        {-4250, "0", "-43"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(formatNumber(Money::fromCents(c.cents), QString::fromLatin1(c.picture),
@@ -50,6 +54,8 @@ TEST(ValueFormat, ValuesOfEveryKind)
         {QStringLiteral("1234.5"), QStringLiteral("R$ #,##0.00"), {}, QStringLiteral("R$ 1.234,50")},
         {QStringLiteral("texto"), QStringLiteral("0.00"), {}, QStringLiteral("texto")},
         {12.5, {}, {}, QStringLiteral("12,5")},
+        {1000000.0, {}, {}, QStringLiteral("1000000")},
+        {0.0000125, {}, {}, QStringLiteral("0,0000125")},
         {0.1 + 0.2, QStringLiteral("0.00"), {}, QStringLiteral("0,30")},
         {42, QStringLiteral("000000"), {}, QStringLiteral("000042")},
         {QVariant::fromValue(Money::fromCents(-30)), {}, {}, QStringLiteral("-0,30")},

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace qrv::report;
 using test::reportFromXml;
@@ -92,6 +93,32 @@ TEST(Layout, RowsBreakIntoPagesWithRepeatedHeadersAndFooters)
         const QStringList last = test::pageTexts(prepared, 2);
         EXPECT_EQ(last.indexOf(QStringLiteral("Fim")), last.indexOf(QStringLiteral("Total: 50")) + 1);
     }
+}
+
+TEST(Layout, PageHeaderAndFooterShowTheirOwnPage)
+{
+    // 25 rows of 10 mm fit between the page header and the page footer.
+    Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="r" margins="10">
+  <band kind="pageHeader" name="PH" height="10"><memo name="Top" x="0" y="0" w="100" h="5">[Linhas."n"] após [COUNT(M)]</memo></band>
+  <band kind="masterData" name="M" dataset="Linhas" height="10"><memo name="V" x="0" y="0" w="50" h="10">[Linhas."n"]</memo></band>
+  <band kind="pageFooter" name="PF" height="10"><memo name="Bottom" x="0" y="0" w="100" h="5">[Linhas."n"] até [COUNT(M)], página [Page#]</memo></band>
+</report></reports>)"), QStringLiteral("r"));
+    report.setDataSet(QStringLiteral("Linhas"), numbered(60));
+    std::map<QString, int> calls;
+    for (const QString &band : {QStringLiteral("PH"), QStringLiteral("PF")})
+        report.setBeforePrint(band, [&calls](BandContext &context) { ++calls[context.bandName()]; });
+
+    const PreparedReport prepared = report.prepare();
+    ASSERT_EQ(prepared.pages.size(), 3u);
+    const QStringList tops{QStringLiteral("1 após 0"), QStringLiteral("26 após 25"), QStringLiteral("51 após 50")};
+    const QStringList bottoms{QStringLiteral("25 até 25, página 1"), QStringLiteral("50 até 50, página 2"),
+                              QStringLiteral("60 até 60, página 3")};
+    for (std::size_t p = 0; p < 3; ++p) {
+        EXPECT_EQ(prepared.pages[p].first(QStringLiteral("Top"))->text, tops[qsizetype(p)]);
+        EXPECT_EQ(prepared.pages[p].first(QStringLiteral("Bottom"))->text, bottoms[qsizetype(p)]);
+    }
+    EXPECT_EQ(calls[QStringLiteral("PH")], 3);   // once per page
+    EXPECT_EQ(calls[QStringLiteral("PF")], 3);
 }
 
 TEST(Layout, EmptyDataSetLeavesOutItsHeader)
@@ -202,6 +229,36 @@ TEST(Layout, GroupsPrintSubtotalsAndKeepTogether)
     }
 }
 
+TEST(Layout, KeepTogetherCountsTheRepeatedHeader)
+{
+    // A fresh page holds 257 mm of groups under its page header and the
+    // repeated column header; page 1 has 197 mm left after group A.
+    const QString xml = QString::fromUtf8(R"(<reports form="T"><report name="r" margins="10">
+  <band kind="pageHeader" name="PH" height="10"/>
+  <band kind="header" name="DH" height="10" reprintOnNewPage="true"><memo name="Cols" x="0" y="0" w="60" h="10">Colunas</memo></band>
+  <band kind="groupHeader" name="G" condition="g" height="10" keepTogether="true"><memo name="GN" x="0" y="0" w="60" h="10">[L."g"]</memo></band>
+  <band kind="masterData" name="M" dataset="L" height="10"><memo name="V" x="0" y="0" w="60" h="10">[L."g"]</memo></band>
+</report></reports>)");
+    struct Case { int rowsOfB; int headerPage; int lastRowPage; };
+    const Case cases[] = {{24, 2, 2}, {25, 1, 2}};   // 250 mm fit a fresh page, 260 mm do not
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rowsOfB);
+        ReportDataSet rows({QStringLiteral("g")});
+        for (int i = 0; i < 5; ++i)
+            rows.appendRow({QStringLiteral("A")});
+        for (int i = 0; i < c.rowsOfB; ++i)
+            rows.appendRow({QStringLiteral("B")});
+        Report report = reportFromXml(xml, QStringLiteral("r"));
+        report.setDataSet(QStringLiteral("L"), rows);
+        const PreparedReport prepared = report.prepare();
+        const auto headers = findAll(prepared, QStringLiteral("GN"));
+        ASSERT_EQ(headers.size(), 2u);
+        EXPECT_EQ(headers[1].page, c.headerPage);
+        EXPECT_EQ(findAll(prepared, QStringLiteral("V")).back().page, c.lastRowPage);
+        EXPECT_EQ(prepared.pages.size(), std::size_t(c.lastRowPage));
+    }
+}
+
 TEST(Layout, HookSetsVisibilityColourAndLinePerRow)
 {
     Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="r" margins="5">
@@ -280,6 +337,36 @@ TEST(Layout, BandsGrowWithTheirText)
     EXPECT_DOUBLE_EQ(prepared.pages[0].first(QStringLiteral("Lado"))->rect.top(), 10);
     EXPECT_DOUBLE_EQ(prepared.pages[0].first(QStringLiteral("Abaixo"))->rect.top(), 20 + growth);
     EXPECT_DOUBLE_EQ(prepared.pages[0].first(QStringLiteral("Fim"))->rect.top(), 10 + 15 + growth);
+}
+
+TEST(Layout, OnlyThePagePlaceholderBecomesThePageNumber)
+{
+    Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="r">
+  <band kind="masterData" name="M" dataset="L" height="5">
+    <memo name="Code" x="0" y="0" w="60" h="5"/>
+    <memo name="Both" x="60" y="0" w="60" h="5">[Page#]/[L."s"]/[page#]</memo>
+    <memo name="Value" x="120" y="0" w="60" h="5">[L."s"]</memo>
+  </band>
+</report></reports>)"), QStringLiteral("r"));
+    const QString privateUse = QStringLiteral("\uE000");
+    ReportDataSet rows({QStringLiteral("s")});
+    rows.appendRow({privateUse + QStringLiteral("y")});
+    rows.appendRow({QStringLiteral("[Page#]")});
+    report.setDataSet(QStringLiteral("L"), rows);
+    report.setText(QStringLiteral("Code"), privateUse + QStringLiteral("x"));
+
+    const PreparedReport prepared = report.prepare();
+    const PreparedPage &page = prepared.pages.at(0);
+    const auto code = page.find(QStringLiteral("Code"));
+    const auto both = page.find(QStringLiteral("Both"));
+    const auto value = page.find(QStringLiteral("Value"));
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(code[0]->text, privateUse + QStringLiteral("x"));
+    EXPECT_EQ(both[0]->text, QStringLiteral("1/") + privateUse + QStringLiteral("y/1"));
+    EXPECT_EQ(value[0]->text, privateUse + QStringLiteral("y"));
+    EXPECT_EQ(both[1]->text, QStringLiteral("1/[Page#]/1"));
+    EXPECT_EQ(value[1]->text, QStringLiteral("[Page#]"));
+    EXPECT_TRUE(both[1]->pageNumberAt.empty());
 }
 
 TEST(Layout, CodeTextIsLiteralAndFaultsAreReported)

@@ -105,6 +105,29 @@ TEST(Lista, RowBandHeightFollowsTheChosenColumns)
     EXPECT_EQ(page.first(QStringLiteral("D14")), nullptr);
 }
 
+TEST(Lista, LongNameStaysInItsSlot)
+{
+    Report report = memberList(0, 1);
+    ReportDataSet rows({QStringLiteral("Nome")});
+    const QString name = QStringLiteral("MARIA APARECIDA DA CONCEIÇÃO DO NASCIMENTO S");   // 44 characters
+    rows.appendRow({name});
+    report.setDataSet(QStringLiteral("Lista"), rows);
+    const PreparedReport prepared = report.prepare();
+    const PageItem *slot = prepared.pages.at(0).first(QStringLiteral("C1"));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->text, name);
+    EXPECT_DOUBLE_EQ(slot->rect.width(), 80);
+    EXPECT_DOUBLE_EQ(slot->rect.height(), 5);
+
+    // Nothing of the name prints between its slot and the right edge of the frame.
+    const double dpi = 300;
+    const QImage sheet = renderPage(prepared, 0, dpi);
+    EXPECT_GT(test::inkIn(sheet, slot->rect, dpi), 0);
+    const QRectF right(QPointF(slot->rect.right() + 0.15, slot->rect.top() + 0.3),
+                       QPointF(6 + 198 - 0.3, slot->rect.bottom() - 0.3));
+    EXPECT_EQ(test::inkIn(sheet, right, dpi), 0);
+}
+
 TEST(Lista, LongListBreaksIntoNumberedPagesAndCountsOnce)
 {
     const int count = 121;

@@ -2,9 +2,12 @@
 #include "preview_dialog.h"
 #include "report.h"
 #include "test_support.h"
+#include "text_layout.h"
 #include "xlsx_export.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRandomGenerator>
@@ -124,6 +127,62 @@ TEST(Output, PicturesKeepTheirAspectAndQrModulesStaySharp)
     EXPECT_TRUE(found) << images->toStdString();
 }
 
+TEST(Output, OverlongMemosPrintOnlyInsideTheirBoxes)
+{
+    Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="r" margins="10">
+  <band kind="reportTitle" name="Title" height="120">
+    <memo name="Wrapped" x="0" y="0" w="60" h="5"/>
+    <memo name="Single" x="0" y="30" w="40" h="5" wrap="false"/>
+    <memo name="Right" x="130" y="30" w="40" h="5" wrap="false" align="right"/>
+    <memo name="Centred" x="0" y="60" w="60" h="9" valign="center"/>
+    <memo name="Grown" x="100" y="60" w="60" h="5" grow="true"/>
+  </band>
+</report></reports>)"), QStringLiteral("r"));
+    const QString text = QStringLiteral("MARIA APARECIDA DA CONCEIÇÃO DOS SANTOS - CPF:123.456.789-09 ").repeated(3);
+    const QStringList names{QStringLiteral("Wrapped"), QStringLiteral("Single"), QStringLiteral("Right"),
+                            QStringLiteral("Centred"), QStringLiteral("Grown")};
+    for (const QString &name : names)
+        report.setText(name, text);
+    const PreparedReport prepared = report.prepare();
+    const PreparedPage &page = prepared.pages.at(0);
+
+    // The items keep their boxes and whole texts; the lines that print are
+    // those the box holds, the first ones.
+    struct Case { const char *name; QRectF box; int lines; };
+    const PageItem *grown = page.first(QStringLiteral("Grown"));
+    const QStringList allLines = fittingLines(text, grown->style, QSizeF(60, 1000));
+    ASSERT_GT(allLines.size(), 3);
+    const Case cases[] = {
+        {"Wrapped", {10, 10, 60, 5}, 1},
+        {"Single", {10, 40, 40, 5}, 1},
+        {"Right", {140, 40, 40, 5}, 1},
+        {"Centred", {10, 70, 60, 9}, 2},
+        {"Grown", {110, 70, 60, grown->rect.height()}, int(allLines.size())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageItem *item = page.first(QString::fromLatin1(c.name));
+        EXPECT_EQ(item->rect, c.box);
+        EXPECT_EQ(item->text, text);
+        const QStringList lines = fittingLines(item->text, item->style, item->rect.size());
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_TRUE(text.startsWith(lines.first()));
+    }
+    // On screen and on paper: ink inside each box, none in the 10 mm around
+    // it; the memo that grew prints its last line too.
+    for (const double dpi : {96.0, 300.0}) {
+        SCOPED_TRACE(dpi);
+        const QImage sheet = renderPage(prepared, 0, dpi);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QRectF near = c.box.adjusted(-0.15, -0.15, 0.15, 0.15);
+            EXPECT_GT(test::inkIn(sheet, c.box, dpi), 0);
+            EXPECT_EQ(test::inkIn(sheet, c.box.adjusted(-10, -10, 10, 10), dpi) - test::inkIn(sheet, near, dpi), 0);
+        }
+        EXPECT_GT(test::inkIn(sheet, grown->rect.adjusted(0, grown->rect.height() - 3, 0, 0), dpi), 0);
+    }
+}
+
 TEST(Output, XlsxHoldsTheTextsInReadingOrder)
 {
     Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="rpFicha" margins="10">
@@ -159,8 +218,27 @@ TEST(Output, XlsxHoldsTheTextsInReadingOrder)
         EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("JOÃO DA CONCEIÇÃO")));
     }
 
-    EXPECT_FALSE(exportXlsx(report.prepare(), dir.filePath(QStringLiteral("nada/x.xlsx")), &error));
-    EXPECT_FALSE(error.isEmpty());
+    // A target that cannot be written, or a text no sheet cell holds, fails
+    // quietly and leaves no file behind.
+    const PreparedReport prepared = report.prepare();
+    report.setText(QStringLiteral("M2"), QStringLiteral("0").repeated(40000));
+    const PreparedReport tooLong = report.prepare();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("pasta.xlsx")));
+    struct Case { QString path; const PreparedReport *report; };
+    const Case failures[] = {
+        {dir.filePath(QStringLiteral("nada/x.xlsx")), &prepared},
+        {dir.filePath(QStringLiteral("pasta.xlsx")), &prepared},
+        {dir.filePath(QStringLiteral("longo.xlsx")), &tooLong},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.path.toStdString());
+        error.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(exportXlsx(*c.report, c.path, &error));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string());
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFileInfo(c.path).isFile());
+    }
 }
 
 TEST(Output, PrinterAndPreviewDrawTheSamePages)

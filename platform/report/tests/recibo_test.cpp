@@ -2,6 +2,7 @@
 #include "painter_backend.h"
 #include "report.h"
 #include "test_support.h"
+#include "text_layout.h"
 
 #include <QBuffer>
 #include <array>
@@ -120,6 +121,39 @@ TEST(Recibo, CopiesFollowTheChoiceAndCarryTheirTexts)
         EXPECT_EQ(page.find(QStringLiteral("Memo6")).size() + page.find(QStringLiteral("Memo24")).size()
                       + page.find(QStringLiteral("Memo42")).size(),
                   std::size_t(copies));
+    }
+}
+
+TEST(Recibo, LongFieldsKeepToTheirRows)
+{
+    Report report = filledReceipt(1);
+    report.setText(QStringLiteral("Memo14"), QStringLiteral("MARIA APARECIDA DA CONCEIÇÃO DOS SANTOS SILVA - CPF:123.456.789-09"));
+    report.setText(QStringLiteral("Memo15"), QStringLiteral("LINHA SÃO PEDRO DO ALTO URUGUAI, KM 12, FUNDOS - SÃO JOÃO DO OESTE DA SERRA CATARINENSE"));
+    QStringList months;
+    for (int i = 0; i < 18; ++i)
+        months << QLocale(QLocale::Portuguese, QLocale::Brazil).standaloneMonthName(i % 12 + 1)
+                  + QStringLiteral("/%1").arg(2023 + i / 12);
+    report.setText(QStringLiteral("Memo17"), months.join(QStringLiteral(", ")));
+    const PreparedReport prepared = report.prepare();
+    const PreparedPage &page = prepared.pages.at(0);
+
+    // Each memo prints the lines its box holds; the space between its rule
+    // line and the next row stays blank.
+    struct Case { const char *memo; int lines; QRectF gap; };   // gap in the block, mm
+    const Case cases[] = {
+        {"Memo14", 1, {29, 39.3, 111, 1.6}},
+        {"Memo15", 1, {29, 46.3, 158, 1.6}},
+        {"Memo17", 2, {3, 73.3, 184, 1.6}},
+    };
+    const double dpi = 300;
+    const QImage sheet = renderPage(prepared, 0, dpi);
+    const QPointF block = page.first(QStringLiteral("Shape1"))->rect.topLeft() - QPointF(0, 0.5);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.memo);
+        const PageItem *memo = page.first(QString::fromLatin1(c.memo));
+        EXPECT_EQ(fittingLines(memo->text, memo->style, memo->rect.size()).size(), c.lines);
+        EXPECT_GT(test::inkIn(sheet, memo->rect, dpi), 0);
+        EXPECT_EQ(test::inkIn(sheet, c.gap.translated(block), dpi), 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace qrv::report::test {
 
@@ -114,6 +115,21 @@ QStringList pageTexts(const PreparedReport &report, int page)
     for (const PageItem *item : report.pages.at(std::size_t(page)).textsInReadingOrder())
         texts.append(item->text);
     return texts;
+}
+
+int inkIn(const QImage &sheet, const QRectF &mm, double dpi)
+{
+    const double dotsPerMm = dpi / 25.4;
+    const QRect pixels = QRect(QPoint(int(std::ceil(mm.left() * dotsPerMm)),
+                                      int(std::ceil(mm.top() * dotsPerMm))),
+                               QPoint(int(std::floor(mm.right() * dotsPerMm)) - 1,
+                                      int(std::floor(mm.bottom() * dotsPerMm)) - 1))
+                             .intersected(sheet.rect());
+    int ink = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ink += sheet.pixel(x, y) == qRgb(255, 255, 255) ? 0 : 1;
+    return ink;
 }
 
 } // namespace qrv::report::test

@@ -4,6 +4,8 @@
 #include "prepared_report.h"
 #include "report.h"
 
+#include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,5 +27,9 @@ std::vector<QStringList> xlsxRows(const QString &xlsxPath);
 
 // All texts of one page in reading order.
 QStringList pageTexts(const PreparedReport &report, int page);
+
+// Pixels other than white inside a rectangle given in mm, of a page drawn
+// at `dpi` (renderPage).
+int inkIn(const QImage &sheet, const QRectF &mm, double dpi);
 
 } // namespace qrv::report::test
