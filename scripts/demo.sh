@@ -28,6 +28,8 @@ if [ ! -f "$DATA/.demo-ready" ]; then
   bash "$SRC/scripts/mariadb.sh" init "$DATA"
   fresh=1
 fi
+# A server left behind by an interrupted demo is stopped first.
+bash "$SRC/scripts/mariadb.sh" stop "$RUN"
 bash "$SRC/scripts/mariadb.sh" start "$DATA" "$RUN" none
 trap 'bash "$SRC/scripts/mariadb.sh" stop "$RUN"' EXIT
 

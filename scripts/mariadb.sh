@@ -37,6 +37,10 @@ client() { local rundir="$1"; shift; mariadb --no-defaults --socket="$rundir/mys
 cmd_start() {
   local datadir="$1" rundir="$2" port="$3"
   mkdir -p "$rundir"
+  if [ -f "$rundir/mysqld.pid" ] && kill -0 "$(cat "$rundir/mysqld.pid")" 2>/dev/null; then
+    echo "mariadb.sh: a server is already running for $rundir" >&2
+    return 1
+  fi
   # shellcheck disable=SC2046
   setsid /usr/sbin/mariadbd $(server_opts "$datadir" "$rundir" "$port") </dev/null >>"$rundir/stdout.log" 2>&1 &
   for _ in $(seq 1 300); do

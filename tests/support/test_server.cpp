@@ -77,11 +77,21 @@ TestServer::TestServer()
     const QString tmpl = binaryDir() + QStringLiteral("/db-template");
     run({script(), QStringLiteral("template"), tmpl});
     run({QStringLiteral("-c"), QStringLiteral("cp -a \"$0/data\" \"$1/data\""), tmpl, dir_.path()});
-    port_ = freePort();
     appPassword_ = randomText(20);
     passwordKey_ = randomText(16);
     accessCode_ = randomText(8);
-    start();
+    // The free port is released before the server binds it; another test
+    // program may take it first, so try again with another one.
+    for (int attempt = 0;; ++attempt) {
+        port_ = freePort();
+        try {
+            start();
+            break;
+        } catch (const std::runtime_error &) {
+            if (attempt == 4)
+                throw;
+        }
+    }
     createAccount();
 }
 
@@ -125,6 +135,18 @@ void TestServer::kill()
         admin_->disconnect();
     start();
 }
+
+qint64 TestServer::serverPid() const
+{
+    QFile pidFile(dir_.filePath(QStringLiteral("run/mysqld.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no pid file");
+    return pidFile.readAll().trimmed().toLongLong();
+}
+
+void TestServer::pause() { ::kill(pid_t(serverPid()), SIGSTOP); }
+
+void TestServer::resume() { ::kill(pid_t(serverPid()), SIGCONT); }
 
 db::ConnectionParams TestServer::adminParams() const
 {

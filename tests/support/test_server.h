@@ -34,6 +34,10 @@ public:
     // Kills the server process outright (a crash or a cut cable, for the
     // client) and starts it again on the same data.
     void kill();
+    // Freezes and thaws the server process: to the client, a link whose
+    // answers stop coming (a cut cable).
+    void pause();
+    void resume();
     void start();
     void stop();
 
@@ -42,6 +46,7 @@ public:
 
 private:
     void createAccount();
+    qint64 serverPid() const;
     QTemporaryDir dir_;
     unsigned port_ = 0;
     QString appPassword_;

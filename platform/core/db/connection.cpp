@@ -89,7 +89,7 @@ struct ParamStorage {
     std::vector<signed char> tinies;
 };
 
-void bindValue(ParamStorage &s, std::size_t i, const Value &v)
+void bindValue(ParamStorage &s, std::size_t i, const Value &v, const QString &name)
 {
     MYSQL_BIND &b = s.binds[i];
     std::memset(&b, 0, sizeof b);
@@ -127,10 +127,15 @@ void bindValue(ParamStorage &s, std::size_t i, const Value &v)
                 b.buffer_type = MYSQL_TYPE_TINY;
                 b.buffer = &s.tinies[i];
             } else if constexpr (std::is_same_v<T, Money>) {
-                bytes(x.toDecimalText().toLatin1(), MYSQL_TYPE_STRING);
+                // As a decimal, so the server computes with it exactly.
+                bytes(x.toDecimalText().toLatin1(), MYSQL_TYPE_NEWDECIMAL);
             } else if constexpr (std::is_same_v<T, DecimalText>) {
-                bytes(x.text.toLatin1(), MYSQL_TYPE_STRING);
+                bytes(x.text.toLatin1(), MYSQL_TYPE_NEWDECIMAL);
             } else if constexpr (std::is_same_v<T, QString>) {
+                // Never store a changed text: refuse what cp1252 cannot hold.
+                if (!fitsCp1252(x))
+                    throw Error(ErrorKind::TextNotStorable, 0,
+                                QStringLiteral("parameter :%1 has characters outside cp1252").arg(name));
                 bytes(toCp1252(x), MYSQL_TYPE_STRING);
             } else if constexpr (std::is_same_v<T, QDate>) {
                 time(x, QTime(0, 0), MYSQL_TYPE_DATE, MYSQL_TIMESTAMP_DATE);
@@ -254,15 +259,17 @@ bool Connection::isConnected() const { return h_ && h_->mysql; }
 void Connection::disconnect()
 {
     h_.reset();
-    txDepth_ = 0;
-    rollbackOnly_ = false;
+    if (txDepth_ > 0)
+        txDead_ = true;
 }
 
 void Connection::dropLink()
 {
     h_.reset();
-    txDepth_ = 0;
-    rollbackOnly_ = false;
+    // The server rolled back whatever was open; the Transaction objects
+    // still in scope see it as lost.
+    if (txDepth_ > 0)
+        txDead_ = true;
 }
 
 void Connection::connect()
@@ -277,6 +284,12 @@ void Connection::connect()
     mysql_options(h->mysql, MYSQL_SET_CHARSET_NAME, "latin1");
     const unsigned timeout = params_.connectTimeoutSeconds;
     mysql_options(h->mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const unsigned readTimeout = params_.readTimeoutSeconds;
+    const unsigned writeTimeout = params_.writeTimeoutSeconds;
+    if (readTimeout)
+        mysql_options(h->mysql, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
+    if (writeTimeout)
+        mysql_options(h->mysql, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
     if (params_.tls) {
         my_bool on = 1;
         mysql_options(h->mysql, MYSQL_OPT_SSL_ENFORCE, &on);
@@ -348,7 +361,7 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
         const QString &n = ps.names.at(qsizetype(i));
         if (!params.contains(n))
             throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter :%1 not set").arg(n));
-        bindValue(store, i, params.value(n));
+        bindValue(store, i, params.value(n), n);
     }
     if (count && mysql_stmt_bind_param(st.get(), store.binds.data()))
         throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
@@ -458,7 +471,16 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
 bool Connection::recoverLink(const Error &cause)
 {
     for (;;) {
-        if (!recover_ || !recover_(*this, cause))
+        bool retry = false;
+        if (recover_) {
+            // No hourglass over the question.
+            if (busyHook())
+                busyHook()(false);
+            retry = recover_(*this, cause);
+            if (busyHook())
+                busyHook()(true);
+        }
+        if (!retry)
             return false;
         try {
             connect();
@@ -473,12 +495,17 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
 {
     BusyScope busy;
     for (;;) {
+        if (txDead_)
+            throw Error(ErrorKind::TransactionLost, 0,
+                        QStringLiteral("the open transaction was lost; statement not sent"));
         Stage stage = Stage::Prepare;
         try {
             return runOnce(sql, params, stage);
         } catch (const Error &e) {
-            if (!isLostLinkError(e.code()))
+            if (!isLostLinkError(e.code())) {
+                checkTransactionAfterError();
                 throw;
+            }
             const bool hadTransaction = txDepth_ > 0;
             dropLink();
             if (!recoverLink(e))
@@ -564,19 +591,61 @@ void Connection::beginTransaction()
             }
         }
         rollbackOnly_ = false;
+        txDead_ = false;
     }
     ++txDepth_;
 }
 
-void Connection::commitTransaction(std::uint64_t gen)
+void Connection::checkTransactionAfterError()
 {
-    if (gen != generation_ || txDepth_ == 0)
-        throw Error(ErrorKind::TransactionLost, 0, QStringLiteral("transaction lost with the connection"));
-    if (--txDepth_ > 0)
+    if (txDepth_ == 0 || !isConnected())
         return;
+    // Some errors (a deadlock) make the server roll the whole transaction
+    // back, and an error packet does not say so: ask. Without it, what the
+    // action does next would run in autocommit.
+    MYSQL *m = h_->mysql;
+    static const char probe[] = "SELECT @@in_transaction";
+    if (mysql_real_query(m, probe, sizeof probe - 1) != 0) {
+        if (isLostLinkError(mysql_errno(m)))
+            dropLink();
+        txDead_ = true;
+        return;
+    }
+    ResPtr r(mysql_store_result(m));
+    MYSQL_ROW row = r ? mysql_fetch_row(r.get()) : nullptr;
+    if (!row || !row[0] || row[0][0] == '0')
+        txDead_ = true;
+}
+
+void Connection::rollbackQuietly()
+{
+    if (!isConnected())
+        return;
+    try {
+        runDirect(QStringLiteral("ROLLBACK"));
+    } catch (const Error &e) {
+        if (isLostLinkError(e.code()))
+            dropLink();
+    }
+}
+
+void Connection::commitTransaction()
+{
+    if (txDepth_ == 0)
+        throw Error(ErrorKind::Usage, 0, QStringLiteral("commit without a transaction"));
+    if (--txDepth_ > 0) {
+        if (txDead_)
+            throw Error(ErrorKind::TransactionLost, 0, QStringLiteral("the open transaction was lost"));
+        return;
+    }
+    if (txDead_) {
+        txDead_ = false;
+        rollbackOnly_ = false;
+        throw Error(ErrorKind::TransactionLost, 0, QStringLiteral("the transaction was lost before its commit"));
+    }
     if (rollbackOnly_) {
         rollbackOnly_ = false;
-        runDirect(QStringLiteral("ROLLBACK"));
+        rollbackQuietly();
         throw Error(ErrorKind::TransactionLost, 0, QStringLiteral("transaction rolled back by an inner failure"));
     }
     BusyScope busy;
@@ -585,30 +654,29 @@ void Connection::commitTransaction(std::uint64_t gen)
     } catch (const Error &e) {
         if (isLostLinkError(e.code())) {
             dropLink();
-            // Whether the server committed is unknown; the caller reports it.
+            txDead_ = false;
             recoverLink(e);
-            throw Error(ErrorKind::TransactionLost, e.code(), e.text());
+            throw Error(ErrorKind::CommitUnknown, e.code(), e.text());
         }
-        runDirect(QStringLiteral("ROLLBACK"));
+        rollbackQuietly();
         throw;
     }
 }
 
-void Connection::rollbackTransaction(std::uint64_t gen)
+void Connection::rollbackTransaction()
 {
-    if (gen != generation_ || txDepth_ == 0)
-        return; // the link went away; the server already rolled back
+    if (txDepth_ == 0)
+        return;
     if (--txDepth_ > 0) {
         rollbackOnly_ = true;
         return;
     }
     rollbackOnly_ = false;
-    try {
-        runDirect(QStringLiteral("ROLLBACK"));
-    } catch (const Error &e) {
-        if (isLostLinkError(e.code()))
-            dropLink();
+    if (txDead_) {
+        txDead_ = false; // the server already rolled back
+        return;
     }
+    rollbackQuietly();
 }
 
 } // namespace qrv::db

@@ -39,6 +39,10 @@ struct ConnectionParams {
     bool tls = false;    // require an encrypted link, verifying the server
     QString tlsCa;       // CA file for the verification
     unsigned connectTimeoutSeconds = 10;
+    // A statement whose answer does not come in this time counts as a lost
+    // link (a cut cable never closes the socket by itself).
+    unsigned readTimeoutSeconds = 600;
+    unsigned writeTimeoutSeconds = 60;
 };
 
 struct ResultSet {
@@ -104,8 +108,10 @@ private:
     void dropLink();
 
     void beginTransaction();
-    void commitTransaction(std::uint64_t gen);
-    void rollbackTransaction(std::uint64_t gen);
+    void commitTransaction();
+    void rollbackTransaction();
+    void checkTransactionAfterError();
+    void rollbackQuietly();
 
     struct Handle;
     QString name_;
@@ -114,6 +120,7 @@ private:
     std::uint64_t generation_ = 0;
     int txDepth_ = 0;
     bool rollbackOnly_ = false;
+    bool txDead_ = false; // the server no longer holds the open transaction
     RecoverHandler recover_;
 };
 

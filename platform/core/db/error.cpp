@@ -21,6 +21,12 @@ QString Error::userMessage() const
                               "confira se o registro foi gravado antes de tentar de novo.");
     case ErrorKind::TransactionLost:
         return QStringLiteral("A conexão caiu durante a gravação. Nada foi gravado, tente novamente.");
+    case ErrorKind::CommitUnknown:
+        return QStringLiteral("A conexão caiu ao confirmar a gravação. Confira se ela foi gravada "
+                              "antes de repetir.");
+    case ErrorKind::TextNotStorable:
+        return QStringLiteral("O texto tem caracteres que não podem ser gravados (por exemplo símbolos "
+                              "ou emojis). Corrija o texto; nada foi gravado.");
     case ErrorKind::DataTooLong: {
         static const QRegularExpression col(QStringLiteral("column '([^']+)'"));
         const auto m = col.match(text_);

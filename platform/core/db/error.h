@@ -10,7 +10,10 @@ enum class ErrorKind {
     Connect,          // could not connect
     ConnectionLost,   // the link dropped and the user chose not to reconnect
     WriteInterrupted, // a write was cut off by a lost link; it was not repeated
-    TransactionLost,  // the link dropped inside a transaction; nothing of it stands
+    TransactionLost,  // the link dropped inside a transaction (or the server ended it,
+                      // as after a deadlock); nothing of it stands
+    CommitUnknown,    // the link dropped while committing: it may or may not stand
+    TextNotStorable,  // text with characters the single-byte columns cannot hold
     DataTooLong,      // text longer than its column (strict mode refuses it)
     Constraint,       // duplicate key, check constraint, missing required value
     Denied,           // the account lacks a right

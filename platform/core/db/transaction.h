@@ -30,7 +30,6 @@ public:
 
 private:
     Connection &c_;
-    std::uint64_t generation_;
     bool outer_;
     bool done_ = false;
 };

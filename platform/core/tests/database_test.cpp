@@ -25,12 +25,14 @@ protected:
             " nome VARCHAR(10) NULL, valor DECIMAL(10,2) NULL, ativo TINYINT(1) NOT NULL DEFAULT 0,"
             " dia DATE NULL, quando DATETIME NULL, foto MEDIUMBLOB NULL) ENGINE=InnoDB DEFAULT CHARSET=latin1;"
             "CREATE TABLE IF NOT EXISTS qrvtest.contador (n INT NOT NULL) ENGINE=InnoDB;"
+            "CREATE TABLE IF NOT EXISTS qrvtest.dl (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB;"
             "GRANT SELECT, INSERT, UPDATE, DELETE ON qrvtest.* TO 'socios'@'127.0.0.1';"));
     }
     void SetUp() override
     {
         sharedServer().exec(QStringLiteral("DELETE FROM qrvtest.t; DELETE FROM qrvtest.contador;"
-                                           "INSERT INTO qrvtest.contador VALUES (0);"));
+                                           "INSERT INTO qrvtest.contador VALUES (0);"
+                                           "DELETE FROM qrvtest.dl; INSERT INTO qrvtest.dl VALUES (1, 0), (2, 0);"));
         c.setParams(sharedServer().appParams());
         c.connect();
     }
@@ -63,6 +65,22 @@ TEST_F(Db, AccentsRoundTripByteExactAndValuesStayLiteral)
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(QStringLiteral("nome")).asString(), nasty);
     EXPECT_EQ(count(), 3);
+}
+
+TEST_F(Db, MoneyIsDecimalOnTheServerAndUnstorableTextIsRefused)
+{
+    Query q(c, QStringLiteral("q"), QStringLiteral("SELECT 0.10 + :m AS s"));
+    q.setParam(QStringLiteral("m"), Money::fromCents(20)).open();
+    EXPECT_EQ(q.field(QStringLiteral("s")).column().type, ColumnType::Decimal);
+    EXPECT_EQ(q.field(QStringLiteral("s")).asMoney().cents(), 30);
+    EXPECT_EQ(q.field(QStringLiteral("s")).asString().left(4), QStringLiteral("0.30"));
+    try {
+        c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES (:n)"), {{QStringLiteral("n"), QString::fromUtf8("a→b")}});
+        FAIL() << "stored a changed text";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::TextNotStorable);
+    }
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(Db, OverlongTextIsRefusedAndWritesNothing)
@@ -207,4 +225,74 @@ TEST_F(Db, ReconnectRepeatsReadsOnlyAndNeverAWriteOrATransaction)
         EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost);
     }
     EXPECT_FALSE(c.isConnected());
+}
+
+// A deadlock makes the server roll the whole transaction back: what the
+// action does next must not slip through in autocommit.
+TEST_F(Db, AfterADeadlockTheRestOfTheActionIsRefused)
+{
+    Connection other(QStringLiteral("other"));
+    other.setParams(sharedServer().appParams());
+    other.connect();
+    std::atomic<int> victims{0};
+    auto side = [&](Connection &conn, int first, int second, int delayMs) {
+        try {
+            Transaction tx(conn);
+            conn.exec(QStringLiteral("UPDATE qrvtest.dl SET n = n + 1 WHERE id = :i"), {{QStringLiteral("i"), first}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            try {
+                conn.exec(QStringLiteral("UPDATE qrvtest.dl SET n = n + 1 WHERE id = :i"), {{QStringLiteral("i"), second}});
+            } catch (const Error &) {
+                ++victims;
+                // The action carries on regardless: nothing of it may stand.
+                EXPECT_THROW(conn.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('depois')")), Error);
+            }
+            tx.commit();
+        } catch (const Error &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::TransactionLost);
+        }
+    };
+    std::thread t([&] { side(other, 2, 1, 400); });
+    side(c, 1, 2, 150);
+    t.join();
+    EXPECT_EQ(victims.load(), 1);
+    EXPECT_EQ(count(), 0);
+    // The winner's two updates stand, the victim's none.
+    EXPECT_EQ(sharedServer().admin().scalar(QStringLiteral("SELECT SUM(n) FROM qrvtest.dl")).toInt(), 2);
+    // The connection works again for the next action.
+    c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('ok')"));
+    EXPECT_EQ(count(), 1);
+}
+
+// A server that stops answering (a cut cable) is a lost link after the read
+// timeout; a COMMIT caught by it is reported as uncertain, never as undone.
+TEST_F(Db, SilentServerTimesOutAndAnUncertainCommitIsSaidSo)
+{
+    ConnectionParams p = sharedServer().appParams();
+    p.readTimeoutSeconds = 1;
+    p.writeTimeoutSeconds = 1;
+    c.setParams(p);
+    c.connect();
+    int asked = 0;
+    c.setRecoverHandler([&](Connection &, const Error &) {
+        ++asked;
+        sharedServer().resume();
+        return true;
+    });
+    sharedServer().pause();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT 7")).toInt(), 7); // a read: retried after reconnecting
+    EXPECT_EQ(asked, 1);
+
+    Transaction tx(c);
+    c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('talvez')"));
+    sharedServer().pause();
+    try {
+        tx.commit();
+        ADD_FAILURE() << "an unanswered commit reported success";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::CommitUnknown);
+        EXPECT_TRUE(e.userMessage().contains(QStringLiteral("Confira"))) << e.userMessage().toStdString();
+    }
+    sharedServer().resume();
+    EXPECT_EQ(asked, 2);
 }
