@@ -3,12 +3,13 @@
 #include "programa.h"
 #include "prompt.h"
 #include "registry.h"
+#include "safe_application.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    qrv::SafeApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     qrv::MessageBoxPrompt boxes;
     qrv::PromptGuard useBoxes(boxes);

@@ -17,9 +17,11 @@
 //       return;   // the user has been told; nothing of the action stands
 //   }
 //
-// Check the posting's date before asking anything of the user when you can:
-// a date after today is refused here, after the action's own writes, which
-// the refusal then rolls back.
+// Check the posting's date with recusaDataCaixa before the action writes
+// anything: a date after today is also refused here, but only after the
+// action's own writes, which the refusal then rolls back. Called with no
+// transaction open, a failed posting says so and leaves the caller's
+// already stored writes as they are.
 #include "money.h"
 
 #include <QDate>
@@ -57,6 +59,10 @@ void carregaCaixa(const QDate &hoje = QDate::currentDate());
 void atualizaCaixa(const QString &tipo, qrv::Money valor, const QDate &data);
 // For callers that still hold a floating amount: rounded once to whole cents.
 void atualizaCaixa(const QString &tipo, double valor, const QDate &data);
+
+// Why a posting on `data` would be refused (no date, or after `hoje`), or an
+// empty text when it is acceptable. Show the text and stop before writing.
+QString recusaDataCaixa(const QDate &data, const QDate &hoje = QDate::currentDate());
 
 // Shows today's balance. When today has no row yet (the program has run past
 // midnight), the balance of the row that was current stays shown.

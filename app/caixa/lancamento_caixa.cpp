@@ -19,15 +19,25 @@ namespace {
 
 } // namespace
 
+QString recusaDataCaixa(const QDate &data, const QDate &hoje)
+{
+    if (isNullDate(data))
+        return QString::fromUtf8("Informe a data do lançamento no Caixa! Nada foi gravado.");
+    if (data > hoje)
+        return QString::fromUtf8("A data do lançamento no Caixa (%1) é posterior a hoje! "
+                                 "Corrija a data; nada foi gravado.")
+            .arg(dateText(data));
+    return QString();
+}
+
 void atualizaCaixa(const QString &tipo, Money valor, const QDate &data)
 {
     const QDate hoje = QDate::currentDate();
-    if (isNullDate(data))
-        recusa(QString::fromUtf8("Informe a data do lançamento no Caixa! Nada foi gravado."));
-    if (data > hoje)
-        recusa(QString::fromUtf8("A data do lançamento no Caixa (%1) é posterior a hoje! "
-                                 "Corrija a data; nada foi gravado.")
-                   .arg(dateText(data)));
+    if (const QString motivo = recusaDataCaixa(data, hoje); !motivo.isEmpty())
+        recusa(motivo);
+    // Inside the caller's action, a failure undoes all of it; alone, the
+    // caller's own writes were already stored and only the balance failed.
+    const bool dentroDaAcao = DM->Socios.inTransaction();
     try {
         db::Transaction tx(DM->Socios);
         levaSaldoAte(DM->Socios, DM->codStr, hoje);
@@ -36,7 +46,9 @@ void atualizaCaixa(const QString &tipo, Money valor, const QDate &data)
             throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
         tx.commit();
     } catch (const db::Error &e) {
-        prompt().message(QStringLiteral("Erro ao atualizar Caixa! Nada foi gravado, tente novamente."));
+        prompt().message(dentroDaAcao
+                             ? QStringLiteral("Erro ao atualizar Caixa! Nada foi gravado, tente novamente.")
+                             : QStringLiteral("Erro ao atualizar Caixa! Atualize manualmente o valor desse recibo/nota."));
         throw ErroCaixa(e.what());
     }
     mostraCaixa();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 namespace qrv {
 namespace {
@@ -49,6 +50,11 @@ std::optional<MachineSettings> MachineSettings::load(const QString &filePath)
 bool MachineSettings::save(const QString &filePath) const
 {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
+    // It holds the account password and the keys: created owner-only.
+    struct UmaskGuard {
+        mode_t old = ::umask(077);
+        ~UmaskGuard() { ::umask(old); }
+    } ownerOnly;
     {
         QSettings s(filePath, QSettings::IniFormat);
         for (const Entry &e : kEntries)
@@ -58,7 +64,6 @@ bool MachineSettings::save(const QString &filePath) const
         if (s.status() != QSettings::NoError)
             return false;
     }
-    // It holds the account password and the keys: owner only.
     return QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

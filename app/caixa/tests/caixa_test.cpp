@@ -195,8 +195,10 @@ TEST_F(CaixaTest, PostingWithoutADateOrDatedTomorrowIsRefusedAndChangesNothing)
         avisos.messages.clear();
         EXPECT_THROW(atualizaCaixa(QStringLiteral("C"), reais(10), c.data), ErroCaixa);
         EXPECT_EQ(avisos.messages, QStringList{c.mensagem});
+        EXPECT_EQ(recusaDataCaixa(c.data, hoje), c.mensagem); // what callers check before writing
         EXPECT_EQ(saldosDe(QStringLiteral("0107")), diasSeguidos(hoje.addDays(-2), {30, 30}));
     }
+    EXPECT_EQ(recusaDataCaixa(hoje, hoje), QString());
 }
 
 TEST_F(CaixaTest, ConcurrentCarryForwardsLeaveOneRowPerDay)
@@ -282,6 +284,12 @@ TEST_F(CaixaTest, FailingPostingInsideAnActionLeavesNothingOfItAndSaysSo)
                                             {{QStringLiteral("c"), cod}}).toInt(), 0);
     // Not even the carried-forward days stand.
     EXPECT_EQ(saldosDe(cod), Saldos({{hoje.addDays(-2), reais(60)}}));
+    // A posting with no action around it: whatever the caller stored stays,
+    // so the user is told to correct the balance by hand.
+    avisos.messages.clear();
+    EXPECT_THROW(atualizaCaixa(QStringLiteral("C"), reais(25), hoje), ErroCaixa);
+    EXPECT_EQ(avisos.messages,
+              QStringList{QStringLiteral("Erro ao atualizar Caixa! Atualize manualmente o valor desse recibo/nota.")});
     // The connection is fit for the next action.
     EXPECT_NO_THROW(dm->gravaLog(cod, 7, QStringLiteral("Cadastrou"), QStringLiteral("Recibos"), QStringLiteral("Recibo 16")));
 }

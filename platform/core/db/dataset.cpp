@@ -229,7 +229,19 @@ bool DataSet::locate(const QString &fieldName, const QVariant &value, LocateOpti
     if (c < 0)
         throw Error(ErrorKind::Usage, 0, QStringLiteral("%1: no field '%2'").arg(name_, fieldName));
     const Qt::CaseSensitivity cs = opts.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QString wanted = value.toString();
+    // The value in the text form the field shows, so a date, a Boolean or
+    // an amount finds its row.
+    QString wanted;
+    if (value.typeId() == QMetaType::QDate)
+        wanted = dateText(value.toDate());
+    else if (value.typeId() == QMetaType::QDateTime)
+        wanted = dateTimeText(value.toDateTime());
+    else if (value.typeId() == QMetaType::Bool)
+        wanted = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    else if (value.typeId() == QMetaType::fromType<Money>().id())
+        wanted = value.value<Money>().toDecimalText();
+    else
+        wanted = value.toString();
     for (int i = 0; i < int(order_.size()); ++i) {
         const Field f(this, c, i);
         if (f.isNull())

@@ -67,6 +67,16 @@ TEST(DataSet, SortLocateAndNotifications)
     t->setIndexFieldNames(QString());
     t->first();
     EXPECT_EQ(t->field(QStringLiteral("id")).asInt(), 1);
+    // Typed values find their rows.
+    t->moveTo(0);
+    t->setValues({{QStringLiteral("nascimento"), QDate(1980, 5, 17)}});
+    t->last();
+    EXPECT_TRUE(t->locate(QStringLiteral("nascimento"), QDate(1980, 5, 17)));
+    EXPECT_EQ(t->field(QStringLiteral("id")).asInt(), 1);
+    EXPECT_TRUE(t->locate(QStringLiteral("valor"), QVariant::fromValue(Money::fromCents(200))));
+    EXPECT_EQ(t->field(QStringLiteral("id")).asInt(), 2);
+    EXPECT_TRUE(t->locate(QStringLiteral("ativo"), false));
+    EXPECT_EQ(t->field(QStringLiteral("id")).asInt(), 2);
 }
 
 TEST(MemTable, CutsTextToSizeEditsAndDeletes)

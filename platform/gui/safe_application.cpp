@@ -1,0 +1,34 @@
+#include "safe_application.h"
+
+#include "error.h"
+#include "prompt.h"
+
+namespace qrv {
+
+SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+QString mensagemDeErro(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const db::Error *>(&e)) {
+        if (db->kind() == db::ErrorKind::ConnectionLost)
+            return QString();
+        return db->userMessage();
+    }
+    return QStringLiteral("Erro inesperado: %1").arg(QString::fromUtf8(e.what()));
+}
+
+bool SafeApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        const QString text = mensagemDeErro(e);
+        if (!text.isEmpty())
+            prompt().message(text);
+    } catch (...) {
+        prompt().message(QStringLiteral("Erro inesperado."));
+    }
+    return false;
+}
+
+} // namespace qrv

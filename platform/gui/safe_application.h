@@ -1,0 +1,20 @@
+#pragma once
+// The program's application object: an error that leaves an event handler
+// is shown to the user instead of ending the program abruptly.
+#include <QApplication>
+
+namespace qrv {
+
+class SafeApplication : public QApplication {
+    Q_OBJECT
+public:
+    SafeApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// The message for an error that reached the event loop: the database
+// layer's own sentence, or the error's text. Empty when nothing should be
+// shown (the user already chose to end the program after a lost link).
+QString mensagemDeErro(const std::exception &e);
+
+} // namespace qrv
