@@ -8,6 +8,8 @@
 #include <QRect>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace qrv {
@@ -33,6 +35,11 @@ int hexDigit(char ch)
 bool isBinaryByte(std::uint8_t b)
 {
     return b <= 0x08 || b == 0x0B || b == 0x0C || (b >= 0x0E && b <= 0x1F);
+}
+
+int saturated(qint64 v)
+{
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::invalid_argument illegal(const QString &name, int value)
@@ -68,16 +75,20 @@ void TQRCode::LoadTables()
 
 // --- the bitmap ---
 
-void TQRCode::SetBitmapSize(int width, int height)
+bool TQRCode::SetBitmapSize(qint64 width, qint64 height)
 {
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide
+        || width * height * 4 > kMaxBitmapBytes) {
         FImage = QImage();
-        return;
+        return false;
     }
     if (!FImage.isNull() && FImage.width() == width && FImage.height() == height)
-        return;
-    FImage = QImage(width, height, FTransparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        return true;
+    FImage = QImage(int(width), int(height), FTransparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (FImage.isNull())  // out of memory
+        return false;
     FImage.fill(FTransparent ? QColor(Qt::transparent) : FBackColor);
+    return true;
 }
 
 void TQRCode::Draw(QPainter &painter, int x, int y) const
@@ -109,7 +120,17 @@ void TQRCode::StretchDraw(QPainter &painter, const QRect &target) const
 
 bool TQRCode::SaveToFile(const QString &fileName) const
 {
-    return !FImage.isNull() && FImage.save(fileName, "BMP");
+    if (FImage.isNull())
+        return false;
+    if (!FImage.hasAlphaChannel())
+        return FImage.save(fileName, "BMP");
+    QImage flat(FImage.size(), QImage::Format_RGB32);
+    flat.fill(FReverse ? FSymbolColor : FBackColor);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, FImage);
+    }
+    return flat.save(fileName, "BMP");
 }
 
 // --- operations ---
@@ -194,12 +215,37 @@ void TQRCode::SplitData()
     int n = FLen / FCount;
     if (n * FCount < FLen && (n + 1) * (FCount - 1) < FLen)
         ++n;
-    // The workstation's code page (Windows-1252) is single-byte, so no cut
-    // can fall inside a double-byte character.
+    // The workstation's code page (Windows-1252) is single-byte; data written
+    // in Kanji mode is Shift JIS, and there a cut never falls on the second
+    // byte of a double-byte character (a lead byte 0x81-0x9F or 0xE0-0xFC and
+    // the byte after it) when that byte is a trail byte (0x40-0x7E or
+    // 0x80-0xFC): the cut moves back one byte when it stays after the
+    // previous cut, else forward one byte, and the division ends when that
+    // reaches Len. The characters are read from the start of the data, once.
+    const bool shiftJis = FEmode == ModeKanji;
+    const auto isLead = [](std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+    const auto isTrail = [](std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); };
+    int character = 0;  // start of the character at or before the cut looked at
+    const auto insidePair = [&](int c) {
+        for (;;) {
+            const int size = isLead(FMemory[std::size_t(character)]) && character + 1 < FLen ? 2 : 1;
+            if (character + size > c)
+                break;
+            character += size;
+        }
+        return character + 1 == c && isTrail(FMemory[std::size_t(c)]);
+    };
     offsets[0] = 0;
     int pieces = 1;
-    for (int c = n; pieces < FCount && c < FLen; c += n)
+    for (int c = n; pieces < FCount && c < FLen; c += n) {
+        if (shiftJis && insidePair(c)) {
+            if (c - 1 > offsets[pieces - 1])
+                --c;
+            else if (++c >= FLen)
+                break;
+        }
         offsets[pieces++] = c;
+    }
     offsets[pieces] = FLen;
     FCount = pieces;
     if (FCount == 1)
@@ -285,7 +331,6 @@ bool TQRCode::RaiseVersionToFit()
 bool TQRCode::PaintSymbol()
 {
     const bool fit = FAutoVersion || FFitPending;
-    FFitPending = false;
     Clear();
     if (FAutoVersion)
         FVersion = FitVersion();
@@ -297,12 +342,14 @@ bool TQRCode::PaintSymbol()
     CheckData();
     if (fit && RaiseVersionToFit())
         SetBitmapSize(SymbolWidth(), SymbolHeight());
+    FFitPending = false;
+    const bool inRange = LayoutInRange();
     icount = 1;
     DoPaintSymbol();
 
     const int originLeft = FSymbolLeft;
     const int originTop = FSymbolTop;
-    for (int n = 1; n <= FCount; ++n) {
+    for (int n = 1; inRange && n <= FCount; ++n) {
         FSymbolDisped = false;
         const int left = originLeft + ((n - 1) % FColumn) * SymbolWidthS();
         const int top = originTop + ((n - 1) / FColumn) * SymbolHeightS();
@@ -342,11 +389,9 @@ void TQRCode::EncodeSymbol(int cellLeft, int cellTop, const QString &up, const Q
     }
 
     if (FMatch && icount == 1)
-        SetBitmapSize(SymbolWidthA() + cellLeft, SymbolHeightA() + cellTop);
-    if (FImage.isNull()) {
-        FSymbolDisped = true;
-        return;
-    }
+        SetBitmapSize(LayoutWidth() + cellLeft, LayoutHeight() + cellTop);
+    if (FImage.isNull())
+        return;  // no bitmap to draw on: the symbol is not drawn
     const QColor dark = FReverse ? FBackColor : FSymbolColor;
     const QColor light = FReverse ? FSymbolColor : FBackColor;
     QPainter painter(&FImage);
@@ -431,14 +476,29 @@ void TQRCode::DoChangedCode()
 // --- sizes ---
 
 int TQRCode::SymbolWidth() const { return (Ver().modules + 8) * FPxmag; }
-int TQRCode::SymbolWidthS() const { return SymbolWidth() + FSymbolSpaceLeft + FSymbolSpaceRight; }
-int TQRCode::SymbolWidthA() const { return std::min(FCount, FColumn) * SymbolWidthS(); }
-int TQRCode::SymbolHeightS() const { return SymbolHeight() + FSymbolSpaceUp + FSymbolSpaceDown; }
+qint64 TQRCode::CellWidth() const { return qint64(SymbolWidth()) + FSymbolSpaceLeft + FSymbolSpaceRight; }
+qint64 TQRCode::CellHeight() const { return qint64(SymbolHeight()) + FSymbolSpaceUp + FSymbolSpaceDown; }
+qint64 TQRCode::LayoutWidth() const { return std::min(FCount, FColumn) * CellWidth(); }
 
-int TQRCode::SymbolHeightA() const
+qint64 TQRCode::LayoutHeight() const
 {
     const int rows = FCount / FColumn + (FCount % FColumn != 0 ? 1 : 0);
-    return rows * SymbolHeightS();
+    return rows * CellHeight();
+}
+
+int TQRCode::SymbolWidthS() const { return saturated(CellWidth()); }
+int TQRCode::SymbolWidthA() const { return saturated(LayoutWidth()); }
+int TQRCode::SymbolHeightS() const { return saturated(CellHeight()); }
+int TQRCode::SymbolHeightA() const { return saturated(LayoutHeight()); }
+
+bool TQRCode::LayoutInRange() const
+{
+    // The cells' origins lie between the layout's origin and its far end.
+    const qint64 values[] = {FSymbolLeft, FSymbolTop, FSymbolSpaceLeft, FSymbolSpaceRight, FSymbolSpaceUp,
+                             FSymbolSpaceDown, CellWidth(), CellHeight(), LayoutWidth(), LayoutHeight(),
+                             FSymbolLeft + LayoutWidth(), FSymbolTop + LayoutHeight()};
+    return std::all_of(std::begin(values), std::end(values),
+                       [](qint64 v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; });
 }
 
 // --- setters ---
@@ -543,12 +603,8 @@ void TQRCode::SetVersion(int value)
 {
     if (value < 0 || value > kMaxVersion)
         return;
-    if (value == 0) {
-        FVersion = FitVersion();
-        FFitPending = true;
-    } else {
-        FVersion = value;
-    }
+    FFitPending = value == 0;
+    FVersion = value == 0 ? FitVersion() : value;
     PaintSymbol();
 }
 

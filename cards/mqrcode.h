@@ -6,7 +6,10 @@
 // QImage: hand Picture() to a label (QPixmap::fromImage) or a report
 // picture, draw it with Draw()/StretchDraw(), or save it with SaveToFile().
 // Drawing failures are never silent: SymbolDisped() is false, PaintSymbol()
-// returns false.
+// returns false. Besides data that does not fit, a drawing fails when its
+// bitmap would be empty or larger than kMaxBitmapSide pixels a side or
+// kMaxBitmapBytes, or when a position or size of its layout lies beyond
+// kMaxCoordinate pixels.
 #include "qr_tables.h"
 
 #include <QByteArray>
@@ -51,8 +54,14 @@ public:
     void Draw(QPainter &painter, int x, int y) const;
     void StretchDraw(QPainter &painter, const QRect &target) const;
     // Writes the picture as a BMP file; false when there is no picture or
-    // the file cannot be written.
+    // the file cannot be written. BMP keeps no transparency: a see-through
+    // ground is written in the light colour (BackColor, or SymbolColor with
+    // Reverse).
     bool SaveToFile(const QString &fileName) const;
+
+    static constexpr int kMaxBitmapSide = 32768;
+    static constexpr qint64 kMaxBitmapBytes = qint64(256) << 20;  // 4 bytes a pixel
+    static constexpr qint64 kMaxCoordinate = qint64(1) << 28;
 
     // --- operations ---
     virtual bool PaintSymbol();  // draws all symbols; returns SymbolDisped()
@@ -90,7 +99,9 @@ public:
     TLocation CommentDownLoc() const { return FCommentDownLoc; }
     void SetCommentDownLoc(TLocation value);
 
-    int SymbolWidth() const;   // one symbol with its quiet zone, in pixels
+    // Sizes in pixels. Those with the spaces saturate at the ends of the
+    // int range (the setters take any value); a drawing with such sizes fails.
+    int SymbolWidth() const;   // one symbol with its quiet zone
     int SymbolWidthS() const;  // one cell of the layout
     int SymbolWidthA() const;  // the whole layout
     int SymbolHeight() const { return SymbolWidth(); }
@@ -178,7 +189,16 @@ private:
     void EncodeSymbol(int cellLeft, int cellTop, const QString &up, const QString &down);
     void DrawComment(QPainter &painter, const QString &text, TLocation loc, int cellLeft, int y,
                      int width, int height) const;
-    void SetBitmapSize(int width, int height);
+    // Sizes the bitmap; false (and no image) when it would be empty or
+    // beyond the limits.
+    bool SetBitmapSize(qint64 width, qint64 height);
+    qint64 CellWidth() const;
+    qint64 CellHeight() const;
+    qint64 LayoutWidth() const;
+    qint64 LayoutHeight() const;
+    // Every position and size the drawing computes stays within
+    // kMaxCoordinate, so none of its int arithmetic can overflow.
+    bool LayoutInRange() const;
 
     // bit stream of one symbol
     void StartBitStream();
@@ -246,7 +266,7 @@ private:
     bool FSymbolDebug = false;
     bool FSymbolDisped = false;
     bool FClearOption = false;
-    bool FFitPending = false;  // Version(0): the next drawing makes sure the data fits
+    bool FFitPending = false;  // Version(0): the next drawing that encodes makes sure the data fits
 
     // working state, sized for version 40: a drawing allocates nothing but
     // the image

@@ -132,4 +132,13 @@ MaskScore ScoreMask(const std::uint8_t *symbol, int stride, int size)
     return scoreWith<3>(symbol, stride, size);
 }
 
+int BestMask(const std::array<int, 8> &scores)
+{
+    int best = 0;
+    for (int k = 1; k < 8; ++k)
+        if (scores[std::size_t(k)] < scores[std::size_t(best)])
+            best = k;
+    return best;
+}
+
 } // namespace qrv::qr

@@ -1,5 +1,6 @@
 #pragma once
 // Mask patterns and the penalty score by which the automatic mask is chosen.
+#include <array>
 #include <cstdint>
 
 namespace qrv::qr {
@@ -37,5 +38,8 @@ struct MaskScore {
     int total() const { return runs + blocks + finders + balance; }
 };
 MaskScore ScoreMask(const std::uint8_t *symbol, int stride, int size);
+
+// The mask with the lowest score; of equal scores, the lower mask number.
+int BestMask(const std::array<int, 8> &scores);
 
 } // namespace qrv::qr

@@ -199,18 +199,13 @@ void TQRCode::ChooseMask()
         ApplyMask(FMasktype);
         return;
     }
-    int best = -1;
-    int bestScore = 0;
+    std::array<int, 8> scores{};
     for (int k = 0; k < 8; ++k) {
         ApplyMask(k);
-        const int score = MaskPenalty();
-        if (best < 0 || score < bestScore) {
-            best = k;
-            bestScore = score;
-        }
+        scores[std::size_t(k)] = MaskPenalty();
     }
-    FMasktypeR = best;
-    ApplyMask(best);
+    FMasktypeR = BestMask(scores);
+    ApplyMask(FMasktypeR);
 }
 
 void TQRCode::PutFormatInfo()

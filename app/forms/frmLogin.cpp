@@ -180,6 +180,9 @@ void TfLogin::Button1Click()
         }
         chave_.reset();
         reg_.reset();
+        // The dialog lives until exit: the password does not stay in it
+        // (setText, unlike clear(), also drops the edit's undo history).
+        ui->Edit2->setText(QString());
         accept();
     } catch (const db::Error &e) {
         prompt().message(e.userMessage());

@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -217,8 +218,13 @@ void TfPrincipal::mostraSaldo() { mostraCaixa(); }
 
 void TfPrincipal::IdIPWatch1StatusChanged()
 {
-    if (!vigia_->online())
-        prompt().message(QString::fromUtf8(kInternetCaiu));
+    // The watch goes on while the warning is open; a drop seen then adds
+    // no second warning over the first.
+    if (avisandoInternet_ || vigia_->online())
+        return;
+    avisandoInternet_ = true;
+    const auto fim = qScopeGuard([this] { avisandoInternet_ = false; });
+    prompt().message(QString::fromUtf8(kInternetCaiu));
 }
 
 // Enlarge and restore ------------------------------------------------------

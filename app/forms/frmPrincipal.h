@@ -108,7 +108,10 @@ private:
     bool semPermissao(bool restrito);
     TfDiretoria *diretoria();
     TfTutoriais *tutoriais();
-    void lembraContadores(bool mostra);
+    // Reads the counters anew; those that moved since the page loaded them
+    // are shown. True when an edit now shows another number than before.
+    bool lembraContadores();
+    void gravaTipoImpressora(int impressora);
 
     // Daily cash balance.
     void carregaSaldo();
@@ -146,6 +149,7 @@ private:
     int fonteBase_ = 13;
     bool emExibicao_ = false;
     bool sessaoAberta_ = false;
+    bool avisandoInternet_ = false;
     std::optional<Contadores> carregado_;
     QImage logo_;
     QButtonGroup *estilos_ = nullptr;

@@ -26,6 +26,14 @@ namespace {
 const char *const kContadorMudou =
     "A numeração dos recibos foi alterada em outro computador enquanto esta tela estava aberta. "
     "Nada foi gravado. Confira a numeração atual e salve novamente.";
+const char *const kContadorAtualizado =
+    "A numeração dos recibos foi alterada em outro computador. A tela mostra agora a numeração atual.";
+const char *const kLogoNaoConvertido =
+    "Não foi possível converter o logotipo para JPEG! Nada foi gravado.";
+const char *const kSemConfiguracao =
+    "Os dados do sindicato ainda não foram gravados. Salve os dados do sindicato e escolha a impressora novamente.";
+const char *const kUsuarioAusente =
+    "O seu usuário não foi encontrado. A aparência foi aplicada, mas não foi gravada.";
 const char *const kNumeroInvalido = "A numeração atual do recibo deve ser um número inteiro!";
 const char *const kValorInvalido = "Informe um valor válido para a mensalidade (de R$ 0,00 a R$ 999,99)!";
 const char *const kLogoInvalido = "Não foi possível abrir a imagem do logotipo!";
@@ -44,12 +52,13 @@ std::optional<qint64> numero(const QString &texto)
     return n;
 }
 
-QByteArray jpeg(const QImage &img)
+// nullopt when the picture cannot be encoded.
+std::optional<QByteArray> jpeg(const QImage &img)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "JPEG");
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "JPEG") || bytes.isEmpty())
+        return std::nullopt;
     return bytes;
 }
 
@@ -188,39 +197,57 @@ void TfPrincipal::BitBtn11Click()
     d.fone = ui->MaskEdit4->displayText();
     d.usaTarvenna = ui->CheckBox2->isChecked();
     // With the federation's logo in use the union's own stays as it is.
-    if (!d.usaTarvenna)
-        d.logo = logo_.isNull() ? QByteArray() : jpeg(logo_);
+    if (!d.usaTarvenna) {
+        if (logo_.isNull()) {
+            d.logo = QByteArray();
+        } else {
+            d.logo = jpeg(logo_);
+            if (!d.logo) {
+                prompt().message(QString::fromUtf8(kLogoNaoConvertido));
+                return;
+            }
+        }
+    }
     protegido([&] {
         gravaDadosSindicato(DM->Socios, codSTR, d, [this] {
             DM->gravaLog(codSTR, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
                          QStringLiteral("Dados do STR"));
         });
-        config().refresh();
-        if (!carregado_ && !config().isEmpty())
-            carregado_ = contadoresDe(config()); // the row was created just now
+        if (carregado_) {
+            config().refresh();
+        } else if (lembraContadores()) {
+            // The row was created just now, or by another workstation
+            // meanwhile: the page shows its numbers.
+            prompt().message(QString::fromUtf8(kContadorAtualizado));
+        }
     });
 }
 
-void TfPrincipal::lembraContadores(bool mostra)
+bool TfPrincipal::lembraContadores()
 {
     db::Query &cfg = config();
     cfg.refresh();
     if (cfg.isEmpty()) {
         carregado_.reset();
-        return;
+        return false;
     }
+    // A stored number that differs from the one the page loaded is shown:
+    // the next save compares against what the user sees. A number the user
+    // changed and nobody moved keeps the user's text.
     const Contadores agora = contadoresDe(cfg);
-    if (mostra) {
-        // Show the stored numbers that moved; the user's other edits stay.
-        const Contadores antes = carregado_.value_or(Contadores{-1, -1, -1});
-        if (agora.recibo != antes.recibo)
-            ui->Edit13->setText(QString::number(agora.recibo));
-        if (agora.reciboS != antes.reciboS)
-            ui->Edit22->setText(QString::number(agora.reciboS));
-        if (agora.reciboE != antes.reciboE)
-            ui->Edit23->setText(QString::number(agora.reciboE));
+    const Contadores antes = carregado_.value_or(Contadores{-1, -1, -1});
+    const std::pair<QLineEdit *, qint64 Contadores::*> campos[] = {
+        {ui->Edit13, &Contadores::recibo}, {ui->Edit22, &Contadores::reciboS}, {ui->Edit23, &Contadores::reciboE}};
+    bool outroValor = false;
+    for (const auto &[edit, valor] : campos) {
+        if (agora.*valor == antes.*valor)
+            continue;
+        if (numero(edit->text()) != agora.*valor)
+            outroValor = true;
+        edit->setText(QString::number(agora.*valor));
     }
     carregado_ = agora;
+    return outroValor;
 }
 
 void TfPrincipal::BitBtn2Click()
@@ -254,15 +281,19 @@ void TfPrincipal::BitBtn2Click()
                          QStringLiteral("Valores, Numerações e Inadimplência"));
         });
         if (r == ResultadoValores::ContadorMudou) {
-            lembraContadores(true);
+            lembraContadores();
             prompt().message(QString::fromUtf8(kContadorMudou));
             return;
         }
-        lembraContadores(false);
+        // A number left alone may have moved on another workstation
+        // meanwhile: shown now, so the next save does not take it back.
+        const bool moveu = lembraContadores();
         ui->JvValidateEdit3->setText(v.social.toDisplay());
         copiaMensalidade(v.social);
         Funcoes::mostraRecibos(config(), *ui->nReciboS, *ui->nReciboE);
         limpaFin();
+        if (moveu)
+            prompt().message(QString::fromUtf8(kContadorAtualizado));
     });
 }
 
@@ -317,16 +348,27 @@ void TfPrincipal::Image2Click()
     ui->Image2->setPixmap(QPixmap::fromImage(logo_));
 }
 
+void TfPrincipal::gravaTipoImpressora(int impressora)
+{
+    protegido([&] {
+        if (gravaImpressora(DM->Socios, codSTR, impressora))
+            return;
+        // Without the union's settings row there is nowhere to keep it.
+        (impressora != 0 ? ui->imp1 : ui->imp2)->setChecked(true);
+        prompt().message(QString::fromUtf8(kSemConfiguracao));
+    });
+}
+
 void TfPrincipal::imp1Click()
 {
     if (ui->imp1->isChecked())
-        protegido([this] { gravaImpressora(DM->Socios, codSTR, 0); });
+        gravaTipoImpressora(0);
 }
 
 void TfPrincipal::imp2Click()
 {
     if (ui->imp2->isChecked())
-        protegido([this] { gravaImpressora(DM->Socios, codSTR, 1); });
+        gravaTipoImpressora(1);
 }
 
 void TfPrincipal::salvaAparenciaClick()
@@ -338,10 +380,12 @@ void TfPrincipal::salvaAparenciaClick()
     // The session keeps the login's index; the stored one counts from the
     // next login.
     protegido([&] {
-        gravaAparencia(DM->Socios, DM->usa, indice, [this] {
+        const bool gravou = gravaAparencia(DM->Socios, DM->usa, indice, [this] {
             DM->gravaLog(codSTR, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
                          QStringLiteral("Aparência"));
         });
+        if (!gravou)
+            prompt().message(QString::fromUtf8(kUsuarioAusente));
     });
 }
 

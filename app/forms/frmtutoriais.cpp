@@ -2,6 +2,7 @@
 
 #include "frmDM.h"
 #include "prompt.h"
+#include "shell/site.h"
 #include "ui_frmtutoriais.h"
 
 #include <QDesktopServices>
@@ -57,14 +58,6 @@ const std::vector<Grupo> &tutoriais()
     return t;
 }
 
-QUrl enderecoVideo(const QString &host, const char *caminho)
-{
-    // Plain http, the file names as they are on the site.
-    QUrl url(QStringLiteral("http://") + host);
-    url.setPath(QString::fromUtf8(caminho), QUrl::DecodedMode);
-    return url;
-}
-
 } // namespace
 
 TfTutoriais::TfTutoriais(QWidget *parent) : QDialog(parent), ui(new Ui::TfTutoriais)
@@ -103,7 +96,7 @@ void TfTutoriais::preenche(const QString &siteHost)
                                                        : QStringLiteral("Em Atualização..."));
             cel->setFont(link);
             cel->setForeground(palette().link());
-            cel->setData(PapelEndereco, v.caminho ? enderecoVideo(siteHost, v.caminho) : QUrl());
+            cel->setData(PapelEndereco, v.caminho ? enderecoSite(siteHost, QString::fromUtf8(v.caminho)) : QUrl());
             g->setItem(r, 1, cel);
         }
     }

@@ -3,8 +3,11 @@
 #include "cp1252.h"
 #include "estilos.h"
 #include "frmDM.h"
+#include "shell/site.h"
 #include "shell/texto_versao.h"
 #include "sindicatos.h"
+
+#include <QScopeGuard>
 
 namespace qrv::app::login {
 
@@ -22,17 +25,7 @@ const char *const kSqlUsuario =
 
 } // namespace
 
-QUrl paginaDownload(const QString &siteHost)
-{
-    QString base = siteHost.trimmed();
-    if (base.isEmpty())
-        return QUrl();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    if (!base.contains(QLatin1String("://")))
-        base.prepend(QLatin1String("http://"));
-    return QUrl(base + QStringLiteral("/?page_id=39"));
-}
+QUrl paginaDownload(const QString &siteHost) { return enderecoSite(siteHost, QStringLiteral("/?page_id=39")); }
 
 QString perguntaNovaVersao(int versaoBanco)
 {
@@ -84,7 +77,11 @@ Recusa Login::entra(std::optional<int> sindicato, const QString &usuario, const 
     q.setParam(QStringLiteral("nome"), usuario);
     q.setParam(QStringLiteral("senha"), senha);
     q.setParam(QStringLiteral("chave"), dm_.settings().passwordKey);
-    q.open();
+    {
+        // The scratch query does not keep the password once it has asked.
+        const auto esquece = qScopeGuard([&q] { q.setParam(QStringLiteral("senha"), db::Value()); });
+        q.open();
+    }
     if (q.recordCount() != 1)
         return Recusa::UsuarioInvalido;
 

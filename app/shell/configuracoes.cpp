@@ -11,6 +11,15 @@ namespace {
 // Thrown inside the transaction to undo it when a counter has moved.
 struct ContadorMovido {};
 
+// The server's codes for a duplicate key.
+constexpr unsigned kChaveDuplicada = 1062;
+constexpr unsigned kChaveDuplicadaComNome = 1586;
+
+bool chaveDuplicada(const db::Error &e)
+{
+    return e.code() == kChaveDuplicada || e.code() == kChaveDuplicadaComNome;
+}
+
 struct CampoContador {
     const char *coluna;
     qint64 Contadores::*valor;
@@ -84,7 +93,9 @@ ResultadoValores gravaValores(db::Connection &c, const QString &codstr, const Va
                                       ":rubricaMensa)"),
                        p);
             } catch (const db::Error &e) {
-                if (e.kind() == db::ErrorKind::Constraint)
+                // Only the union's row created meanwhile; any other refusal
+                // of the values is the error itself.
+                if (chaveDuplicada(e))
                     throw ContadorMovido{};
                 throw;
             }
@@ -126,20 +137,24 @@ ResultadoValores gravaValores(db::Connection &c, const QString &codstr, const Va
     return ResultadoValores::Gravado;
 }
 
-void gravaImpressora(db::Connection &c, const QString &codstr, int impressora)
+bool gravaImpressora(db::Connection &c, const QString &codstr, int impressora)
 {
-    c.exec(QStringLiteral("UPDATE Config SET impressora = :impressora WHERE codstr = :codstr"),
-           {{QStringLiteral("impressora"), impressora}, {QStringLiteral("codstr"), codstr}});
+    const db::ExecResult r = c.exec(QStringLiteral("UPDATE Config SET impressora = :impressora WHERE codstr = :codstr"),
+                                    {{QStringLiteral("impressora"), impressora}, {QStringLiteral("codstr"), codstr}});
+    return r.affectedRows == 1;
 }
 
-void gravaAparencia(db::Connection &c, int usa, int aparencia, const std::function<void()> &registra)
+bool gravaAparencia(db::Connection &c, int usa, int aparencia, const std::function<void()> &registra)
 {
     db::Transaction tx(c);
-    c.exec(QStringLiteral("UPDATE Usa SET aparencia = :aparencia WHERE id = :id"),
-           {{QStringLiteral("aparencia"), aparencia}, {QStringLiteral("id"), usa}});
+    const db::ExecResult r = c.exec(QStringLiteral("UPDATE Usa SET aparencia = :aparencia WHERE id = :id"),
+                                    {{QStringLiteral("aparencia"), aparencia}, {QStringLiteral("id"), usa}});
+    if (r.affectedRows != 1)
+        return false; // the user's row is gone: nothing to log; the transaction rolls back
     if (registra)
         registra();
     tx.commit();
+    return true;
 }
 
 } // namespace qrv::app

@@ -58,17 +58,20 @@ enum class ResultadoValores {
 };
 
 // Saves the values. `carregado` is what the page loaded (nullopt when the
-// union had no row then). A counter whose value equals the loaded one is not
-// written at all; a changed one is written only while the stored value is
-// still the loaded one. Any refusal rolls everything back, `registra`
-// included.
+// union had no row then: a row created meanwhile refuses the save as a
+// moved counter does; any other refusal of the insert is thrown). A counter
+// whose value equals the loaded one is not written at all; a changed one is
+// written only while the stored value is still the loaded one. Any refusal
+// rolls everything back, `registra` included.
 ResultadoValores gravaValores(db::Connection &c, const QString &codstr, const ValoresConfig &v,
                               const std::optional<Contadores> &carregado,
                               const std::function<void()> &registra = {});
 
-// The receipt printer type (0 report printer, 1 receipt printer).
-void gravaImpressora(db::Connection &c, const QString &codstr, int impressora);
-// A user's style index; `registra` runs in the same transaction.
-void gravaAparencia(db::Connection &c, int usa, int aparencia, const std::function<void()> &registra = {});
+// The receipt printer type (0 report printer, 1 receipt printer). False
+// when the union has no settings row: nothing was written.
+bool gravaImpressora(db::Connection &c, const QString &codstr, int impressora);
+// A user's style index; `registra` runs in the same transaction, only when
+// the user's row was there. False, with nothing written, when it was not.
+bool gravaAparencia(db::Connection &c, int usa, int aparencia, const std::function<void()> &registra = {});
 
 } // namespace qrv::app

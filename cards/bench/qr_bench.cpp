@@ -2,8 +2,10 @@
 //
 //   qr_bench [SECONDS]
 //       Encodes the card link and a 300-byte text over and over and prints
-//       symbols per second for TQRCode (encoding only, and encoding with the
-//       drawing) and for libqrencode on the same inputs.
+//       symbols per second for TQRCode and for libqrencode on the same
+//       inputs: as each is used (own version choice), and like for like
+//       (byte mode at one forced version). The output says what each line
+//       measures.
 //   qr_bench DATA-FILE LEVEL VERSION MASK OUTPUT.bmp
 //       Encodes the file's bytes (automatic mode) as one symbol and writes it
 //       at 1 pixel per module with the quiet zone.
@@ -73,57 +75,112 @@ QByteArray sampleText()
     return text.left(300);
 }
 
+const char kLegend[] =
+    "Every line encodes its input at level L with the automatic mask, over and over.\n"
+    "  as used: each encoder chooses the version; TQRCode as the card print sets it (card link: byte\n"
+    "    mode; text: automatic mode, whose segmentation may need a larger version than libqrencode's),\n"
+    "    libqrencode with QRcode_encodeData (8-bit) for the link and QRcode_encodeString for the text.\n"
+    "  like for like: both in byte mode at the same forced version (the one libqrencode's byte mode\n"
+    "    picks), TQRCode at 1 pixel per module.\n"
+    "  TQRCode encode: SymbolDebug, so the symbol is encoded (bit stream, error correction, placement,\n"
+    "    eight masks scored) but not drawn; each drawing still releases and allocates a blank picture.\n"
+    "  TQRCode encode + draw: the same with the dark modules drawn, at 3 pixels per module.\n"
+    "  TQRCode overhead: drawing switched off: only Code copied and the blank picture allocated;\n"
+    "    this part of the TQRCode lines is not encoding.\n"
+    "  libqrencode: QRcode_encode* and QRcode_free, the module matrix only, no picture.\n";
+
+struct Row {
+    const char *input;
+    int bytes;
+    const char *what;
+    int version;
+    double rate;
+};
+
+void printRow(const Row &r)
+{
+    std::printf("%-14s %6d  %-26s %8d %14.0f\n", r.input, r.bytes, r.what, r.version, r.rate);
+}
+
 int benchmark(double seconds)
 {
     // The link's shape is what matters; the key is random on every run.
     QByteArray key(32, '\0');
     for (auto &b : key)
         b = char(QRandomGenerator::global()->bounded(256));
-    const QByteArray link = qrv::cardLinkCode(qrv::cardLink(QStringLiteral("consulta.exemplo.org.br"),
-                                                            QStringLiteral("123456"), key));
+    const QByteArray link = qrv::cardLinkCode(
+        qrv::cardLink(QStringLiteral("consulta.exemplo.org.br"), QStringLiteral("123456"), key).value_or(QString()));
     const QByteArray text = sampleText();
 
     struct Input {
         const char *name;
         QByteArray data;
-        int emode;  // TQRCode mode: 2 byte (as the card does), -1 automatic
+        int emode;  // TQRCode mode as used: 2 byte (as the card does), -1 automatic
     };
     const Input inputs[] = {{"card link", link, 2}, {"300-byte text", text, -1}};
 
-    std::printf("level L, automatic version and mask; %.1f s per measurement (qr_bench -h for the BMP mode)\n",
-                seconds);
-    std::printf("%-14s %6s  %-26s %8s %14s\n", "input", "bytes", "encoder", "version", "symbols/s");
-    for (const Input &in : inputs) {
-        for (const bool draw : {false, true}) {
-            qrv::TQRCode qr;
-            qr.SetSymbolDebug(!draw);
-            qr.SetAutoVersion(true);
-            qr.SetPxmag(3);
-            qr.SetEmode(in.emode);
-            qr.SetCode(in.data);
-            if (!qr.SymbolDisped()) {
-                std::fprintf(stderr, "qr_bench: %s does not encode\n", in.name);
+    std::fputs(kLegend, stdout);
+    std::printf("\n%.1f s per measurement (qr_bench -h for the BMP mode)\n", seconds);
+    for (const bool alike : {false, true}) {
+        std::printf("\n%s\n", alike ? "like for like (byte mode, forced version)" : "as used (automatic version)");
+        std::printf("%-14s %6s  %-26s %8s %14s\n", "input", "bytes", "encoder", "version", "symbols/s");
+        for (const Input &in : inputs) {
+            const auto bytes = reinterpret_cast<const unsigned char *>(in.data.constData());
+            const int size = int(in.data.size());
+            // libqrencode's byte-mode version: the forced version of the like-for-like lines
+            QRcode *sized = QRcode_encodeData(size, bytes, 0, QR_ECLEVEL_L);
+            if (sized == nullptr) {
+                std::fprintf(stderr, "qr_bench: libqrencode cannot encode %s\n", in.name);
                 return 1;
             }
-            const double r = rate(seconds, [&] { qr.SetCode(in.data); });
-            std::printf("%-14s %6d  %-26s %8d %14.0f\n", in.name, int(in.data.size()),
-                        draw ? "TQRCode (encode + draw)" : "TQRCode (encode only)", qr.Version(), r);
+            const int forced = sized->version;
+            QRcode_free(sized);
+
+            struct Setup { const char *what; bool debug; bool enabled; };
+            const Setup setups[] = {{"TQRCode encode", true, true},
+                                    {"TQRCode encode + draw", false, true},
+                                    {"TQRCode overhead", true, false}};
+            for (const Setup &st : setups) {
+                if (alike && !st.debug)
+                    continue;  // drawing is not like for like
+                qrv::TQRCode qr;
+                qr.SetSymbolDebug(st.debug);
+                if (alike) {
+                    qr.SetVersion(forced);
+                    qr.SetEmode(2);
+                } else {
+                    qr.SetAutoVersion(true);
+                    qr.SetPxmag(3);
+                    qr.SetEmode(in.emode);
+                }
+                qr.SetCode(in.data);
+                if (!qr.SymbolDisped()) {
+                    std::fprintf(stderr, "qr_bench: %s does not encode\n", in.name);
+                    return 1;
+                }
+                if (!st.enabled) {
+                    qr.SetAutoVersion(false);  // keeps the version just chosen, so the same picture size
+                    qr.SetSymbolEnabled(false);
+                }
+                const double r = rate(seconds, [&] { qr.SetCode(in.data); });
+                printRow({in.name, size, st.what, qr.Version(), r});
+            }
+
+            const auto encode = [&]() {
+                if (alike || in.emode == 2)
+                    return QRcode_encodeData(size, bytes, alike ? forced : 0, QR_ECLEVEL_L);
+                return QRcode_encodeString(in.data.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
+            };
+            QRcode *probe = encode();
+            if (probe == nullptr) {
+                std::fprintf(stderr, "qr_bench: libqrencode cannot encode %s\n", in.name);
+                return 1;
+            }
+            const int version = probe->version;
+            QRcode_free(probe);
+            const double r = rate(seconds, [&] { QRcode_free(encode()); });
+            printRow({in.name, size, "libqrencode", version, r});
         }
-        const auto encode = [&in]() {
-            if (in.emode == 2)
-                return QRcode_encodeData(int(in.data.size()), reinterpret_cast<const unsigned char *>(in.data.constData()),
-                                         0, QR_ECLEVEL_L);
-            return QRcode_encodeString(in.data.constData(), 0, QR_ECLEVEL_L, QR_MODE_8, 1);
-        };
-        QRcode *probe = encode();
-        if (probe == nullptr) {
-            std::fprintf(stderr, "qr_bench: libqrencode cannot encode %s\n", in.name);
-            return 1;
-        }
-        const int version = probe->version;
-        QRcode_free(probe);
-        const double r = rate(seconds, [&] { QRcode_free(encode()); });
-        std::printf("%-14s %6d  %-26s %8d %14.0f\n", in.name, int(in.data.size()), "libqrencode", version, r);
     }
     return 0;
 }

@@ -93,7 +93,8 @@ TEST(QrDecode, SymbolsDecodeToTheirBytes)
     EXPECT_EQ(qrtest::zbarDecode(grown.Picture()), QByteArray(25, 'a'));
 
     // the card link, byte order mark included
-    const QString link = cardLink(QStringLiteral("consulta.exemplo.org.br"), QStringLiteral("40213"), "chave");
+    const QString link =
+        cardLink(QStringLiteral("consulta.exemplo.org.br"), QStringLiteral("40213"), "chave").value_or(QString());
     const auto picture = cardLinkPicture(link);
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(qrtest::zbarDecode(*picture).toHex(), cardLinkCode(link).toHex());

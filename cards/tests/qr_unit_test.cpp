@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -40,6 +43,43 @@ std::unique_ptr<TQRCode> drawn(const QByteArray &code, int version = 1, int leve
     qr->SetEmode(emode);
     qr->SetCode(code);
     return qr;
+}
+
+// The four penalty scores (runs, blocks, finder-like patterns, balance) of
+// a size x size matrix of dark flags, by plain loops over the modules.
+std::array<int, 4> referenceScore(const std::vector<std::uint8_t> &m, int s)
+{
+    const auto dark = [&](int r, int c) { return (m[std::size_t(r * s + c)] & qr::ModuleDark) != 0; };
+    std::array<int, 4> score{};
+    for (const bool columns : {false, true}) {
+        const auto at = [&](int line, int p) { return columns ? dark(p, line) : dark(line, p); };
+        for (int line = 0; line < s; ++line) {
+            for (int p = 0; p < s;) {
+                int q = p;
+                while (q < s && at(line, q) == at(line, p))
+                    ++q;
+                if (q - p >= 5)
+                    score[0] += 3 + (q - p - 5);
+                p = q;
+            }
+            for (int p = 0; p + 7 <= s; ++p) {
+                bool match = (p == 0 || !at(line, p - 1)) && (p + 7 == s || !at(line, p + 7));
+                for (int k = 0; k < 7 && match; ++k)
+                    match = at(line, p + k) == (k != 1 && k != 5);
+                score[2] += match ? 40 : 0;
+            }
+        }
+    }
+    int darkCount = 0;
+    for (int r = 0; r < s; ++r)
+        for (int c = 0; c < s; ++c) {
+            darkCount += dark(r, c);
+            if (r + 1 < s && c + 1 < s && dark(r, c) == dark(r, c + 1) && dark(r, c) == dark(r + 1, c)
+                && dark(r, c) == dark(r + 1, c + 1))
+                score[1] += 3;
+        }
+    score[3] = std::abs(darkCount * 100 / (s * s) - 50) / 5 * 10;
+    return score;
 }
 
 } // namespace
@@ -165,6 +205,43 @@ TEST(QrMaskPenalty, EachRuleOnHandMadeMatrices)
     for (int r = 0; r < 9; ++r)
         columnFinder[std::size_t(r)][4] = "#.###.#.."[r];
 
+    // Larger than one 64-bit word per line (two words at 70, three at 130
+    // and 177), with the features across the word boundaries.
+    // Runs, 130: in row 10 columns 58-69 set dark, which with the dark
+    // column 70 is a run of 13 (3 + 8 = 11; columns 57 and 71 are light), and
+    // in column 7 rows 120-129 set light, a run of 10 to the bottom edge
+    // (3 + 5 = 8; row 119 is dark). Across the changed modules the lines
+    // only get runs of 3. 11 + 8 = 19.
+    auto runs130 = checker(130);
+    for (int c = 58; c < 70; ++c)
+        runs130[10][std::size_t(c)] = '#';
+    for (int r = 120; r < 130; ++r)
+        runs130[std::size_t(r)][7] = '.';
+    // Blocks, 70: a dark 2 x 3 patch at rows 20-21, columns 62-64 (two
+    // squares) and a light 2 x 2 patch in the bottom-right corner (one
+    // square); every other square mixes in the checkerboard: 3 x 3 = 9.
+    auto blocks70 = checker(70);
+    for (int r = 20; r < 22; ++r)
+        for (int c = 62; c < 65; ++c)
+            blocks70[std::size_t(r)][std::size_t(c)] = '#';
+    for (int r = 68; r < 70; ++r)
+        for (int c = 68; c < 70; ++c)
+            blocks70[std::size_t(r)][std::size_t(c)] = '.';
+    // Finders, 130, light ground: in row 5 a pattern at columns 59-65, one
+    // at the right edge (123-129) and one at 100-106 followed by a dark
+    // module (none); in column 2 a pattern at rows 60-66. 3 x 40 = 120.
+    auto finders130 = light(130);
+    for (int i = 0; i < 7; ++i) {
+        const char m = "#.###.#"[i];
+        finders130[5][std::size_t(59 + i)] = m;
+        finders130[5][std::size_t(123 + i)] = m;
+        finders130[5][std::size_t(100 + i)] = m;
+        finders130[std::size_t(60 + i)][2] = m;
+    }
+    finders130[5][107] = '#';
+    // Balance, 177 (31329 modules): 14411 dark is 45 % (14411 x 100 div
+    // 31329), d = -5, 10; 14412 dark is 46 % (31329 x 46 = 1441134), 0.
+
     const Case cases[] = {
         {"checkerboard", checker(6), Runs, 0},
         {"checkerboard", checker(6), Blocks, 0},
@@ -190,6 +267,11 @@ TEST(QrMaskPenalty, EachRuleOnHandMadeMatrices)
         {"29 % dark", withDark(10, 29), Balance, 40},
         {"75 % dark", withDark(10, 75), Balance, 50},
         {"all dark", withDark(10, 100), Balance, 100},
+        {"130: a row run and a column run across words", runs130, Runs, 19},
+        {"70: squares across the word boundary and at the corner", blocks70, Blocks, 9},
+        {"130: patterns across words, at the edge and in a column", finders130, Finders, 120},
+        {"177: 14411 dark", withDark(177, 14411), Balance, 10},
+        {"177: 14412 dark", withDark(177, 14412), Balance, 0},
     };
     for (const Case &c : cases) {
         const int s = int(c.rows.size());
@@ -201,7 +283,21 @@ TEST(QrMaskPenalty, EachRuleOnHandMadeMatrices)
         const int got[] = {score.runs, score.blocks, score.finders, score.balance};
         EXPECT_EQ(got[c.rule], c.expected) << c.name;
         EXPECT_EQ(score.total(), score.runs + score.blocks + score.finders + score.balance);
+        EXPECT_EQ(referenceScore(m, s)[c.rule], c.expected) << c.name << " (reference)";
     }
+}
+
+TEST(QrMask, LowestScoreWinsAndTiesGoToTheLowerMask)
+{
+    struct Case { std::array<int, 8> scores; int best; };
+    const Case cases[] = {
+        {{90, 70, 70, 80, 95, 70, 99, 71}, 1},  // three masks at 70
+        {{50, 50, 50, 50, 50, 50, 50, 50}, 0},
+        {{60, 61, 62, 63, 64, 65, 66, 59}, 7},
+        {{40, 41, 42, 43, 44, 45, 46, 40}, 0},  // first and last tie
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(qr::BestMask(c.scores), c.best);
 }
 
 // The automatic mask is the one with the lowest score, the lower number on
@@ -239,7 +335,8 @@ TEST(QrMask, AutomaticChoiceTakesTheLowestScoreAndTheLowerMaskOnTies)
             for (int r = 0; r < s; ++r)
                 for (int c = 0; c < s; ++c)
                     flags[std::size_t(r * s + c)] = m[std::size_t(r)][std::size_t(c)] == '1' ? qr::ModuleDark : 0;
-            scores[k] = qr::ScoreMask(flags.data(), s, s).total();
+            const auto parts = referenceScore(flags, s);
+            scores[k] = parts[0] + parts[1] + parts[2] + parts[3];
         }
         const int best = int(std::min_element(scores, scores + 8) - scores);
         ties += int(std::count(scores, scores + 8, scores[best]) > 1);
@@ -382,7 +479,13 @@ TEST(QRCodeComponent, BinaryOperationEscapes)
 
 TEST(QRCodeComponent, SplitsDataIntoPieces)
 {
-    struct Case { int len; int count; TQRMode mode; std::vector<int> offsets; TQRMode resultMode; };
+    struct Case {
+        int len; int count; TQRMode mode; std::vector<int> offsets; TQRMode resultMode;
+        QByteArray data = {};  // len times 'A' when empty
+        int emode = -1;
+    };
+    const QByteArray kanji6("\x93\x5F\xE4\xAA\x8C\xEA", 6);  // three Shift JIS pairs
+    const QByteArray kanji10 = kanji6 + QByteArray("\x93\xFA\x96\x7B", 4);
     const Case cases[] = {
         {10, 3, qrSingle, {0, 4, 8, 10}, qrConnect},
         {11, 3, qrConnect, {0, 4, 8, 11}, qrConnect},
@@ -391,12 +494,19 @@ TEST(QRCodeComponent, SplitsDataIntoPieces)
         {3, 8, qrSingle, {0, 1, 2, 3}, qrConnect},     // Count lowered to Len
         {40, 20, qrConnect, {}, qrPlus},                // 17 or more pieces
         {40, 1, qrConnect, {0, 40}, qrSingle},
+        // Kanji mode never cuts a pair: a cut on a second byte moves back
+        // when it stays after the previous cut, else forward; reaching Len
+        // ends the division.
+        {6, 4, qrSingle, {0, 2, 4, 6}, qrConnect, kanji6, 3},
+        {10, 2, qrSingle, {0, 4, 10}, qrConnect, kanji10, 3},
+        {6, 4, qrSingle, {0, 1, 2, 3, 6}, qrConnect, kanji6, -1},  // automatic mode: plain cuts
     };
     for (const Case &c : cases) {
         TQRCode qr;
         qr.SetMasktype(2);
         qr.SetVersion(2);
-        qr.SetCode(QByteArray(c.len, 'A'));
+        qr.SetEmode(c.emode);
+        qr.SetCode(c.data.isEmpty() ? QByteArray(c.len, 'A') : c.data);
         qr.SetCount(c.count);
         if (c.mode != qrSingle)
             qr.SetMode(c.mode);
@@ -448,6 +558,16 @@ TEST(QRCodeComponent, LayoutOfSeveralSymbols)
     EXPECT_EQ(third[1].substr(0, 7), "1000001");
     const Matrix fourth = qrtest::readMatrix(qr.Picture(), 7 + 34 + 2, 1 + 38 + 4, 21, 1);
     EXPECT_EQ(fourth, Matrix(21, std::string(21, '0')));
+
+    // sizes past the integers read as the nearest integer
+    qr.SetSymbolSpaceLeft(INT_MAX);
+    EXPECT_EQ(qr.SymbolWidthS(), INT_MAX);
+    EXPECT_EQ(qr.SymbolWidthA(), INT_MAX);
+    qr.SetSymbolSpaceUp(INT_MIN);
+    qr.SetSymbolSpaceDown(INT_MIN);
+    EXPECT_EQ(qr.SymbolHeightS(), INT_MIN);
+    EXPECT_EQ(qr.SymbolHeightA(), INT_MIN);
+    EXPECT_FALSE(qr.SymbolDisped());
 }
 
 TEST(QRCodeComponent, CommentLinesAndNumbering)
@@ -589,7 +709,14 @@ TEST(QRCodeComponent, EventsInOrder)
 
 TEST(QRCodeComponent, FailuresAreVisibleToTheCaller)
 {
-    struct Case { const char *name; QByteArray code; int version; int emode; };
+    struct Case {
+        const char *name; QByteArray code; int version; int emode;
+        std::function<void(TQRCode &)> setup = {};
+        bool keepsPicture = true;  // the bitmap of the drawing's start stays
+    };
+    const auto matchWith = [](std::function<void(TQRCode &)> set) {
+        return [set](TQRCode &q) { q.SetMatch(true); set(q); };
+    };
     const Case cases[] = {
         {"too long for version 1-L", QByteArray(18, 'a'), 1, 2},
         {"letter in numeric mode", "123A", 1, 0},
@@ -597,12 +724,25 @@ TEST(QRCodeComponent, FailuresAreVisibleToTheCaller)
         {"odd byte in Kanji mode", QByteArray("\x93\x5F\x93", 3), 1, 3},
         {"Kanji pair past the last Kanji value", QByteArray("\xEB\xC0", 2), 1, 3},
         {"too long for version 40", QByteArray(2954, 'x'), 40, 2},
+        {"no room for the layout", "ABC", 1, -1, matchWith([](TQRCode &q) { q.SetSymbolSpaceLeft(-100); }), false},
+        {"bitmap wider than 32768", "ABC", 1, -1, matchWith([](TQRCode &q) { q.SetSymbolSpaceRight(40000); }), false},
+        {"bitmap over 256 MB", "ABC", 1, -1,
+         matchWith([](TQRCode &q) { q.SetSymbolSpaceRight(9000); q.SetSymbolSpaceDown(9000); }), false},
+        {"cell wider than the integers", "ABC", 1, -1, [](TQRCode &q) { q.SetSymbolSpaceLeft(INT_MAX); }},
+        {"layout taller than the integers", "ABCDEF", 1, -1,
+         [](TQRCode &q) { q.SetColumn(1); q.SetCount(3); q.SetSymbolSpaceDown(INT_MAX / 2); }},
+        {"layout past the integers from its origin", "ABC", 1, -1,
+         matchWith([](TQRCode &q) { q.SetSymbolLeft(INT_MAX - 10); })},
+        {"comment above an origin at the integers' end", "ABC", 1, -1,
+         [](TQRCode &q) { q.SetCommentUp(QStringLiteral("1")); q.SetSymbolTop(INT_MIN); }},
     };
     for (const Case &c : cases) {
         auto qr = drawn(c.code, c.version, 0, -1, c.emode);
+        if (c.setup)
+            c.setup(*qr);
         EXPECT_FALSE(qr->SymbolDisped()) << c.name;
         EXPECT_FALSE(qr->PaintSymbol()) << c.name;
-        EXPECT_FALSE(qr->Empty()) << c.name;
+        EXPECT_EQ(qr->Empty(), !c.keepsPicture) << c.name;
         qr->SetClearOption(true);
         EXPECT_TRUE(qr->Empty()) << c.name;
     }
@@ -644,6 +784,20 @@ TEST(QRCodeComponent, AutomaticVersionHoldsTheRealStream)
     once.SetVersion(0);
     EXPECT_TRUE(once.SymbolDisped());
     EXPECT_EQ(once.Version(), 2);
+
+    // Set while drawing is off, it is made at the next drawing; a version
+    // set after it replaces it.
+    for (const int after : {0, 1}) {
+        TQRCode off;
+        off.SetCode(QByteArray(25, 'a'));
+        off.SetSymbolEnabled(false);
+        off.SetVersion(0);
+        if (after != 0)
+            off.SetVersion(after);
+        off.SetSymbolEnabled(true);
+        EXPECT_EQ(off.SymbolDisped(), after == 0) << after;
+        EXPECT_EQ(off.Version(), after == 0 ? 2 : 1) << after;
+    }
 }
 
 TEST(QRCodeComponent, PictureDrawsAndSavesAsBmp)
@@ -668,9 +822,21 @@ TEST(QRCodeComponent, PictureDrawsAndSavesAsBmp)
     EXPECT_EQ(canvas.copy(10, 20, qr.Width(), qr.Height()), qr.Picture());
     EXPECT_EQ(canvas.pixel(9, 20), QColor(Qt::red).rgb());
 
-    // Transparent: the light parts let the canvas show through.
+    // Transparent: the light parts let the canvas show through; the BMP file,
+    // which keeps no transparency, has them in the light colour.
+    const QImage opaque = qr.Picture().convertToFormat(QImage::Format_RGB32);
     qr.SetTransparent(true);
     EXPECT_TRUE(qr.Transparent());
+    ASSERT_TRUE(qr.SaveToFile(file));
+    EXPECT_EQ(QImage(file, "BMP").convertToFormat(QImage::Format_RGB32), opaque);
+    qr.SetSymbolColor(Qt::darkBlue);
+    qr.SetReverse(true);  // the light colour is SymbolColor
+    ASSERT_TRUE(qr.SaveToFile(file));
+    const QImage reversed(file, "BMP");
+    EXPECT_EQ(reversed.pixel(0, 0), QColor(Qt::darkBlue).rgb());  // quiet zone
+    EXPECT_EQ(reversed.pixel(4 * 2, 4 * 2), 0xFFFFFFFFu);        // finder
+    qr.SetReverse(false);
+    qr.SetSymbolColor(Qt::black);
     canvas.fill(Qt::red);
     {
         QPainter p(&canvas);
@@ -696,8 +862,21 @@ TEST(CardLink, TokenIsTheKeyedMacOfTheId)
         {"outra chave", "123456", "18113603171191142410"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(cardToken(QString::fromLatin1(c.id), QByteArray(c.key)), QString::fromLatin1(c.token)) << c.id;
-    const QString link = cardLink(QStringLiteral("consulta.exemplo.org"), QStringLiteral("123456"), "chave-de-teste");
+        EXPECT_EQ(cardToken(QString::fromLatin1(c.id), QByteArray(c.key)).value_or(QString()),
+                  QString::fromLatin1(c.token)) << c.id;
+    // no key, or an id that is not decimal digits: no token and no link
+    const QString refusedIds[] = {QString(), QStringLiteral("12a"), QStringLiteral("-1"), QStringLiteral(" 1"),
+                                  QString::fromUtf8("\u0661\u0662")};
+    EXPECT_FALSE(cardToken(QStringLiteral("123456"), QByteArray()).has_value());
+    EXPECT_FALSE(cardLink(QStringLiteral("consulta.exemplo.org"), QStringLiteral("123456"), QByteArray()).has_value());
+    for (const QString &id : refusedIds) {
+        EXPECT_FALSE(cardToken(id, "chave-de-teste").has_value()) << id.toStdString();
+        EXPECT_FALSE(cardLink(QStringLiteral("consulta.exemplo.org"), id, "chave-de-teste").has_value())
+            << id.toStdString();
+    }
+
+    const QString link =
+        cardLink(QStringLiteral("consulta.exemplo.org"), QStringLiteral("123456"), "chave-de-teste").value_or(QString());
     EXPECT_EQ(link, QStringLiteral("consulta.exemplo.org/ConsultaQRSocio.dll?eave=17997103683345220508&ogico=123456&ipo=020"));
     EXPECT_EQ(cardLink(QStringLiteral("consulta.exemplo.org"), QStringLiteral("123456"), "chave-de-teste"), link);
     EXPECT_EQ(cardLinkCode(QStringLiteral("a")), QByteArray("\xEF\xBB\xBF" "a"));
@@ -709,7 +888,7 @@ TEST(CardLink, VersionFollowsTheLengthInBytes)
     struct Case { const char *id; int bytes; int version; int side; };
     const Case cases[] = {{"7", 78, 4, (33 + 8) * 3}, {"77", 79, 5, (37 + 8) * 3}};
     for (const Case &c : cases) {
-        const QString link = cardLink(QStringLiteral("qr.exemplo.br"), QString::fromLatin1(c.id), "k");
+        const QString link = cardLink(QStringLiteral("qr.exemplo.br"), QString::fromLatin1(c.id), "k").value_or(QString());
         ASSERT_EQ(cardLinkCode(link).size(), c.bytes);
         TQRCode qr;
         EXPECT_TRUE(paintCardLink(qr, link));
@@ -721,6 +900,36 @@ TEST(CardLink, VersionFollowsTheLengthInBytes)
         const auto picture = cardLinkPicture(link);
         ASSERT_TRUE(picture.has_value());
         EXPECT_EQ(*picture, qr.Picture());
+
+        // an object used before gives the same picture
+        TQRCode reused;
+        reused.SetCode("~41~ OTHER DATA");
+        reused.SetEclevel(3);
+        reused.SetMasktype(5);
+        reused.SetVersion(9);
+        reused.SetCount(3);
+        reused.SetMode(qrConnect);
+        reused.SetBinaryOperation(true);
+        reused.SetMatch(true);
+        reused.SetSymbolLeft(5);
+        reused.SetSymbolTop(6);
+        reused.SetSymbolSpaceLeft(7);
+        reused.SetSymbolSpaceRight(8);
+        reused.SetSymbolSpaceUp(30);
+        reused.SetSymbolSpaceDown(30);
+        reused.SetCommentUp(QStringLiteral("Acima"));
+        reused.SetCommentDown(QStringLiteral("Abaixo"));
+        reused.SetSymbolColor(Qt::darkBlue);
+        reused.SetBackColor(Qt::yellow);
+        reused.SetReverse(true);
+        reused.SetTransparent(true);
+        reused.SetPxmag(1);
+        reused.SetSymbolDebug(true);
+        reused.SetSymbolEnabled(false);
+        EXPECT_TRUE(paintCardLink(reused, link));
+        EXPECT_EQ(reused.Picture(), qr.Picture()) << c.bytes;
+        EXPECT_EQ(reused.Version(), c.version);
+        EXPECT_EQ(reused.Count(), 1);
     }
     EXPECT_FALSE(cardLinkPicture(QString(3000, QLatin1Char('x'))).has_value());
 }

@@ -1,6 +1,7 @@
 // The login dialog against the real server on the offscreen platform: the
 // gates of 'Entrar', the version gate, the server link and the
 // server-settings mode.
+#include "estilos.h"
 #include "frmLogin.h"
 #include "frmPrincipal.h"
 #include "login_fixture.h"
@@ -80,7 +81,7 @@ TEST_F(Login, GatesOfEntrar)
 {
     criaDM();
     const int ana = insereUsuario(QStringLiteral("8101"), QStringLiteral("ana"), QStringLiteral("segredo"), true,
-                                  {false, true, false, false, false}, 3);
+                                  {false, true, false, true, true}, 3);
     insereUsuario(QStringLiteral("8102"), QStringLiteral("beto"), QStringLiteral("b123"));
     insereUsuario(QStringLiteral("8101"), QStringLiteral("duplo"), QStringLiteral("d1"));
     insereUsuario(QStringLiteral("8101"), QStringLiteral("duplo"), QStringLiteral("d1"));
@@ -126,6 +127,7 @@ TEST_F(Login, GatesOfEntrar)
         if (!c.recusa.isEmpty()) {
             EXPECT_EQ(prompts.messages, QStringList{c.recusa});
             EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.ui->Edit2->text(), QString::fromUtf8(c.senha)); // for another try
             EXPECT_NE(f.result(), QDialog::Accepted);
             EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log")), 0);
             EXPECT_EQ(registroSTR(), QString());
@@ -144,6 +146,9 @@ TEST_F(Login, GatesOfEntrar)
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log")), 1);
         EXPECT_TRUE(dm->relLog->isActive());
         EXPECT_TRUE(dm->qryLog->isActive());
+        // The dialog lives on; the password is not kept in it.
+        EXPECT_TRUE(f.ui->Edit2->text().isEmpty());
+        EXPECT_TRUE(dm->qryGeral->param(QStringLiteral("senha")).isNull());
     }
     // The session of the last success: ana of 8101.
     EXPECT_EQ(dm->usa, ana);
@@ -151,10 +156,41 @@ TEST_F(Login, GatesOfEntrar)
     EXPECT_EQ(dm->codReg, QStringLiteral("3"));
     EXPECT_EQ(dm->sindicato, QStringLiteral("Vale Verde"));
     EXPECT_EQ(dm->aparencia, 3);
+    EXPECT_EQ(estiloAtual(), 3); // applied at once
     EXPECT_TRUE(dm->master);
-    EXPECT_FALSE(dm->p1);
-    EXPECT_TRUE(dm->p2);
+    EXPECT_EQ((std::vector<bool>{dm->p1, dm->p2, dm->p3, dm->p4, dm->p5}),
+              (std::vector<bool>{false, true, false, true, true}));
     EXPECT_EQ(conta(QStringLiteral("SELECT `user` FROM SOCIOS2.Log")), ana);
+    aplicaEstilo(0);
+}
+
+TEST_F(Login, TheEncryptedLinkIsRequiredWhenTheSettingAsksForIt)
+{
+    // The test server offers no TLS: with the setting on, it is refused.
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls);
+        MachineSettings s = settings;
+        s.dbTls = tls;
+        app::TDM d(s, false);
+        EXPECT_EQ(d.Socios.params().tls, tls);
+        const QString porta = QString::number(sharedServer().port());
+        if (tls) {
+            try {
+                d.repoint(sharedServer().appParams().host, porta, QStringLiteral("SOCIOS2"));
+                ADD_FAILURE() << "connected without TLS";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.kind(), db::ErrorKind::Connect);
+            }
+            EXPECT_FALSE(d.Socios.isConnected());
+        } else {
+            d.repoint(sharedServer().appParams().host, porta, QStringLiteral("SOCIOS2"));
+            EXPECT_TRUE(d.Socios.isConnected());
+        }
+        // Pointing the connection elsewhere and the worker's copy keep it.
+        EXPECT_EQ(d.Socios.params().tls, tls);
+        d.prepareWorkerConnection();
+        EXPECT_EQ(d.SociosT.params().tls, tls);
+    }
 }
 
 TEST_F(Login, StoredIndexSelectsTheUnion)

@@ -81,7 +81,8 @@ TEST_F(Link, GreetsAndDeliversLinesOffTheMainThread)
     espera([] { return false; }, 100);
     s->write("Fechado!\r\nsem cr\n\xe7\xe3o\r\nServidor Fechado!\r\nmeia");
     s->flush();
-    ASSERT_TRUE(espera([&] { return linhas.size() == 5; }));
+    // Each closing line brings its own signal, queued after the line's.
+    ASSERT_TRUE(espera([&] { return linhas.size() == 5 && fechados == 2; }));
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("Bem-vindo"), QStringLiteral("Servidor Fechado!"),
                                    QStringLiteral("sem cr"), QString::fromUtf8("ção"),
                                    QStringLiteral("Servidor Fechado!")}));

@@ -19,6 +19,8 @@ namespace {
 
 const QString kMudou = QStringLiteral("A numeração dos recibos foi alterada em outro computador enquanto esta tela "
                                       "estava aberta. Nada foi gravado. Confira a numeração atual e salve novamente.");
+const QString kAtualizado = QStringLiteral("A numeração dos recibos foi alterada em outro computador. A tela mostra "
+                                           "agora a numeração atual.");
 const QString kLogValores = QStringLiteral("Valores, Numerações e Inadimplência");
 
 QString config(const char *coluna)
@@ -77,12 +79,58 @@ TEST_F(Configuracoes, ASaveNeverRollsBackACounterAnotherWorkstationMoved)
     outroComputadorAvanca("reciboS");
     jan.ui->JvValidateEdit3->setText(QStringLiteral("15,00"));
     jan.ui->BitBtn2->click();
-    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+    EXPECT_EQ(avisos.messages, QStringList{kAtualizado});
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("15.00"));
     EXPECT_EQ(logs(kLogValores), 1);
     EXPECT_EQ(jan.ui->nReciboS->text(), QStringLiteral("000011"));
     EXPECT_EQ(jan.ui->nReciboE->text(), QStringLiteral("000020"));
+    // The page shows the moved number, so a second save leaves it too.
+    EXPECT_EQ(jan.ui->Edit22->text(), QStringLiteral("11"));
+    avisos.messages.clear();
+    jan.ui->BitBtn2->click();
+    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+    EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
+    EXPECT_EQ(logs(kLogValores), 2);
+}
+
+TEST_F(Configuracoes, OnlyARowCreatedMeanwhileCountsAsAMovedCounterOnTheFirstSave)
+{
+    exec(QStringLiteral("DELETE FROM SOCIOS2.Config WHERE codstr = '0301'"));
+    struct Caso {
+        const char *nome;
+        const char *antes; // run before the save
+        std::optional<qint64> codContabil;
+        bool recusaComoMovido; // else the server's error reaches the caller
+    };
+    const Caso casos[] = {
+        {"row created by another workstation",
+         "INSERT INTO SOCIOS2.Config (codstr, reciboS) VALUES ('0301', 40)", std::nullopt, true},
+        {"a value the column refuses", "DELETE FROM SOCIOS2.Config WHERE codstr = '0301'", -1, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QString::fromLatin1(c.antes));
+        ValoresConfig v;
+        v.contadores = {1, 1, 1};
+        v.codContabil = c.codContabil;
+        const QString antes = retrato();
+        bool registrou = false;
+        if (c.recusaComoMovido) {
+            EXPECT_EQ(gravaValores(dm->Socios, kUniao, v, std::nullopt, [&] { registrou = true; }),
+                      ResultadoValores::ContadorMudou);
+        } else {
+            try {
+                gravaValores(dm->Socios, kUniao, v, std::nullopt, [&] { registrou = true; });
+                ADD_FAILURE() << "no error";
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.kind(), db::ErrorKind::Constraint);
+                EXPECT_NE(e.userMessage(), kMudou);
+            }
+        }
+        EXPECT_FALSE(registrou);
+        EXPECT_EQ(retrato(), antes);
+    }
 }
 
 TEST_F(Configuracoes, AChangedCounterThatMovedMeanwhileIsRefusedWithNothingWritten)
@@ -119,7 +167,8 @@ TEST_F(Configuracoes, AChangedCounterIsWrittenWhenItDidNotMove)
     jan.ui->Edit16->setText(QStringLiteral("1.1.01"));
     outroComputadorAvanca("reciboS"); // a counter the user left alone
     jan.ui->BitBtn2->click();
-    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+    EXPECT_EQ(avisos.messages, QStringList{kAtualizado});
+    EXPECT_EQ(jan.ui->Edit22->text(), QStringLiteral("11"));
     EXPECT_EQ(config("recibo"), QStringLiteral("100"));
     EXPECT_EQ(config("reciboE"), QStringLiteral("300"));
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
@@ -230,7 +279,7 @@ TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
     EXPECT_EQ(nova.logo().size(), QSize(40, 20));
 }
 
-TEST_F(Configuracoes, AFileThatIsNoPictureLeavesTheLogoAsItWas)
+TEST_F(Configuracoes, ALogoThatCannotBeReadOrEncodedLeavesTheLogoAsItWas)
 {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("texto.jpg"));
@@ -243,6 +292,24 @@ TEST_F(Configuracoes, AFileThatIsNoPictureLeavesTheLogoAsItWas)
     QTest::mouseClick(jan.ui->Image2, Qt::LeftButton);
     EXPECT_EQ(avisos.messages, QStringList{QStringLiteral("Não foi possível abrir a imagem do logotipo!")});
     EXPECT_TRUE(jan.logo().isNull());
+
+    // A picture wider than JPEG can hold: the save is refused whole.
+    const QString largo = dir.filePath(QStringLiteral("largo.png"));
+    QImage img(70000, 1, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(largo));
+    jan.setEscolheLogo([&] { return largo; });
+    QTest::mouseClick(jan.ui->Image2, Qt::LeftButton);
+    ASSERT_FALSE(jan.logo().isNull());
+    exec(QStringLiteral("UPDATE SOCIOS2.Config SET logo = 'x' WHERE codstr = '0301'"));
+    jan.ui->Edit6->setText(QStringLiteral("OUTRO NOME"));
+    jan.ui->CheckBox2->setChecked(false);
+    avisos.messages.clear();
+    const QString antes = retrato();
+    jan.ui->BitBtn11->click();
+    EXPECT_EQ(avisos.messages,
+              QStringList{QStringLiteral("Não foi possível converter o logotipo para JPEG! Nada foi gravado.")});
+    EXPECT_EQ(retrato(), antes);
 }
 
 TEST_F(Configuracoes, TheBoardIsInsertedOnTheFirstSaveAndUpdatedAfterwards)
@@ -251,6 +318,14 @@ TEST_F(Configuracoes, TheBoardIsInsertedOnTheFirstSaveAndUpdatedAfterwards)
     d.show();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Cadastro de Diretoria e Conselho Fiscal"));
     EXPECT_TRUE(d.ui->d1->text().isEmpty());
+    // Enter in a name stores nothing and leaves the dialog open.
+    const QString vazio = retrato();
+    for (Qt::Key tecla : {Qt::Key_Return, Qt::Key_Enter}) {
+        d.ui->d1->setFocus();
+        QTest::keyClick(d.ui->d1, tecla);
+        EXPECT_TRUE(d.isVisible());
+    }
+    EXPECT_EQ(retrato(), vazio);
     d.ui->d1->setText(QStringLiteral("JOSÉ DA SILVA"));
     d.ui->f4->setText(QStringLiteral("ANA"));
     d.BitBtn1Click();
@@ -295,6 +370,16 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
     jan.ui->PageControl1->setCurrentWidget(jan.ui->TabSheet5);
     EXPECT_TRUE(grupo->button(0)->isChecked());
     EXPECT_EQ(estiloAtual(), 5);
+
+    // The user's row removed by another workstation: applied, not stored.
+    exec(QStringLiteral("DELETE FROM SOCIOS2.Usa WHERE codStr = '0301'"));
+    const QString antes = retrato();
+    grupo->button(2)->click();
+    jan.ui->salvaAparencia->click();
+    EXPECT_EQ(estiloAtual(), 2);
+    EXPECT_EQ(avisos.messages, QStringList{QStringLiteral(
+                                   "O seu usuário não foi encontrado. A aparência foi aplicada, mas não foi gravada.")});
+    EXPECT_EQ(retrato(), antes);
     aplicaEstilo(0);
 }
 
@@ -306,6 +391,16 @@ TEST_F(Configuracoes, ThePrinterChoiceIsStoredAtOnceWithoutALogRow)
     jan.ui->imp1->click();
     EXPECT_EQ(config("impressora"), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = :c")).toInt(), 0);
+    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+
+    // Without the union's settings row the choice cannot be kept: said so.
+    exec(QStringLiteral("DELETE FROM SOCIOS2.Config WHERE codstr = '0301'"));
+    const QString antes = retrato();
+    jan.ui->imp2->click();
+    EXPECT_EQ(avisos.messages, QStringList{QStringLiteral("Os dados do sindicato ainda não foram gravados. Salve os "
+                                                          "dados do sindicato e escolha a impressora novamente.")});
+    EXPECT_TRUE(jan.ui->imp1->isChecked());
+    EXPECT_EQ(retrato(), antes);
 }
 
 } // namespace qrv::app::teste

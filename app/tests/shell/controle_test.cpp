@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <variant>
 
 namespace qrv::app::teste {
 
@@ -26,6 +27,14 @@ TEST_F(Shell, FirstShowingCreatesTheCounterAndTheNextLoginAddsOne)
     EXPECT_EQ(jan.codSTR, kUniao);
     EXPECT_EQ(jan.windowTitle(), QStringLiteral("Quorvane - Tarvenna V.4.0.4.2 - (Usuário: MARIA)"));
     EXPECT_EQ(jan.inicio, 1);
+    // The cash balance carried forward to today, the system log on the members' module.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.vCaixa WHERE codstr = :c AND data = CURDATE()"))
+                  .toInt(),
+              1);
+    const db::Value modulo = dm->relLog->param(QStringLiteral("modulo"));
+    ASSERT_TRUE(std::holds_alternative<QString>(modulo.storage()));
+    EXPECT_EQ(std::get<QString>(modulo.storage()), QStringLiteral("Sócios"));
+    EXPECT_TRUE(dm->relLog->isActive());
 
     jan.close();
     EXPECT_TRUE(valor(QStringLiteral("SELECT saida FROM SOCIOS2.CONTROLE WHERE codstr = :c")).isValid());

@@ -2,6 +2,7 @@
 // enlarge button, the tutorials and the list of unions.
 #include "estilos.h"
 #include "frmtutoriais.h"
+#include "login/login.h"
 #include "shell/tarefa_inicial.h"
 #include "shell/texto_versao.h"
 #include "shell/vigia_internet.h"
@@ -14,6 +15,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace qrv::app::teste {
 
@@ -21,6 +24,30 @@ namespace {
 
 const QString kInternet =
     QStringLiteral("Sua internet caiu! Verifique a conexão ou aguarde um momento até voltar para evitar erros.");
+
+// A message box that stays open, while the event loop goes on, until `aberto`
+// has run.
+class AvisoAberto : public Prompt {
+public:
+    void message(const QString &text) override
+    {
+        messages << text;
+        if (auto f = std::exchange(aberto, {}))
+            f();
+    }
+    Answer ask(const QString &, const QString &, Buttons, Severity) override { return Answer::No; }
+    std::function<void()> aberto;
+    QStringList messages;
+};
+
+// An address as the user reads it.
+QString texto(const QUrl &u)
+{
+    if (u.isEmpty())
+        return QString();
+    return u.scheme() + QStringLiteral("://") + u.host() + u.path(QUrl::FullyDecoded)
+           + (u.hasQuery() ? QLatin1Char('?') + u.query(QUrl::FullyDecoded) : QString());
+}
 
 void roda(QWidget *alvo)
 {
@@ -102,6 +129,25 @@ TEST_F(Shell, TheInternetWarningShowsWhenTheComputerGoesOffLine)
     online = true;
     jan.vigiaInternet()->verifica();
     EXPECT_EQ(avisos.messages.size(), 1);
+
+    // Back and gone again while the warning is open: no second one over it.
+    AvisoAberto caixa;
+    PromptGuard aberta(caixa);
+    caixa.aberto = [&] {
+        online = true;
+        jan.vigiaInternet()->verifica();
+        online = false;
+        jan.vigiaInternet()->verifica();
+    };
+    online = false;
+    jan.vigiaInternet()->verifica();
+    EXPECT_EQ(caixa.messages, QStringList{kInternet});
+    // Once it is closed, the next drop warns again.
+    online = true;
+    jan.vigiaInternet()->verifica();
+    online = false;
+    jan.vigiaInternet()->verifica();
+    EXPECT_EQ(caixa.messages.size(), 2);
 }
 
 TEST_F(Shell, TheWheelMovesNoComboAndNoListWhileTheWindowLives)
@@ -160,6 +206,35 @@ TEST_F(Shell, TheInformationPageCarriesItsNotesAndTheTutorialsButton)
     EXPECT_TRUE(jan.ui->Memo1->isReadOnly());
     EXPECT_TRUE(jan.ui->Memo1->toPlainText().startsWith(QStringLiteral("Atualizações 4.0.3.9:\n\n- Correção")));
     EXPECT_EQ(jan.ui->Button2->text(), QStringLiteral("Vídeo Tutoriais"));
+}
+
+TEST(Site, TheDownloadPageAndTheVideosReadTheHostSettingAlike)
+{
+    guiApp();
+    struct Caso {
+        const char *host;
+        const char *base; // the site as both addresses start
+    };
+    const Caso casos[] = {
+        {"site.invalid", "http://site.invalid"},
+        {" site.invalid/ ", "http://site.invalid"},
+        {"http://site.invalid", "http://site.invalid"},
+        {"https://site.invalid/", "https://site.invalid"},
+        {"site.invalid/tarvenna", "http://site.invalid/tarvenna"},
+        {"", ""},
+        {"http://", ""},
+    };
+    TfTutoriais t;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.host);
+        const QString base = QString::fromUtf8(c.base);
+        const QString host = QString::fromUtf8(c.host);
+        EXPECT_EQ(texto(login::paginaDownload(host)), base.isEmpty() ? QString() : base + QStringLiteral("/?page_id=39"));
+        t.preenche(host);
+        EXPECT_EQ(texto(t.endereco(1)),
+                  base.isEmpty() ? QString()
+                                 : base + QStringLiteral("/Videos/Parte 1 - Instalação e Atualização do Sistema.mp4"));
+    }
 }
 
 TEST_F(Shell, TutorialLinksOpenTheVideoOrSayItIsBeingUpdated)
