@@ -4,7 +4,7 @@
 function(qrv_add_test name)
   cmake_parse_arguments(T "DATABASE;GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} qrv_testapp GTest::gtest GTest::gtest_main)
   if(T_DATABASE)
     target_link_libraries(${name} PRIVATE qrv_testdb)
   endif()

@@ -1,4 +1,5 @@
 // The data module against the real schema.
+#include "test_app.h"
 #include "catalogue.h"
 #include "frmDM.h"
 #include "prompt.h"
@@ -18,10 +19,7 @@ namespace {
 
 QCoreApplication &coreApp()
 {
-    static int argc = 1;
-    static char name[] = "app_dm_tests";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
+    static auto &a = qrv::test::coreApp();
     return a;
 }
 

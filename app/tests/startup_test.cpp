@@ -1,4 +1,5 @@
 // The start-up sequence on the offscreen platform against the real server.
+#include "test_app.h"
 #include "frmDM.h"
 #include "frmPrincipal.h"
 #include "programa.h"
@@ -18,10 +19,7 @@ namespace {
 
 QApplication &guiApp()
 {
-    static int argc = 1;
-    static char name[] = "app_startup_tests";
-    static char *argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
+    static auto &a = qrv::test::guiApp();
     return a;
 }
 

@@ -1,5 +1,6 @@
 // The daily cash balance against the real schema, with a second union's rows
 // always present beside the one under test.
+#include "test_app.h"
 #include "caixa.h"
 #include "dates.h"
 #include "frmDM.h"
@@ -29,10 +30,7 @@ namespace {
 
 QCoreApplication &coreApp()
 {
-    static int argc = 1;
-    static char name[] = "caixa_tests";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
+    static auto &a = qrv::test::coreApp();
     return a;
 }
 

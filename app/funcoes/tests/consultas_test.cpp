@@ -1,4 +1,5 @@
 // The routines that read queries, against the real schema.
+#include "test_app.h"
 #include "enche_combo.h"
 #include "mostra_recibos.h"
 #include "test_server.h"
@@ -15,10 +16,7 @@ namespace {
 
 QApplication &aplicacao()
 {
-    static int argc = 1;
-    static char nome[] = "funcoes_db_tests";
-    static char *argv[] = {nome, nullptr};
-    static QApplication a(argc, argv);
+    static auto &a = qrv::test::guiApp();
     return a;
 }
 

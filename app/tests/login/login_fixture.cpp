@@ -1,17 +1,7 @@
+#include "test_app.h"
 #include "login_fixture.h"
 
 namespace qrv::test {
-
-QApplication &guiApp()
-{
-    static int argc = 1;
-    static char name[] = "app_login_tests";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: the input devices that key events create would
-    // otherwise go down after the platform they belong to.
-    static QApplication *a = new QApplication(argc, argv);
-    return *a;
-}
 
 void LoginFixture::SetUp()
 {

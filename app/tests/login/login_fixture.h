@@ -1,4 +1,5 @@
 #pragma once
+#include "test_app.h"
 // What the login and user-account tests share: the application object, a
 // data module on the test server pointed as a workstation's would be, a
 // temporary per-user registry, the scripted prompt and the seeded unions.
@@ -14,7 +15,6 @@
 
 namespace qrv::test {
 
-QApplication &guiApp();
 
 // Unions of the seed: 8101 with the master "ana", 8102 with a user of the
 // same name and password, 8103 off-line, 8104 without CONTROLE and Config.

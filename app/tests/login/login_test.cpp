@@ -1,6 +1,7 @@
 // The login dialog against the real server on the offscreen platform: the
 // gates of 'Entrar', the version gate, the server link and the
 // server-settings mode.
+#include "test_app.h"
 #include "estilos.h"
 #include "frmLogin.h"
 #include "frmPrincipal.h"
@@ -40,14 +41,7 @@ public slots:
     void abre(const QUrl &u) { abertas << u; }
 };
 
-bool espera(const std::function<bool()> &cond, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return cond();
-}
+using qrv::test::espera;
 
 void escolhe(TfLogin &f, int sindicato)
 {

@@ -1,4 +1,5 @@
 // The server link against a local server on loopback.
+#include "test_app.h"
 #include "server_link.h"
 
 #include <QCoreApplication>
@@ -14,21 +15,11 @@ namespace {
 
 QCoreApplication &coreApp()
 {
-    static int argc = 1;
-    static char name[] = "net_link_tests";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
+    static auto &a = qrv::test::coreApp();
     return a;
 }
 
-bool espera(const std::function<bool()> &cond, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return cond();
-}
+using qrv::test::espera;
 
 class Link : public ::testing::Test {
 protected:

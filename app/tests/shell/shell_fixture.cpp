@@ -1,3 +1,4 @@
+#include "test_app.h"
 #include "shell_fixture.h"
 
 #include <QCoreApplication>
@@ -6,16 +7,7 @@ namespace qrv::app::teste {
 
 using qrv::test::sharedServer;
 
-QApplication &guiApp()
-{
-    static int argc = 1;
-    static char name[] = "app_shell_tests";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: the input devices that the simulated clicks and
-    // wheel turns register are torn down with the process, after it.
-    static QApplication *a = new QApplication(argc, argv);
-    return *a;
-}
+QApplication &guiApp() { return qrv::test::guiApp(); }
 
 void exec(const QString &sql) { sharedServer().exec(sql); }
 

@@ -1,0 +1,18 @@
+#pragma once
+// The application object of a test program, created on first use, and a
+// wait that keeps events flowing.
+#include <QApplication>
+#include <functional>
+
+namespace qrv::test {
+
+// A QApplication (offscreen in the tests); it also serves as the core
+// application of tests without widgets.
+QApplication &guiApp();
+QCoreApplication &coreApp();
+
+// Processes events until cond() holds or ms milliseconds have passed;
+// returns cond().
+bool espera(const std::function<bool()> &cond, int ms = 5000);
+
+} // namespace qrv::test
