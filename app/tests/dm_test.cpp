@@ -133,9 +133,20 @@ TEST_F(DmTest, WorkerQuestionIsAskedOnTheMainThreadAndWorkerUsesTheSameServer)
 {
     ScriptedPrompt p;
     PromptGuard guard(p);
+    // The login's server-settings mode points Socios elsewhere; the worker
+    // follows it when it starts.
+    dm->repoint(QStringLiteral("127.0.0.1"), QString::number(sharedServer().port()), QStringLiteral("SOCIOS2"));
+    EXPECT_NE(dm->SociosT.params().port, dm->Socios.params().port);
     dm->prepareWorkerConnection();
-    EXPECT_EQ(dm->SociosT.params().port, dm->Socios.params().port);
-    EXPECT_EQ(dm->SociosT.params().host, dm->Socios.params().host);
+    const db::ConnectionParams &w = dm->SociosT.params();
+    const db::ConnectionParams &m = dm->Socios.params();
+    EXPECT_EQ(w.host, m.host);
+    EXPECT_EQ(w.port, m.port);
+    EXPECT_EQ(w.database, m.database);
+    EXPECT_EQ(w.user, m.user);
+    EXPECT_EQ(w.password, m.password);
+    EXPECT_EQ(w.unixSocket, m.unixSocket);
+    EXPECT_EQ(w.tls, m.tls);
     dm->SociosT.connect();
     sharedServer().kill();
     p.answerNext(Answer::Yes);

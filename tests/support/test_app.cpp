@@ -1,21 +1,37 @@
 #include "test_app.h"
 
 #include <QElapsedTimer>
+#include <cstdio>
+#include <cstdlib>
 
 namespace qrv::test {
+namespace {
 
+int g_argc = 1;
+char g_name[] = "quorvane_tests";
+char *g_argv[] = {g_name, nullptr};
+
+} // namespace
+
+// The application objects are never destroyed: input devices registered by
+// simulated clicks and wheel turns are torn down with the process, after it.
 QApplication &guiApp()
 {
-    static int argc = 1;
-    static char name[] = "quorvane_tests";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: input devices registered by simulated clicks and
-    // wheel turns are torn down with the process, after it.
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return *app;
+    if (QCoreApplication::instance()) {
+        std::fputs("a test program asked for widgets after creating a core application\n", stderr);
+        std::abort();
+    }
+    return *new QApplication(g_argc, g_argv);
 }
 
-QCoreApplication &coreApp() { return guiApp(); }
+QCoreApplication &coreApp()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        return *app;
+    return *new QCoreApplication(g_argc, g_argv);
+}
 
 bool espera(const std::function<bool()> &cond, int ms)
 {

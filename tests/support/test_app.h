@@ -6,9 +6,10 @@
 
 namespace qrv::test {
 
-// A QApplication (offscreen in the tests); it also serves as the core
-// application of tests without widgets.
+// A QApplication (offscreen in the tests), for programs with widgets.
 QApplication &guiApp();
+// The application object already there, or a core one for programs
+// without widgets.
 QCoreApplication &coreApp();
 
 // Processes events until cond() holds or ms milliseconds have passed;
