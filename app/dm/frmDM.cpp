@@ -134,13 +134,23 @@ void TDM::prepareWorkerConnection()
     SociosT.setParams(Socios.params());
 }
 
-QStringList TDM::ordemAbertura()
+namespace {
+
+// The open member's details, opened for no member.
+const QStringList &detalhesDoSocio()
 {
-    return {
-        // The open member's details, for no member.
+    static const QStringList names = {
         QStringLiteral("qryPropriedades"), QStringLiteral("qryOcupacao"), QStringLiteral("qryDependentes"),
         QStringLiteral("qryPosses"), QStringLiteral("qryCriacoes"), QStringLiteral("qryDados"),
-        QStringLiteral("qryAnexosF"), QStringLiteral("qryFinanceiro"),
+        QStringLiteral("qryAnexosF"), QStringLiteral("qryFinanceiro")};
+    return names;
+}
+
+} // namespace
+
+QStringList TDM::ordemAbertura()
+{
+    return detalhesDoSocio() + QStringList{
         // The union's shared lists.
         QStringLiteral("qryConsulta3"), QStringLiteral("qryConsulta2"), QStringLiteral("qryConsulta"),
         QStringLiteral("qryPessoasConsulta"), QStringLiteral("qryPessoasSTR"), QStringLiteral("qrySociosConsulta"),
@@ -161,24 +171,19 @@ QStringList TDM::ordemAbertura()
 
 void TDM::abreConsultas()
 {
-    static const QStringList memberDetail = {
-        QStringLiteral("qryPropriedades"), QStringLiteral("qryOcupacao"), QStringLiteral("qryDependentes"),
-        QStringLiteral("qryPosses"), QStringLiteral("qryCriacoes"), QStringLiteral("qryDados"),
-        QStringLiteral("qryAnexosF"), QStringLiteral("qryFinanceiro")};
     for (const QString &name : ordemAbertura()) {
         db::Query *q = query(name);
         if (!q || !q->hasStatement())
             continue;
+        const bool detalhe = detalhesDoSocio().contains(name);
         for (const QString &p : q->paramNames()) {
             if (p == QLatin1String("codstr"))
                 q->setParam(p, codStr);
-            else if (memberDetail.contains(name))
+            else if (detalhe)
                 q->setParam(p, -1); // an id no member has
+            else if (name == QLatin1String("qryServicos"))
+                q->setParam(p, 0); // the services of no member
         }
-        if (name == QLatin1String("qryServicos"))
-            for (const QString &p : q->paramNames())
-                if (p != QLatin1String("codstr"))
-                    q->setParam(p, 0);
         q->open();
     }
 }

@@ -17,13 +17,6 @@ using qrtest::Matrix;
 
 namespace {
 
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { qrtest::ensureApplication(); }
-    void TearDown() override { qrtest::releaseApplication(); }
-};
-const auto *const kAppEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 void requireZbar()
 {
     ASSERT_FALSE(qrtest::findTool(QStringLiteral("zbarimg")).isEmpty())

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace qrtest {
@@ -115,5 +116,18 @@ std::vector<std::vector<Matrix>> segnoMatrices(const std::vector<SegnoCase> &cas
     }
     return out;
 }
+
+namespace {
+
+// Every QR test program paints, so each gets the application object for
+// its whole run.
+class AppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ensureApplication(); }
+    void TearDown() override { releaseApplication(); }
+};
+[[maybe_unused]] const auto *const kAppEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+} // namespace
 
 } // namespace qrtest

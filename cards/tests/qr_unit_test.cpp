@@ -24,13 +24,6 @@ using qrtest::Matrix;
 
 namespace {
 
-class AppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { qrtest::ensureApplication(); }
-    void TearDown() override { qrtest::releaseApplication(); }
-};
-const auto *const kAppEnvironment = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
-
 QByteArray bytes(const char *text) { return QByteArray(text); }
 
 // A component holding code, drawn at 1 pixel per module.
