@@ -2,9 +2,9 @@
 
 namespace qrv::app {
 
-const std::vector<QuerySpec> &queryCatalogue()
+const std::vector<QueryDef> &queryCatalogue()
 {
-    static const std::vector<QuerySpec> specs = {
+    static const std::vector<QueryDef> defs = {
         // Scratch queries: their statement is set before each use.
         {"qryGeral", "", ""},
         {"qryGeral2", "", ""},
@@ -93,7 +93,7 @@ const std::vector<QuerySpec> &queryCatalogue()
         // Cards.
         {"qryRelaCart", "dtsRelaCart", ""},
     };
-    return specs;
+    return defs;
 }
 
 } // namespace qrv::app

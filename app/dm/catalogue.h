@@ -12,7 +12,7 @@ struct InitialParam {
     const char *value; // text; a value of "-1" or digits is bound as a number
 };
 
-struct QuerySpec {
+struct QueryDef {
     const char *name;
     const char *dataSources; // space-separated data source names, may be empty
     const char *sql;         // empty while its page is not built
@@ -20,6 +20,6 @@ struct QuerySpec {
     bool worker = false;     // runs on SociosT
 };
 
-const std::vector<QuerySpec> &queryCatalogue();
+const std::vector<QueryDef> &queryCatalogue();
 
 } // namespace qrv::app

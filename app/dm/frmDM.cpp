@@ -64,14 +64,14 @@ TDM::~TDM()
 
 void TDM::build()
 {
-    for (const QuerySpec &spec : queryCatalogue()) {
-        const QString name = QString::fromLatin1(spec.name);
-        auto *q = new db::Query(spec.worker ? SociosT : Socios, name, QString::fromUtf8(spec.sql), this);
-        for (const InitialParam &ip : spec.initial)
+    for (const QueryDef &def : queryCatalogue()) {
+        const QString name = QString::fromLatin1(def.name);
+        auto *q = new db::Query(def.worker ? SociosT : Socios, name, QString::fromUtf8(def.sql), this);
+        for (const InitialParam &ip : def.initial)
             q->setParam(QString::fromLatin1(ip.name), initialValue(ip.value));
         byName_[name.toLower()] = q;
         order_.push_back(q);
-        for (const QString &ds : QString::fromLatin1(spec.dataSources).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        for (const QString &ds : QString::fromLatin1(def.dataSources).split(QLatin1Char(' '), Qt::SkipEmptyParts))
             sources_[ds.toLower()] = new db::DataSetModel(*q, this);
     }
     qryGeral = query(QStringLiteral("qryGeral"));

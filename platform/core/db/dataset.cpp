@@ -315,9 +315,9 @@ void DataSet::applyIndex()
     setCurrent(pos);
 }
 
-void DataSet::setIndexFieldNames(const QString &spec)
+void DataSet::setIndexFieldNames(const QString &def)
 {
-    index_ = spec;
+    index_ = def;
     if (active_) {
         applyIndex();
         notify(Change::Sorted);

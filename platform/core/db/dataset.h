@@ -94,7 +94,7 @@ public:
 
     // Local sort index: "nome", "nome;cpf", "valor:D" (descending). Empty
     // restores the order the rows came in. The current row stays current.
-    void setIndexFieldNames(const QString &spec);
+    void setIndexFieldNames(const QString &def);
     QString indexFieldNames() const { return index_; }
 
 signals:
