@@ -1,4 +1,4 @@
-#include "estilos.h"
+#include "app/estilos.h"
 
 #include <QApplication>
 #include <QColor>

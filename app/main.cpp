@@ -1,9 +1,9 @@
-#include "machine_settings.h"
-#include "message_box_prompt.h"
-#include "programa.h"
-#include "prompt.h"
-#include "registry.h"
-#include "safe_application.h"
+#include "core/machine_settings.h"
+#include "gui/message_box_prompt.h"
+#include "app/programa.h"
+#include "core/prompt.h"
+#include "core/registry.h"
+#include "gui/safe_application.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 // The program's start: splash, connection settings in the per-user key, the
 // data module, every form in its fixed order, the login, and the union's
 // shared queries after a good login.
-#include "machine_settings.h"
-#include "registry.h"
+#include "core/machine_settings.h"
+#include "core/registry.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "frmFoto.h"
+#include "capture/frmFoto.h"
 
 #include "ui_frmFoto.h"
 

@@ -1,4 +1,4 @@
-#include "frmLogo.h"
+#include "capture/frmLogo.h"
 
 #include "ui_frmLogo.h"
 

@@ -1,4 +1,4 @@
-#include "frmWebcam.h"
+#include "capture/frmWebcam.h"
 
 #include "ui_frmWebcam.h"
 

@@ -1,6 +1,6 @@
-#include "card_link.h"
+#include "cards/card_link.h"
 
-#include "mqrcode.h"
+#include "cards/mqrcode.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

@@ -1,7 +1,7 @@
 // TQRCode: properties, conversion and division of the data, the drawing of
 // the symbols with their comment lines, and the bitmap.
-#include "mqrcode.h"
-#include "qr_mask.h"
+#include "cards/mqrcode.h"
+#include "cards/qr_mask.h"
 
 #include <QFontMetrics>
 #include <QPainter>

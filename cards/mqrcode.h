@@ -10,7 +10,7 @@
 // bitmap would be empty or larger than kMaxBitmapSide pixels a side or
 // kMaxBitmapBytes, or when a position or size of its layout lies beyond
 // kMaxCoordinate pixels.
-#include "qr_tables.h"
+#include "cards/qr_tables.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,7 +1,7 @@
 // The bit stream of one symbol: structured append header, mode segments,
 // terminator and pad codewords; the choice of version by data length.
-#include "mqrcode.h"
-#include "qr_segment.h"
+#include "cards/mqrcode.h"
+#include "cards/qr_segment.h"
 
 #include <algorithm>
 

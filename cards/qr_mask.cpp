@@ -1,6 +1,6 @@
-#include "qr_mask.h"
+#include "cards/qr_mask.h"
 
-#include "qr_tables.h"
+#include "cards/qr_tables.h"
 
 #include <array>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "qr_segment.h"
+#include "cards/qr_segment.h"
 
-#include "qr_tables.h"
+#include "cards/qr_tables.h"
 
 namespace qrv::qr {
 namespace {

@@ -1,8 +1,8 @@
 // The module matrix of one symbol: Reed-Solomon error correction per block,
 // interleaving, function patterns, codeword placement, masking and the
 // format and version information.
-#include "mqrcode.h"
-#include "qr_mask.h"
+#include "cards/mqrcode.h"
+#include "cards/qr_mask.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "qr_tables.h"
+#include "cards/qr_tables.h"
 
 namespace qrv::qr {
 namespace {

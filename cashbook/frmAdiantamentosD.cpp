@@ -1,4 +1,4 @@
-#include "frmAdiantamentosD.h"
+#include "cashbook/frmAdiantamentosD.h"
 
 #include "ui_frmAdiantamentosD.h"
 

@@ -1,4 +1,4 @@
-#include "frmVCaixa.h"
+#include "cashbook/frmVCaixa.h"
 
 #include "ui_frmVCaixa.h"
 

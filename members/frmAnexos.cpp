@@ -1,4 +1,4 @@
-#include "frmAnexos.h"
+#include "members/frmAnexos.h"
 
 #include "ui_frmAnexos.h"
 

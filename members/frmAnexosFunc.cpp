@@ -1,4 +1,4 @@
-#include "frmAnexosFunc.h"
+#include "members/frmAnexosFunc.h"
 
 #include "ui_frmAnexosFunc.h"
 

@@ -1,4 +1,4 @@
-#include "frmColabora.h"
+#include "members/frmColabora.h"
 
 #include "ui_frmColabora.h"
 

@@ -1,4 +1,4 @@
-#include "frmExclusao.h"
+#include "members/frmExclusao.h"
 
 #include "ui_frmExclusao.h"
 

@@ -1,4 +1,4 @@
-#include "frmServicos.h"
+#include "members/frmServicos.h"
 
 #include "ui_frmServicos.h"
 

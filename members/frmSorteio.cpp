@@ -1,4 +1,4 @@
-#include "frmSorteio.h"
+#include "members/frmSorteio.h"
 
 #include "ui_frmSorteio.h"
 

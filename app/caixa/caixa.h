@@ -22,7 +22,7 @@
 // action's own writes, which the refusal then rolls back. Called with no
 // transaction open, a failed posting says so and leaves the caller's
 // already stored writes as they are.
-#include "money.h"
+#include "core/money.h"
 
 #include <QDate>
 #include <QString>

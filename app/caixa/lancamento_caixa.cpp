@@ -1,11 +1,11 @@
 // Postings of cash in and out on the daily balance.
-#include "caixa.h"
+#include "app/caixa/caixa.h"
 
-#include "dates.h"
-#include "frmDM.h"
-#include "prompt.h"
-#include "saldo_diario.h"
-#include "transaction.h"
+#include "core/dates.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
+#include "app/caixa/saldo_diario.h"
+#include "db/transaction.h"
 
 namespace qrv::app {
 

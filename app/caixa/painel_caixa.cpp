@@ -1,10 +1,10 @@
 // The balance as the cash panel shows it, and the first showing's
 // carry-forward.
-#include "caixa.h"
+#include "app/caixa/caixa.h"
 
-#include "dates.h"
-#include "frmDM.h"
-#include "saldo_diario.h"
+#include "core/dates.h"
+#include "app/dm/frmDM.h"
+#include "app/caixa/saldo_diario.h"
 
 namespace qrv::app {
 

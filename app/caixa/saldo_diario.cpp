@@ -1,6 +1,6 @@
-#include "saldo_diario.h"
+#include "app/caixa/saldo_diario.h"
 
-#include "transaction.h"
+#include "db/transaction.h"
 
 namespace qrv::app {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The balance rows of table vCaixa on one connection: one row per union and
 // day, each holding the cash at the end of that day.
-#include "connection.h"
-#include "money.h"
+#include "db/connection.h"
+#include "core/money.h"
 
 #include <QDate>
 #include <QString>

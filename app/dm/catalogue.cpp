@@ -1,4 +1,4 @@
-#include "catalogue.h"
+#include "app/dm/catalogue.h"
 
 namespace qrv::app {
 

@@ -1,7 +1,8 @@
-#include "frmDM.h"
+#include "app/dm/frmDM.h"
+#include "app/engine/log.h"
 
-#include "catalogue.h"
-#include "prompt.h"
+#include "app/dm/catalogue.h"
+#include "core/prompt.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -191,16 +192,26 @@ void TDM::abreConsultas()
 void TDM::gravaLog(const QString &codstr, int user, const QString &acao, const QString &modulo,
                    const QString &dados)
 {
-    Socios.exec(QStringLiteral("INSERT INTO Log (codstr, `user`, `time`, acao, modulo, dados) "
-                               "VALUES (:codstr, :user, :time, :acao, :modulo, :dados)"),
-                {{QStringLiteral("codstr"), codstr},
-                 {QStringLiteral("user"), user},
-                 {QStringLiteral("time"), QDateTime::currentDateTime()},
-                 {QStringLiteral("acao"), acao.left(20)},
-                 {QStringLiteral("modulo"), modulo.left(20)},
-                 {QStringLiteral("dados"), dados.left(100)}});
+    app::gravaLog(Socios, codstr, user, acao, modulo, dados);
     if (relLog->isActive())
         relLog->refresh();
+}
+
+Sessao TDM::sessao() const
+{
+    Sessao s;
+    s.codStr = codStr;
+    s.codReg = codReg;
+    s.sindicato = sindicato;
+    s.nomeUsr = nomeUsr;
+    s.usa = usa;
+    s.p1 = p1;
+    s.p2 = p2;
+    s.p3 = p3;
+    s.p4 = p4;
+    s.p5 = p5;
+    s.master = master;
+    return s;
 }
 
 bool TDM::SociosRecover(db::Connection &, const db::Error &)

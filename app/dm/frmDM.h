@@ -2,11 +2,12 @@
 // The data module: both database connections, every named query, data
 // source and memory table the forms use, the session of the logged-in user,
 // the audit log and the lost-connection question.
-#include "connection.h"
-#include "dataset_model.h"
-#include "machine_settings.h"
-#include "memtable.h"
-#include "query.h"
+#include "app/engine/sessao.h"
+#include "db/connection.h"
+#include "db/dataset_model.h"
+#include "core/machine_settings.h"
+#include "db/memtable.h"
+#include "db/query.h"
 
 #include <QObject>
 #include <QStringList>
@@ -52,6 +53,8 @@ public:
     int aparencia = 0;
     bool p1 = false, p2 = false, p3 = false, p4 = false, p5 = false;
     bool master = false;
+    // The session as the engines take it.
+    Sessao sessao() const;
 
     // Every named query, by name (nullptr for an unknown name).
     db::Query *query(const QString &name) const;

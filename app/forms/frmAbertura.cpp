@@ -1,4 +1,4 @@
-#include "frmAbertura.h"
+#include "app/forms/frmAbertura.h"
 
 #include "ui_frmAbertura.h"
 

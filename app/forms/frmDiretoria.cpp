@@ -1,8 +1,8 @@
-#include "frmDiretoria.h"
+#include "app/forms/frmDiretoria.h"
 
-#include "frmDM.h"
-#include "shell/maiusculas.h"
-#include "shell/protegido.h"
+#include "app/dm/frmDM.h"
+#include "app/shell/maiusculas.h"
+#include "app/shell/protegido.h"
 #include "ui_frmDiretoria.h"
 
 #include <QShowEvent>

@@ -1,12 +1,12 @@
-#include "frmLogin.h"
+#include "app/forms/frmLogin.h"
 
-#include "enche_combo.h"
-#include "frmDM.h"
-#include "login/sindicatos.h"
-#include "prompt.h"
-#include "registry.h"
-#include "server_link.h"
-#include "shell/texto_versao.h"
+#include "app/funcoes/enche_combo.h"
+#include "app/dm/frmDM.h"
+#include "app/login/sindicatos.h"
+#include "core/prompt.h"
+#include "core/registry.h"
+#include "net/server_link.h"
+#include "app/shell/texto_versao.h"
 #include "ui_frmLogin.h"
 
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 // at the session's server, checks the version and fills the list of unions
 // (left open in qryGeral for the forms created after it). 'Entrar' checks
 // the user and fills the session; it ends with Accepted after a good login.
-#include "login/login.h"
+#include "app/login/login.h"
 
 #include <QDialog>
 #include <functional>

@@ -2,8 +2,8 @@
 // The main window: the tab pages of the whole program under one shell
 // that applies the user's restrictions, keeps the union's entry counter,
 // watches the internet connection and runs the start-up task.
-#include "shell/configuracoes.h"
-#include "shell/tarefa_inicial.h"
+#include "app/shell/configuracoes.h"
+#include "app/shell/tarefa_inicial.h"
 
 #include <QImage>
 #include <QMainWindow>

@@ -1,9 +1,9 @@
 // The rule applied on every change of tab: the user's restrictions, and
 // what each page needs when it is entered.
-#include "frmDM.h"
-#include "mostra_recibos.h"
-#include "frmPrincipal.h"
-#include "shell/protegido.h"
+#include "app/dm/frmDM.h"
+#include "app/funcoes/mostra_recibos.h"
+#include "app/forms/frmPrincipal.h"
+#include "app/shell/protegido.h"
 #include "ui_frmPrincipal.h"
 
 namespace qrv::app {

@@ -1,8 +1,8 @@
 // The card verification link of the main window.
-#include "card_link.h"
-#include "frmDM.h"
-#include "frmPrincipal.h"
-#include "prompt.h"
+#include "cards/card_link.h"
+#include "app/dm/frmDM.h"
+#include "app/forms/frmPrincipal.h"
+#include "core/prompt.h"
 
 namespace qrv::app {
 

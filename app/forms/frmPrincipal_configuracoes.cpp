@@ -1,15 +1,15 @@
 // The 'Configurações' page: the union's data and logo, the user's style,
 // values and numbering, the receipt printer, the board and the users.
-#include "estilos.h"
-#include "frmDM.h"
-#include "mostra_recibos.h"
-#include "frmDiretoria.h"
-#include "frmPrincipal.h"
-#include "frmUsuarios.h"
-#include "login/usuarios.h"
-#include "programa.h"
-#include "shell/maiusculas.h"
-#include "shell/protegido.h"
+#include "app/estilos.h"
+#include "app/dm/frmDM.h"
+#include "app/funcoes/mostra_recibos.h"
+#include "app/forms/frmDiretoria.h"
+#include "app/forms/frmPrincipal.h"
+#include "app/forms/frmUsuarios.h"
+#include "app/login/usuarios.h"
+#include "app/programa.h"
+#include "app/shell/maiusculas.h"
+#include "app/shell/protegido.h"
 #include "ui_frmPrincipal.h"
 
 #include <QBuffer>

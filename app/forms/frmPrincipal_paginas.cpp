@@ -1,7 +1,7 @@
 // Steps of the shell that act on the pages of the member register, the
 // dues, the cash book, the agreements and the cards. Each page fills its
 // own step when it is built; until then the step does nothing.
-#include "frmPrincipal.h"
+#include "app/forms/frmPrincipal.h"
 
 namespace qrv::app {
 

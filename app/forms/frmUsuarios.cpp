@@ -1,10 +1,10 @@
-#include "frmUsuarios.h"
+#include "app/forms/frmUsuarios.h"
 
-#include "frmDM.h"
-#include "frmPrincipal.h"
-#include "programa.h"
-#include "prompt.h"
-#include "shell/protegido.h"
+#include "app/dm/frmDM.h"
+#include "app/forms/frmPrincipal.h"
+#include "app/programa.h"
+#include "core/prompt.h"
+#include "app/shell/protegido.h"
 #include "ui_frmUsuarios.h"
 
 #include <QItemSelectionModel>

@@ -1,8 +1,8 @@
-#include "frmtutoriais.h"
+#include "app/forms/frmtutoriais.h"
 
-#include "frmDM.h"
-#include "prompt.h"
-#include "shell/site.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
+#include "app/shell/site.h"
 #include "ui_frmtutoriais.h"
 
 #include <QDesktopServices>

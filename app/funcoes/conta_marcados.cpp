@@ -1,4 +1,4 @@
-#include "conta_marcados.h"
+#include "app/funcoes/conta_marcados.h"
 
 #include <QListWidget>
 

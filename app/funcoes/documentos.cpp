@@ -1,4 +1,4 @@
-#include "documentos.h"
+#include "app/funcoes/documentos.h"
 
 #include <span>
 

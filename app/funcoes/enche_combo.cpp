@@ -1,4 +1,4 @@
-#include "enche_combo.h"
+#include "app/funcoes/enche_combo.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Filling a combo box from the rows of a query.
-#include "dataset.h"
+#include "db/dataset.h"
 
 class QComboBox;
 

@@ -1,6 +1,6 @@
-#include "extenso.h"
+#include "app/funcoes/extenso.h"
 
-#include "prompt.h"
+#include "core/prompt.h"
 
 #include <cmath>
 #include <cstdint>

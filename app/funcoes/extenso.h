@@ -2,7 +2,7 @@
 // An amount of money in Portuguese words, as receipts print it beside the
 // figures: "um mil , duzentos e trinta e quatro reais e cinquenta e seis
 // centavos ". Every word keeps its trailing space, so the text ends in one.
-#include "money.h"
+#include "core/money.h"
 
 #include <QString>
 

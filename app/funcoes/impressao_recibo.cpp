@@ -1,6 +1,6 @@
-#include "impressao_recibo.h"
+#include "app/funcoes/impressao_recibo.h"
 
-#include "texto_recibo.h"
+#include "app/funcoes/texto_recibo.h"
 
 #include <QFontMetrics>
 #include <QPagedPaintDevice>

@@ -1,4 +1,4 @@
-#include "mostra_recibos.h"
+#include "app/funcoes/mostra_recibos.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The next receipt numbers of the union, in the two labels of the
 // 'Fluxo de Caixa' tab.
-#include "query.h"
+#include "db/query.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
-#include "ordena_grid.h"
+#include "app/funcoes/ordena_grid.h"
 
-#include "dataset_model.h"
+#include "db/dataset_model.h"
 
 #include <QPainter>
 #include <QTableView>

@@ -11,7 +11,7 @@
 //
 // which gives the grid a title row that can show a bold title and sends each
 // title click to ordenaGrid. The data set must outlive the grid.
-#include "dataset.h"
+#include "db/dataset.h"
 
 #include <QHeaderView>
 

@@ -1,11 +1,11 @@
-#include "login.h"
+#include "app/login/login.h"
 
-#include "cp1252.h"
-#include "estilos.h"
-#include "frmDM.h"
-#include "shell/site.h"
-#include "shell/texto_versao.h"
-#include "sindicatos.h"
+#include "core/cp1252.h"
+#include "app/estilos.h"
+#include "app/dm/frmDM.h"
+#include "app/shell/site.h"
+#include "app/shell/texto_versao.h"
+#include "app/login/sindicatos.h"
 
 #include <QScopeGuard>
 

@@ -2,7 +2,7 @@
 // The login's checks, apart from the dialog: the version gate and the gates
 // of 'Entrar' (union, user and password, maintenance, off-line), and the
 // session they fill.
-#include "query.h"
+#include "db/query.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "sindicatos.h"
+#include "app/login/sindicatos.h"
 
 namespace qrv::app::login {
 

@@ -1,9 +1,9 @@
-#include "usuarios.h"
+#include "app/login/usuarios.h"
 
-#include "cp1252.h"
-#include "frmDM.h"
-#include "prompt.h"
-#include "transaction.h"
+#include "core/cp1252.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
+#include "db/transaction.h"
 
 namespace qrv::app::contas {
 

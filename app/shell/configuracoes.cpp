@@ -1,8 +1,8 @@
-#include "configuracoes.h"
+#include "app/shell/configuracoes.h"
 
-#include "connection.h"
-#include "dataset.h"
-#include "transaction.h"
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/transaction.h"
 
 namespace qrv::app {
 

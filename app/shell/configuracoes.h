@@ -4,7 +4,7 @@
 // receipt counters are written compare-and-set against the value the page
 // loaded, and only when the user changed them, so a number advanced by
 // another workstation meanwhile is never rolled back.
-#include "money.h"
+#include "core/money.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "controle.h"
+#include "app/shell/controle.h"
 
-#include "connection.h"
+#include "db/connection.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "filtro_roda.h"
+#include "app/shell/filtro_roda.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "maiusculas.h"
+#include "app/shell/maiusculas.h"
 
 #include <QLineEdit>
 #include <QValidator>

@@ -1,8 +1,8 @@
 #pragma once
 // Runs a user action so that a database failure ends the action with the
 // layer's Portuguese message instead of leaving the event loop.
-#include "error.h"
-#include "prompt.h"
+#include "db/error.h"
+#include "core/prompt.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "site.h"
+#include "app/shell/site.h"
 
 namespace qrv::app {
 

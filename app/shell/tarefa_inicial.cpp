@@ -1,7 +1,7 @@
-#include "tarefa_inicial.h"
+#include "app/shell/tarefa_inicial.h"
 
-#include "connection.h"
-#include "frmDM.h"
+#include "db/connection.h"
+#include "app/dm/frmDM.h"
 
 #include <QDebug>
 #include <exception>

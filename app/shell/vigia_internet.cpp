@@ -1,4 +1,4 @@
-#include "vigia_internet.h"
+#include "app/shell/vigia_internet.h"
 
 #include <QNetworkInformation>
 #include <QNetworkInterface>

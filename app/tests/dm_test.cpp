@@ -1,9 +1,9 @@
 // The data module against the real schema.
-#include "test_app.h"
-#include "catalogue.h"
-#include "frmDM.h"
-#include "prompt.h"
-#include "test_server.h"
+#include "tests/support/test_app.h"
+#include "app/dm/catalogue.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
+#include "tests/support/test_server.h"
 
 #include <QCoreApplication>
 #include <QSet>

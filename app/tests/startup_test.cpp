@@ -1,10 +1,10 @@
 // The start-up sequence on the offscreen platform against the real server.
-#include "test_app.h"
-#include "frmDM.h"
-#include "frmPrincipal.h"
-#include "programa.h"
-#include "prompt.h"
-#include "test_server.h"
+#include "tests/support/test_app.h"
+#include "app/dm/frmDM.h"
+#include "app/forms/frmPrincipal.h"
+#include "app/programa.h"
+#include "core/prompt.h"
+#include "tests/support/test_server.h"
 #include "ui_frmPrincipal.h"
 
 #include <QApplication>

@@ -9,8 +9,8 @@
 //   qr_bench DATA-FILE LEVEL VERSION MASK OUTPUT.bmp
 //       Encodes the file's bytes (automatic mode) as one symbol and writes it
 //       at 1 pixel per module with the quiet zone.
-#include "card_link.h"
-#include "mqrcode.h"
+#include "cards/card_link.h"
+#include "cards/mqrcode.h"
 
 #include <qrencode.h>
 

@@ -1,4 +1,4 @@
-#include "frmConfirmaCartao.h"
+#include "cards/dialogs/frmConfirmaCartao.h"
 
 #include "ui_frmConfirmaCartao.h"
 

@@ -1,4 +1,4 @@
-#include "frmRelacaoCartao.h"
+#include "cards/dialogs/frmRelacaoCartao.h"
 
 #include "ui_frmRelacaoCartao.h"
 

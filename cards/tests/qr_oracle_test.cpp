@@ -1,9 +1,9 @@
 // The encoder against independent tools: zbarimg decodes our symbols, segno
 // (with the mask forced) builds the same module matrices.
-#include "card_link.h"
-#include "mqrcode.h"
-#include "qr_tables.h"
-#include "qr_test_support.h"
+#include "cards/card_link.h"
+#include "cards/mqrcode.h"
+#include "cards/qr_tables.h"
+#include "cards/tests/qr_test_support.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
-#include "qr_test_support.h"
+#include "cards/tests/qr_test_support.h"
 
-#include "mqrcode.h"
+#include "cards/mqrcode.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 // The QR encoder and component without outside tools: tables, segments,
 // mask scores and choice, properties, drawing, failures, the card link.
-#include "card_link.h"
-#include "mqrcode.h"
-#include "qr_mask.h"
-#include "qr_segment.h"
-#include "qr_tables.h"
-#include "qr_test_support.h"
+#include "cards/card_link.h"
+#include "cards/mqrcode.h"
+#include "cards/qr_mask.h"
+#include "cards/qr_segment.h"
+#include "cards/qr_tables.h"
+#include "cards/tests/qr_test_support.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

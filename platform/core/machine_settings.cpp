@@ -1,4 +1,4 @@
-#include "machine_settings.h"
+#include "core/machine_settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "message_box_prompt.h"
+#include "gui/message_box_prompt.h"
 
 #include <QApplication>
 #include <QMessageBox>

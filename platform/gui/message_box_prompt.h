@@ -1,6 +1,6 @@
 #pragma once
 // The prompt interface on real message boxes.
-#include "prompt.h"
+#include "core/prompt.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
-#include "safe_application.h"
+#include "gui/safe_application.h"
 
-#include "error.h"
-#include "prompt.h"
+#include "db/error.h"
+#include "core/prompt.h"
 
 namespace qrv {
 

@@ -1,6 +1,6 @@
-#include "wait_cursor.h"
+#include "gui/wait_cursor.h"
 
-#include "connection.h"
+#include "db/connection.h"
 
 #include <QApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "server_link.h"
+#include "net/server_link.h"
 
-#include "cp1252.h"
+#include "core/cp1252.h"
 
 #include <QMetaObject>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
-#include "band_printer.h"
+#include "report/band_printer.h"
 
-#include "text_layout.h"
+#include "report/text_layout.h"
 
 #include <algorithm>
 #include <numeric>

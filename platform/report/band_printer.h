@@ -2,9 +2,9 @@
 // One printing of one band: its visible objects turned into items relative to
 // the band's top left corner, memos that grow pushing down what lies below
 // them, and the band's height.
-#include "expression.h"
-#include "prepared_report.h"
-#include "report_model.h"
+#include "report/expression.h"
+#include "report/prepared_report.h"
+#include "report/report_model.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "data_set.h"
+#include "report/data_set.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "db_adapter.h"
+#include "report/db_adapter.h"
 
 namespace qrv::report {
 

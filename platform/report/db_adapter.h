@@ -2,8 +2,8 @@
 // Rows of a query (or memory table) for a report: every row in the data
 // set's current order, every field under its own name. Decimals arrive as
 // their exact text, which the report's sums and number formats read exactly.
-#include "data_set.h"
-#include "dataset.h"
+#include "report/data_set.h"
+#include "db/dataset.h"
 
 namespace qrv::report {
 

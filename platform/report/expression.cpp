@@ -1,6 +1,6 @@
-#include "expression.h"
+#include "report/expression.h"
 
-#include "value_format.h"
+#include "report/value_format.h"
 
 #include <QRegularExpression>
 

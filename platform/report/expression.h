@@ -8,8 +8,8 @@
 // Counts and sums in a group footer cover the group; elsewhere the rows
 // printed so far (in page headers and footers: up to their page).
 // Anything else in brackets prints as it stands.
-#include "money.h"
-#include "report_model.h"
+#include "core/money.h"
+#include "report/report_model.h"
 
 #include <QDate>
 #include <QLocale>

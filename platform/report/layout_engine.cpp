@@ -1,8 +1,8 @@
-#include "layout_engine.h"
+#include "report/layout_engine.h"
 
-#include "band_printer.h"
-#include "expression.h"
-#include "value_format.h"
+#include "report/band_printer.h"
+#include "report/expression.h"
+#include "report/value_format.h"
 
 #include <algorithm>
 #include <optional>

@@ -6,10 +6,10 @@
 // footers, and starting a new page where a band does not fit. Page headers
 // and footers print once per page, against the rows of that page; their
 // hooks run when the page starts.
-#include "data_set.h"
-#include "prepared_report.h"
-#include "report.h"
-#include "report_model.h"
+#include "report/data_set.h"
+#include "report/prepared_report.h"
+#include "report/report.h"
+#include "report/report_model.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "painter_backend.h"
+#include "report/painter_backend.h"
 
-#include "text_layout.h"
+#include "report/text_layout.h"
 
 #include <QPainter>
 #include <QPdfWriter>

@@ -1,7 +1,7 @@
 #pragma once
 // The one drawing path of prepared pages: on a printer, into the print
 // preview, into a PDF file or into an image.
-#include "prepared_report.h"
+#include "report/prepared_report.h"
 
 #include <QImage>
 #include <QPageLayout>

@@ -1,4 +1,4 @@
-#include "prepared_report.h"
+#include "report/prepared_report.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A prepared report: pages of positioned items, in millimetres from the top
 // left corner of the sheet. The painter back-end draws them; tests read them.
-#include "report_model.h"
+#include "report/report_model.h"
 
 #include <QImage>
 #include <QRectF>

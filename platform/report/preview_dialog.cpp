@@ -1,7 +1,7 @@
-#include "preview_dialog.h"
+#include "report/preview_dialog.h"
 
-#include "painter_backend.h"
-#include "xlsx_export.h"
+#include "report/painter_backend.h"
+#include "report/xlsx_export.h"
 
 #include <QDir>
 #include <QFileDialog>

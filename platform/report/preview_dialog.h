@@ -1,7 +1,7 @@
 #pragma once
 // The print preview of a prepared report, from which the user prints or
 // exports it to PDF or XLSX under the default file name the caller set.
-#include "prepared_report.h"
+#include "report/prepared_report.h"
 
 #include <QDialog>
 #include <QString>

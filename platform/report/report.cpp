@@ -1,7 +1,7 @@
-#include "report.h"
+#include "report/report.h"
 
-#include "layout_engine.h"
-#include "template_file.h"
+#include "report/layout_engine.h"
+#include "report/template_file.h"
 
 namespace qrv::report {
 

@@ -3,9 +3,9 @@
 // and bands code changes by name, the data sets it prints, and the hooks run
 // before a band prints. prepare() lays the pages out; the painter back-end,
 // the XLSX export and the preview take the prepared pages.
-#include "data_set.h"
-#include "prepared_report.h"
-#include "report_model.h"
+#include "report/data_set.h"
+#include "report/prepared_report.h"
+#include "report/report_model.h"
 
 #include <QByteArray>
 #include <QDate>

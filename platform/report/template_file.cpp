@@ -1,4 +1,4 @@
-#include "template_file.h"
+#include "report/template_file.h"
 
 #include <QDir>
 #include <QFile>

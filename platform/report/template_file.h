@@ -1,7 +1,7 @@
 #pragma once
 // A form's file of report templates (forms/<form>.reports.xml): several named
 // templates, read by name. The format is described in TEMPLATES.md beside this file.
-#include "report_model.h"
+#include "report/report_model.h"
 
 #include <QByteArray>
 #include <QString>

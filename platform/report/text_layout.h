@@ -3,7 +3,7 @@
 // memo that grows) and by the painter (to draw it). Texts are broken at one
 // reference resolution and drawn scaled to the device, so they break alike
 // in the PDF, on the printer and on the screen.
-#include "report_model.h"
+#include "report/report_model.h"
 
 #include <QFont>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "value_format.h"
+#include "report/value_format.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 // How field values and aggregates are written into memos.
-#include "money.h"
+#include "core/money.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "xlsx_export.h"
+#include "report/xlsx_export.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 // XLSX export of a prepared report: its texts in reading order on one sheet,
 // one row per printed line, one column per left edge used in the report.
-#include "prepared_report.h"
+#include "report/prepared_report.h"
 
 #include <QString>
 

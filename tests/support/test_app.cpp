@@ -1,4 +1,4 @@
-#include "test_app.h"
+#include "tests/support/test_app.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // A private MariaDB for one test program: a copy of the schema template in a
 // temporary directory, on a free loopback port and a socket. It is stopped
 // and removed when the object goes away.
-#include "connection.h"
-#include "machine_settings.h"
+#include "db/connection.h"
+#include "core/machine_settings.h"
 
 #include <QString>
 #include <QTemporaryDir>

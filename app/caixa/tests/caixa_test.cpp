@@ -1,13 +1,13 @@
 // The daily cash balance against the real schema, with a second union's rows
 // always present beside the one under test.
-#include "test_app.h"
-#include "caixa.h"
-#include "dates.h"
-#include "frmDM.h"
-#include "prompt.h"
-#include "saldo_diario.h"
-#include "test_server.h"
-#include "transaction.h"
+#include "tests/support/test_app.h"
+#include "app/caixa/caixa.h"
+#include "core/dates.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
+#include "app/caixa/saldo_diario.h"
+#include "tests/support/test_server.h"
+#include "db/transaction.h"
 
 #include <QCoreApplication>
 #include <atomic>

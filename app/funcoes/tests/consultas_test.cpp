@@ -1,8 +1,8 @@
 // The routines that read queries, against the real schema.
-#include "test_app.h"
-#include "enche_combo.h"
-#include "mostra_recibos.h"
-#include "test_server.h"
+#include "tests/support/test_app.h"
+#include "app/funcoes/enche_combo.h"
+#include "app/funcoes/mostra_recibos.h"
+#include "tests/support/test_server.h"
 
 #include <QApplication>
 #include <QComboBox>

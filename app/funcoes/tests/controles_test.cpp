@@ -1,9 +1,9 @@
 // The routines on grids, combo boxes and check lists, over memory tables.
-#include "conta_marcados.h"
-#include "dataset_model.h"
-#include "enche_combo.h"
-#include "memtable.h"
-#include "ordena_grid.h"
+#include "app/funcoes/conta_marcados.h"
+#include "db/dataset_model.h"
+#include "app/funcoes/enche_combo.h"
+#include "db/memtable.h"
+#include "app/funcoes/ordena_grid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "extenso.h"
-#include "prompt.h"
+#include "app/funcoes/extenso.h"
+#include "core/prompt.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

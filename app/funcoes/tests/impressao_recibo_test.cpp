@@ -1,4 +1,4 @@
-#include "impressao_recibo.h"
+#include "app/funcoes/impressao_recibo.h"
 
 #include <QFile>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "texto_recibo.h"
+#include "app/funcoes/texto_recibo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "test_app.h"
-#include "login_fixture.h"
+#include "tests/support/test_app.h"
+#include "app/tests/login/login_fixture.h"
 
 namespace qrv::test {
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "test_app.h"
+#include "tests/support/test_app.h"
 // What the login and user-account tests share: the application object, a
 // data module on the test server pointed as a workstation's would be, a
 // temporary per-user registry, the scripted prompt and the seeded unions.
-#include "frmDM.h"
-#include "prompt.h"
-#include "registry.h"
-#include "test_server.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
+#include "core/registry.h"
+#include "tests/support/test_server.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

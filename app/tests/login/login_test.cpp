@@ -1,12 +1,12 @@
 // The login dialog against the real server on the offscreen platform: the
 // gates of 'Entrar', the version gate, the server link and the
 // server-settings mode.
-#include "test_app.h"
-#include "estilos.h"
-#include "frmLogin.h"
-#include "frmPrincipal.h"
-#include "login_fixture.h"
-#include "programa.h"
+#include "tests/support/test_app.h"
+#include "app/estilos.h"
+#include "app/forms/frmLogin.h"
+#include "app/forms/frmPrincipal.h"
+#include "app/tests/login/login_fixture.h"
+#include "app/programa.h"
 #include "ui_frmLogin.h"
 
 #include <QDesktopServices>

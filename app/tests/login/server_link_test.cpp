@@ -1,6 +1,6 @@
 // The server link against a local server on loopback.
-#include "test_app.h"
-#include "server_link.h"
+#include "tests/support/test_app.h"
+#include "net/server_link.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

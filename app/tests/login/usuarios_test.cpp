@@ -1,9 +1,9 @@
 // User accounts and the password change against the real server.
-#include "cp1252.h"
-#include "frmLogin.h"
-#include "frmUsuarios.h"
-#include "login/usuarios.h"
-#include "login_fixture.h"
+#include "core/cp1252.h"
+#include "app/forms/frmLogin.h"
+#include "app/forms/frmUsuarios.h"
+#include "app/login/usuarios.h"
+#include "app/tests/login/login_fixture.h"
 #include "ui_frmLogin.h"
 #include "ui_frmUsuarios.h"
 

@@ -1,8 +1,8 @@
 // The 'Configurações' page: values and numbering under a concurrent move of
 // a counter, the union's data and logo, the board, the style, the printer.
-#include "estilos.h"
-#include "frmDiretoria.h"
-#include "shell_fixture.h"
+#include "app/estilos.h"
+#include "app/forms/frmDiretoria.h"
+#include "app/tests/shell/shell_fixture.h"
 #include "ui_frmDiretoria.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The shell's services: styles, the internet watch, the mouse wheel, the
 // enlarge button, the tutorials and the list of unions.
-#include "estilos.h"
-#include "frmtutoriais.h"
-#include "login/login.h"
-#include "shell/tarefa_inicial.h"
-#include "shell/texto_versao.h"
-#include "shell/vigia_internet.h"
-#include "shell_fixture.h"
+#include "app/estilos.h"
+#include "app/forms/frmtutoriais.h"
+#include "app/login/login.h"
+#include "app/shell/tarefa_inicial.h"
+#include "app/shell/texto_versao.h"
+#include "app/shell/vigia_internet.h"
+#include "app/tests/shell/shell_fixture.h"
 #include "ui_frmtutoriais.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "test_app.h"
-#include "shell_fixture.h"
+#include "tests/support/test_app.h"
+#include "app/tests/shell/shell_fixture.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #pragma once
 // A logged-in session of one union on the test server, and the main window
 // over it.
-#include "frmDM.h"
-#include "frmPrincipal.h"
-#include "prompt.h"
-#include "test_server.h"
+#include "app/dm/frmDM.h"
+#include "app/forms/frmPrincipal.h"
+#include "core/prompt.h"
+#include "tests/support/test_server.h"
 #include "ui_frmPrincipal.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The database layer against a real server.
-#include "connection.h"
-#include "query.h"
-#include "test_server.h"
-#include "transaction.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "tests/support/test_server.h"
+#include "db/transaction.h"
 
 #include <QSet>
 #include <atomic>

@@ -1,5 +1,5 @@
-#include "dataset_model.h"
-#include "memtable.h"
+#include "db/dataset_model.h"
+#include "db/memtable.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

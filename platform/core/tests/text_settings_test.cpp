@@ -1,7 +1,7 @@
-#include "cp1252.h"
-#include "machine_settings.h"
-#include "params.h"
-#include "registry.h"
+#include "core/cp1252.h"
+#include "core/machine_settings.h"
+#include "db/params.h"
+#include "core/registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "error.h"
-#include "prompt.h"
-#include "safe_application.h"
+#include "db/error.h"
+#include "core/prompt.h"
+#include "gui/safe_application.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "db_adapter.h"
-#include "memtable.h"
-#include "report.h"
-#include "test_support.h"
+#include "report/db_adapter.h"
+#include "db/memtable.h"
+#include "report/report.h"
+#include "report/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "money.h"
-#include "report.h"
-#include "test_support.h"
+#include "core/money.h"
+#include "report/report.h"
+#include "report/tests/test_support.h"
 
 #include <gtest/gtest.h>
 #include <map>

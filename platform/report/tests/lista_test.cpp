@@ -1,9 +1,9 @@
 // The general member list rpLista of the main window, laid out as the list
 // page lays it out: chosen columns in slots, the row band's height from code.
-#include "painter_backend.h"
-#include "report.h"
-#include "test_support.h"
-#include "xlsx_export.h"
+#include "report/painter_backend.h"
+#include "report/report.h"
+#include "report/tests/test_support.h"
+#include "report/xlsx_export.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "painter_backend.h"
-#include "preview_dialog.h"
-#include "report.h"
-#include "test_support.h"
-#include "text_layout.h"
-#include "xlsx_export.h"
+#include "report/painter_backend.h"
+#include "report/preview_dialog.h"
+#include "report/report.h"
+#include "report/tests/test_support.h"
+#include "report/text_layout.h"
+#include "report/xlsx_export.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The dues receipt rpRecibo of the main window, filled as the payment fills it.
-#include "painter_backend.h"
-#include "report.h"
-#include "test_support.h"
-#include "text_layout.h"
+#include "report/painter_backend.h"
+#include "report/report.h"
+#include "report/tests/test_support.h"
+#include "report/text_layout.h"
 
 #include <QBuffer>
 #include <array>

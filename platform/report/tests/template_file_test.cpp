@@ -1,5 +1,5 @@
-#include "template_file.h"
-#include "test_support.h"
+#include "report/template_file.h"
+#include "report/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "test_support.h"
+#include "report/tests/test_support.h"
 
-#include "template_file.h"
+#include "report/template_file.h"
 
 #include <QProcess>
 #include <QStandardPaths>

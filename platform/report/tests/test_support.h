@@ -1,8 +1,8 @@
 #pragma once
 // Helpers shared by the report tests: the form's templates, the external
 // readers used as oracles (pdftotext, pdfimages, unzip) and small builders.
-#include "prepared_report.h"
-#include "report.h"
+#include "report/prepared_report.h"
+#include "report/report.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,6 +1,6 @@
-#include "dataset.h"
+#include "db/dataset.h"
 
-#include "dates.h"
+#include "core/dates.h"
 
 #include <algorithm>
 

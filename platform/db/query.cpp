@@ -1,4 +1,4 @@
-#include "query.h"
+#include "db/query.h"
 
 namespace qrv::db {
 

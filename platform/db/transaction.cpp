@@ -1,4 +1,4 @@
-#include "transaction.h"
+#include "db/transaction.h"
 
 namespace qrv::db {
 

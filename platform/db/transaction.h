@@ -14,7 +14,7 @@
 // transaction is rolled back and its commit throws. Routines that write
 // more than one row simply open a Transaction; they are then correct both
 // alone and inside a caller's action.
-#include "connection.h"
+#include "db/connection.h"
 
 namespace qrv::db {
 

@@ -3,9 +3,9 @@
 // last, next, eof, locate, typed field access, local sort indexes, and a
 // change notification whenever the data set opens, refreshes, scrolls or
 // gets a row appended.
-#include "column.h"
-#include "error.h"
-#include "money.h"
+#include "db/column.h"
+#include "db/error.h"
+#include "core/money.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "connection.h"
+#include "db/connection.h"
 
-#include "cp1252.h"
+#include "core/cp1252.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -16,9 +16,9 @@
 // back, and nothing of it is replayed.
 //
 // A connection belongs to one thread at a time.
-#include "column.h"
-#include "error.h"
-#include "params.h"
+#include "db/column.h"
+#include "db/error.h"
+#include "db/params.h"
 
 #include <QString>
 #include <QVariant>

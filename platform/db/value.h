@@ -1,7 +1,7 @@
 #pragma once
 // A value bound to a statement parameter. Money binds as exact decimal text,
 // text as single-byte (cp1252) bytes, blobs as bytes.
-#include "money.h"
+#include "core/money.h"
 
 #include <QByteArray>
 #include <QDate>

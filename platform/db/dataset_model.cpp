@@ -1,4 +1,4 @@
-#include "dataset_model.h"
+#include "db/dataset_model.h"
 
 namespace qrv::db {
 

@@ -1,4 +1,4 @@
-#include "memtable.h"
+#include "db/memtable.h"
 
 namespace qrv::db {
 

@@ -1,4 +1,4 @@
-#include "value.h"
+#include "db/value.h"
 
 namespace qrv::db {
 

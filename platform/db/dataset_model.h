@@ -2,7 +2,7 @@
 // A table model over a data set, for grids. It follows the data set (reset
 // on open, refresh and sort; rows added on append) and reports the data
 // set's current row, so a view can keep its selection on it.
-#include "dataset.h"
+#include "db/dataset.h"
 
 #include <QAbstractTableModel>
 #include <functional>

@@ -2,7 +2,7 @@
 // A memory table: rows that live only in the workstation's memory, with the
 // same current-row interface as a query. Text fields keep at most their
 // size in characters.
-#include "dataset.h"
+#include "db/dataset.h"
 
 #include <QVariantMap>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Named statement parameters (":name"). Names are not case-sensitive.
-#include "value.h"
+#include "db/value.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "params.h"
+#include "db/params.h"
 
 #include <QRegularExpression>
 

@@ -3,9 +3,9 @@
 // runs it and fetches every row; refresh() runs it again and keeps the
 // current row (by its key field, "id" unless set otherwise); exec() runs a
 // statement without rows.
-#include "connection.h"
-#include "dataset.h"
-#include "params.h"
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/params.h"
 
 namespace qrv::db {
 
