@@ -1,8 +1,8 @@
 #include "app/forms/frmDiretoria.h"
 
 #include "app/dm/frmDM.h"
-#include "app/shell/maiusculas.h"
-#include "app/shell/protegido.h"
+#include "app/funcoes/maiusculas.h"
+#include "app/funcoes/protegido.h"
 #include "ui_frmDiretoria.h"
 
 #include <QShowEvent>

@@ -2,7 +2,7 @@
 
 #include "app/funcoes/enche_combo.h"
 #include "app/dm/frmDM.h"
-#include "app/login/sindicatos.h"
+#include "app/engine/sindicatos.h"
 #include "core/prompt.h"
 #include "core/registry.h"
 #include "net/server_link.h"

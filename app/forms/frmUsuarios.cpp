@@ -4,7 +4,7 @@
 #include "app/forms/frmPrincipal.h"
 #include "app/programa.h"
 #include "core/prompt.h"
-#include "app/shell/protegido.h"
+#include "app/funcoes/protegido.h"
 #include "ui_frmUsuarios.h"
 
 #include <QItemSelectionModel>

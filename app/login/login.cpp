@@ -1,11 +1,11 @@
 #include "app/login/login.h"
 
 #include "core/cp1252.h"
-#include "app/estilos.h"
+#include "app/funcoes/estilos.h"
 #include "app/dm/frmDM.h"
 #include "app/shell/site.h"
 #include "app/shell/texto_versao.h"
-#include "app/login/sindicatos.h"
+#include "app/engine/sindicatos.h"
 
 #include <QScopeGuard>
 

@@ -1,4 +1,4 @@
-#include "app/shell/controle.h"
+#include "app/engine/controle.h"
 
 #include "db/connection.h"
 
