@@ -10,7 +10,6 @@
 #include "app/funcoes/protegido.h"
 #include "app/shell/texto_versao.h"
 #include "app/shell/vigia_internet.h"
-#include "db/transaction.h"
 #include "ui_frmPrincipal.h"
 
 #include <QCloseEvent>
@@ -138,10 +137,9 @@ void TfPrincipal::FormShow()
     if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->isActive())
         controle->refresh();
 
+    // The log view is read again when it is shown (the 'Relatórios' page).
     DM->relLog->setParam(QStringLiteral("modulo"), QStringLiteral("Sócios"));
-    if (DM->relLog->isActive()) {
-        DM->relLog->refresh();
-    } else {
+    if (!DM->relLog->isActive()) {
         DM->relLog->setParam(QStringLiteral("codstr"), codSTR);
         DM->relLog->open();
     }
@@ -163,13 +161,7 @@ void TfPrincipal::FormClose()
     if (!sessaoAberta_ || !DM || !DM->Socios.isConnected())
         return;
     sessaoAberta_ = false;
-    protegido([this] {
-        db::Transaction tx(DM->Socios);
-        registraSaida(DM->Socios, codSTR);
-        DM->gravaLog(codSTR, DM->usa, QStringLiteral("Logout"), QStringLiteral("Login/Logout"),
-                     QStringLiteral("Saiu do sistema"));
-        tx.commit();
-    });
+    protegido([] { encerraSessao(DM->Socios, DM->sessao()); });
 }
 
 // Daily cash balance: carried forward to today at the showing, shown at

@@ -5,7 +5,7 @@
 #include "app/funcoes/estilos.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
-#include "app/login/usuarios.h"
+#include "app/engine/contas.h"
 #include "ui_pagConfiguracoes.h"
 
 #include <QBuffer>
@@ -349,7 +349,10 @@ void PaginaConfiguracoes::BitBtn3Click()
 void PaginaConfiguracoes::BitBtn1Click()
 {
     // No message on success; the edits keep their text.
-    protegido([this] { contas::alteraSenha(*DM, ui->Edit8->text(), ui->Edit9->text(), ui->Edit10->text()); });
+    protegido([this] {
+        aceito(contas::alteraSenha(DM->Socios, DM->sessao(), DM->settings().passwordKey, ui->Edit8->text(),
+                                   ui->Edit9->text(), ui->Edit10->text()));
+    });
 }
 
 bool PaginaConfiguracoes::eventFilter(QObject *obj, QEvent *event)

@@ -22,6 +22,8 @@ public:
 
 private:
     void entraRelatorios();
+    // The system log, read again when it is shown.
+    void mostraLog();
 
     Contexto &ctx_;
     Ui::PaginaRelatorios *ui;

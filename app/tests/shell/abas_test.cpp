@@ -113,14 +113,25 @@ TEST_F(Shell, P1ShowsTheMessageAsSoonAsTheWindowOpensOnSocios)
     EXPECT_EQ(qrv::test::filho<QTabWidget>(jan, "PageControl1")->currentWidget(), qrv::test::filho<QWidget>(jan, "TabSheet1"));
 }
 
-TEST_F(Shell, OnlyTheMasterSeesTheSystemLog)
+TEST_F(Shell, OnlyTheMasterSeesTheSystemLogReadAnewWhenShown)
 {
     for (bool master : {false, true}) {
+        SCOPED_TRACE(master);
         w.reset();
         dm->master = master;
         TfPrincipal &jan = mostra();
-        qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet4"));
-        EXPECT_EQ(qrv::test::filho<QTabWidget>(jan, "PageControl4")->isTabVisible(qrv::test::filho<QTabWidget>(jan, "PageControl4")->indexOf(qrv::test::filho<QWidget>(jan, "TabSheet38"))), master);
+        const int antes = dm->relLog->recordCount();
+        dm->gravaLog(kUniao, dm->usa, QStringLiteral("Alterou"), QStringLiteral("Sócios"), QStringLiteral("teste"));
+        EXPECT_EQ(dm->relLog->recordCount(), antes);
+        auto *abas = qrv::test::filho<QTabWidget>(jan, "PageControl1");
+        auto *relatorios = qrv::test::filho<QTabWidget>(jan, "PageControl4");
+        abas->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet4"));
+        EXPECT_EQ(relatorios->isTabVisible(relatorios->indexOf(qrv::test::filho<QWidget>(jan, "TabSheet38"))), master);
+        // Only the master's view is read, and then with every row of the module.
+        const int gravados =
+            valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = :c AND modulo = 'Sócios'")).toInt();
+        ASSERT_GT(gravados, antes);
+        EXPECT_EQ(dm->relLog->recordCount(), master ? gravados : antes);
     }
     EXPECT_TRUE(avisos.messages.isEmpty());
 }
