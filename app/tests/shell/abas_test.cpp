@@ -1,6 +1,6 @@
 // The user's restrictions: each flag with the page or action it guards, its
 // message, and nothing written.
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include <QTest>
 #include <functional>

@@ -1,5 +1,5 @@
 #include "cards/card_link.h"
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 using namespace qrv::app;
 using namespace qrv::app::teste;

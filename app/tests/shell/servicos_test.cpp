@@ -6,7 +6,7 @@
 #include "app/shell/tarefa_inicial.h"
 #include "app/shell/texto_versao.h"
 #include "app/shell/vigia_internet.h"
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "ui_frmtutoriais.h"
 
 #include <QApplication>
