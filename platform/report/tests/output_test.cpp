@@ -209,10 +209,12 @@ TEST(Output, XlsxHoldsTheTextsInReadingOrder)
     EXPECT_EQ(rows[1], (QStringList{QStringLiteral("Matrícula:"), QStringLiteral("00042")}));
     EXPECT_EQ(rows[2], (QStringList{{}, {}, QStringLiteral("Página: 1")}));
 
-    // A real spreadsheet application reads it too, where one is installed.
+    // A real spreadsheet application reads it too, where one is installed;
+    // its CSV is asked for in UTF-8 (76), whatever the machine's language.
     const auto converted = test::runTool(
         QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                    QStringLiteral("csv"), QStringLiteral("--outdir"), dir.path(), path});
+                                    QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                                    QStringLiteral("--outdir"), dir.path(), path});
     if (converted) {
         QFile csv(dir.filePath(QStringLiteral("ficha.csv")));
         ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
