@@ -212,9 +212,10 @@ TEST(Output, XlsxHoldsTheTextsInReadingOrder)
     // A real spreadsheet application reads it too, where one is installed;
     // its CSV is asked for in UTF-8 (76), whatever the machine's language.
     const auto converted = test::runTool(
-        QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                    QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                                    QStringLiteral("--outdir"), dir.path(), path});
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"), dir.path(), path});
     if (converted) {
         QFile csv(dir.filePath(QStringLiteral("ficha.csv")));
         ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
