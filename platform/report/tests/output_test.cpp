@@ -209,8 +209,7 @@ TEST(Output, XlsxHoldsTheTextsInReadingOrder)
     EXPECT_EQ(rows[1], (QStringList{QStringLiteral("Matrícula:"), QStringLiteral("00042")}));
     EXPECT_EQ(rows[2], (QStringList{{}, {}, QStringLiteral("Página: 1")}));
 
-    // A real spreadsheet application reads it too, where one is installed;
-    // its CSV is asked for in UTF-8 (76), whatever the machine's language.
+    // A real spreadsheet application reads it too, where one is installed.
     const auto converted = test::runTool(
         QStringLiteral("soffice"),
         {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
