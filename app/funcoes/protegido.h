@@ -1,8 +1,10 @@
 #pragma once
 // Runs a user action so that a database failure ends the action with the
-// layer's Portuguese message instead of leaving the event loop.
+// layer's Portuguese message instead of leaving the event loop; shows the
+// refusal of an engine call.
 #include "db/error.h"
 #include "core/prompt.h"
+#include "core/resultado.h"
 
 #include <exception>
 
@@ -21,6 +23,16 @@ bool protegido(F &&acao)
         prompt().message(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+// Shows an engine call's refusal, when it carries a message; true when the
+// call went through.
+template <typename T>
+bool aceito(const Resultado<T> &r)
+{
+    if (!r && !r.mensagem().isEmpty())
+        prompt().message(r.mensagem());
+    return r.ok();
 }
 
 } // namespace qrv::app
