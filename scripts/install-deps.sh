@@ -16,6 +16,8 @@ PACKAGES=(
   zbar-tools python3-segno poppler-utils unzip xvfb xauth
   # fonts whose metrics the layouts rely on
   fonts-crosextra-carlito fonts-liberation2 fonts-dejavu-core
+  # Qt's own Portuguese texts (standard buttons, print preview, file dialogs)
+  qt6-translations-l10n
 )
 
 missing=()
