@@ -12,6 +12,8 @@ PACKAGES=(
   # the database server program for the tests and the demo: only the binaries,
   # no system service (the project runs private instances)
   mariadb-server-core mariadb-client
+  # certificates for the servers' TLS (tests and demo)
+  openssl
   # tests: decoders and oracles, PDF and XLSX readers, virtual X server
   zbar-tools python3-segno poppler-utils unzip xvfb xauth
   # fonts whose metrics the layouts rely on
