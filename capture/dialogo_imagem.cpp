@@ -56,8 +56,10 @@ void DialogoImagem::abre(const QImage &previa, Resposta resposta)
     else
         labelPrevia_->setPixmap(QPixmap::fromImage(previa_));
     resposta_ = std::move(resposta);
+    const bool jaAberto = isVisible();
     show();
-    raise();
+    if (jaAberto)
+        raise();
     activateWindow();
 }
 
