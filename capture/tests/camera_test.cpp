@@ -297,3 +297,19 @@ TEST_F(Streaming, StubsAnswerAsTheyMust)
     g.GetVideoSize(w, h);
     EXPECT_EQ(w + h, 0);
 }
+
+TEST_F(Streaming, Bgr24IsReportedAsZero)
+{
+    auto c = cameraUvc();
+    c.formatos = {{V4L2_PIX_FMT_BGR24, {{2, 2}}, false}};
+    fake.adiciona(0, c);
+    HRESULT hr;
+    TCamGraph g(0, false, 0, hr);
+    QString sel;
+    ASSERT_EQ(g.StartVideo("", true, sel), S_OK);
+    int w, h;
+    std::uint32_t f = 99;
+    ASSERT_EQ(g.GetStreamInfo(w, h, f), S_OK);
+    EXPECT_EQ(f, 0u);
+    EXPECT_EQ(QSize(w, h), QSize(2, 2));
+}

@@ -8,6 +8,7 @@
 #include "capture/tests/janelas.h"
 #include "core/prompt.h"
 
+#include <QImageWriter>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -189,6 +190,19 @@ TEST_F(Cropping, FilesAndTheMemo)
     EXPECT_EQ(linhas[9], "par selecionar a área ");
     EXPECT_EQ(f.windowTitle(), "Selecionar Imagem");
     EXPECT_FALSE(f.isModal());
+}
+
+TEST(Files, PhonePhotosComeUpright)
+{
+    Aplicacao app;
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("celular.jpg");
+    QImage deitada(100, 50, QImage::Format_RGB32);
+    deitada.fill(Qt::blue);
+    QImageWriter w(caminho, "jpeg");
+    w.setTransformation(QImageIOHandler::TransformationRotate90);
+    ASSERT_TRUE(w.write(deitada));
+    EXPECT_EQ(leImagem(caminho).size(), QSize(50, 100));
 }
 
 TEST_F(Cropping, WebcamSnapshotGoesToTheWorkArea)
