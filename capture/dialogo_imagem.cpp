@@ -11,6 +11,20 @@
 
 namespace qrv::capture {
 
+QStringList instrucoes(const QString &quem, const QStringList &passos)
+{
+    QStringList l = {
+        QStringLiteral("Clique no botão abaixo "), QStringLiteral("\"Abrir uma Imagem\" e "),
+        QStringLiteral("selecione em seu "),       QStringLiteral("computador uma "),
+        QStringLiteral("imagem que contenha "),    quem,
+        QString(),
+    };
+    l << passos;
+    l << QStringLiteral("Verifique na prévisua-") << QStringLiteral("lização e, se estiver de ")
+      << QStringLiteral("acordo, clique em ") << QStringLiteral("Salvar.");
+    return l;
+}
+
 DialogoImagem::DialogoImagem(QWidget *parent) : QDialog(parent)
 {
     setModal(false);

@@ -18,6 +18,10 @@ inline constexpr const char *kFiltroJpeg =
     "Todos (*.jpg *.jpeg *.JPG *.JPEG);;JPEG Image File (*.jpg *.JPG);;JPEG Image File (*.jpeg *.JPEG)";
 inline constexpr const char *kImagemIlegivel = "Não foi possível abrir a imagem! Escolha um arquivo JPEG.";
 
+// The instruction text of the memo: how to choose the file, what the
+// picture should hold (quem), the dialog's own steps, and how to finish.
+QStringList instrucoes(const QString &quem, const QStringList &passos);
+
 class DialogoImagem : public QDialog {
     Q_OBJECT
 public:

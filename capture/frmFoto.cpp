@@ -13,25 +13,12 @@ namespace {
 
 const QStringList &linhasMemo()
 {
-    static const QStringList l = {
-        QStringLiteral("Clique no botão abaixo "),
-        QStringLiteral("\"Abrir uma Imagem\" e "),
-        QStringLiteral("selecione em seu "),
-        QStringLiteral("computador uma "),
-        QStringLiteral("imagem que contenha "),
-        QStringLiteral("a foto do associado."),
-        QString(),
-        QStringLiteral("Depois no quadro ao "),
-        QStringLiteral("lado \"clique e arraste\" "),
-        QStringLiteral("par selecionar a área "),
-        QStringLiteral("que corresponde ao "),
-        QStringLiteral("rosto do associado."),
-        QString(),
-        QStringLiteral("Verifique na prévisua-"),
-        QStringLiteral("lização e, se estiver de "),
-        QStringLiteral("acordo, clique em "),
-        QStringLiteral("Salvar."),
-    };
+    static const QStringList l = instrucoes(QStringLiteral("a foto do associado."),
+                                            {QStringLiteral("Depois no quadro ao "),
+                                             QStringLiteral("lado \"clique e arraste\" "),
+                                             QStringLiteral("par selecionar a área "),
+                                             QStringLiteral("que corresponde ao "),
+                                             QStringLiteral("rosto do associado."), QString()});
     return l;
 }
 

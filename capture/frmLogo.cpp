@@ -8,19 +8,7 @@ namespace {
 
 const QStringList &linhasMemo()
 {
-    static const QStringList l = {
-        QStringLiteral("Clique no botão abaixo "),
-        QStringLiteral("\"Abrir uma Imagem\" e "),
-        QStringLiteral("selecione em seu "),
-        QStringLiteral("computador uma "),
-        QStringLiteral("imagem que contenha "),
-        QStringLiteral("o Logo do Sindicato."),
-        QString(),
-        QStringLiteral("Verifique na prévisua-"),
-        QStringLiteral("lização e, se estiver de "),
-        QStringLiteral("acordo, clique em "),
-        QStringLiteral("Salvar."),
-    };
+    static const QStringList l = instrucoes(QStringLiteral("o Logo do Sindicato."), {});
     return l;
 }
 

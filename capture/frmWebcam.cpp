@@ -9,21 +9,6 @@
 
 namespace qrv::capture {
 
-namespace {
-
-// Spaces and control characters off both ends.
-QString aparado(const QString &s)
-{
-    qsizetype i = 0, j = s.size();
-    while (i < j && s[i].unicode() < 33)
-        ++i;
-    while (j > i && s[j - 1].unicode() < 33)
-        --j;
-    return s.mid(i, j - i);
-}
-
-} // namespace
-
 TfWebcam::TfWebcam(QWidget *parent) : QDialog(parent), ui(new Ui::TfWebcam)
 {
     ui->setupUi(this);
@@ -78,13 +63,13 @@ void TfWebcam::FormShow()
 // two cameras with one name, the entry starts by its position ("#n").
 void TfWebcam::inicia(int indice, const QString &texto)
 {
-    QString nome = aparado(texto);
+    QString nome = aparaNome(texto);
     if (indice >= 0 && indice < ui->cbb1->count()) {
         const QString item = ui->cbb1->itemText(indice);
-        nome = aparado(item);
+        nome = aparaNome(item);
         int iguais = 0;
         for (int i = 0; i < ui->cbb1->count(); ++i)
-            if (aparado(ui->cbb1->itemText(i)).compare(nome, Qt::CaseInsensitive) == 0)
+            if (aparaNome(ui->cbb1->itemText(i)).compare(nome, Qt::CaseInsensitive) == 0)
                 ++iguais;
         if (iguais > 1)
             nome = QStringLiteral("#%1").arg(indice + 1);

@@ -286,12 +286,15 @@ void TCamImage::SetResolutionByIndex(int Index)
 HRESULT TCamImage::GetVideoPropertySettings(TVideoProperty VP, int &MinVal, int &MaxVal, int &StepSize,
                                             int &Default, int &Actual, bool &AutoMode)
 {
-    MinVal = -1;
-    MaxVal = -1;
-    StepSize = 0;
-    Default = 0;
-    Actual = 0;
-    AutoMode = true;
+    const auto iniciais = [&] {
+        MinVal = -1;
+        MaxVal = -1;
+        StepSize = 0;
+        Default = 0;
+        Actual = 0;
+        AutoMode = true;
+    };
+    iniciais();
     if (!VideoSample)
         return S_FALSE;
     if (VP < VP_Brightness || VP > VP_Gain)
@@ -299,14 +302,9 @@ HRESULT TCamImage::GetVideoPropertySettings(TVideoProperty VP, int &MinVal, int 
     int flags = 0;
     const HRESULT r = VideoSample->GetVideoPropAmpEx(static_cast<tagVideoProcAmpProperty>(VP), MinVal, MaxVal,
                                                      StepSize, Default, flags, Actual);
-    if (r < 0) {
-        MinVal = -1;
-        MaxVal = -1;
-        StepSize = 0;
-        Default = 0;
-        Actual = 0;
-        AutoMode = true;
-    } else if (r == S_OK) {
+    if (r < 0)
+        iniciais();
+    else if (r == S_OK) {
         AutoMode = flags == VideoProcAmp_Flags_Auto;
     }
     return r;

@@ -29,14 +29,7 @@ QString textoFourCC(std::uint32_t codigo)
     return s;
 }
 
-namespace {
-
-constexpr int kBuffers = 4;
-
-HRESULT resultado(int r) { return r < 0 ? falhaDoSistema(-r) : S_OK; }
-
-// Characters below 33 removed at both ends.
-QString aparado(const QString &s)
+QString aparaNome(const QString &s)
 {
     qsizetype i = 0, j = s.size();
     while (i < j && s[i].unicode() < 33)
@@ -45,6 +38,12 @@ QString aparado(const QString &s)
         --j;
     return s.mid(i, j - i);
 }
+
+namespace {
+
+constexpr int kBuffers = 4;
+
+HRESULT resultado(int r) { return r < 0 ? falhaDoSistema(-r) : S_OK; }
 
 // The card name of a node that captures and streams, or nothing.
 bool nomeDeCaptura(int fd, QString &nome)
@@ -150,7 +149,7 @@ TCamGraph::~TCamGraph() { Destroy(); }
 
 HRESULT TCamGraph::FindCaptureDevice(const QString &nome, QString &DeviceSelected)
 {
-    QString procurado = aparado(nome);
+    QString procurado = aparaNome(nome);
     if (procurado.isEmpty())
         procurado = QStringLiteral("#1");
     const QString chave = procurado.toUpper();
@@ -160,8 +159,8 @@ HRESULT TCamGraph::FindCaptureDevice(const QString &nome, QString &DeviceSelecte
     int contador = 0;
     fd_ = percorreCameras([&](int, const QString &card) {
         ++contador;
-        if (aparado(card).toUpper() == chave || posicao == contador) {
-            DeviceSelected = aparado(card);
+        if (aparaNome(card).toUpper() == chave || posicao == contador) {
+            DeviceSelected = aparaNome(card);
             return true;
         }
         return false;

@@ -49,6 +49,8 @@ constexpr std::uint32_t fourcc(char a, char b, char c, char d)
            std::uint32_t(std::uint8_t(c)) << 16 | std::uint32_t(std::uint8_t(d)) << 24;
 }
 QString textoFourCC(std::uint32_t codigo);
+// A device name without the characters below 33 at either end.
+QString aparaNome(const QString &s);
 
 struct TFormatInfo {
     std::int32_t Width = 0;

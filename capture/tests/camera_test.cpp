@@ -33,6 +33,15 @@ bool esperaAte(const std::function<bool()> &cond, int ms = 3000)
 struct Fixture : ::testing::Test {
     SistemaFalso fake;
     SistemaGuard guard{fake};
+    HRESULT hr = -1;
+    TCamGraph g{0, false, 0, hr};
+
+    // Starts the first camera.
+    HRESULT inicia()
+    {
+        QString sel;
+        return g.StartVideo("", false, sel);
+    }
 };
 
 using Devices = Fixture;
@@ -74,10 +83,10 @@ TEST_F(Devices, FindByNameOrPosition)
         {"#12", "#12"},     {"# 2", "# 2"},    {"Webcam Sumida", nullptr},
     };
     for (const auto &c : casos) {
-        HRESULT hr = -1;
-        TCamGraph g(0, false, 0, hr);
+        HRESULT r0 = -1;
+        TCamGraph cam(0, false, 0, r0);
         QString sel;
-        const HRESULT r = g.StartVideo(QString::fromUtf8(c.pedido), false, sel);
+        const HRESULT r = cam.StartVideo(QString::fromUtf8(c.pedido), false, sel);
         if (c.escolhido) {
             EXPECT_EQ(r, S_OK) << c.pedido;
             EXPECT_EQ(sel, QString::fromUtf8(c.escolhido)) << c.pedido;
@@ -85,10 +94,10 @@ TEST_F(Devices, FindByNameOrPosition)
             EXPECT_EQ(r, E_FAIL) << c.pedido;
             EXPECT_EQ(fake.abertos(), 0) << c.pedido;
             QStringList sizes;
-            g.GetListOfVideoSizes(&sizes);
+            cam.GetListOfVideoSizes(&sizes);
             EXPECT_TRUE(sizes.isEmpty());
         }
-        g.Destroy();
+        cam.Destroy();
         EXPECT_EQ(fake.abertos(), 0) << c.pedido;
     }
 }
@@ -96,10 +105,7 @@ TEST_F(Devices, FindByNameOrPosition)
 TEST_F(Streaming, SizesSortedStablyAndIndexChecked)
 {
     fake.adiciona(0, cameraUvc());
-    HRESULT hr;
-    TCamGraph g(0, false, 0, hr);
-    QString sel;
-    ASSERT_EQ(g.StartVideo("", false, sel), S_OK);
+    ASSERT_EQ(inicia(), S_OK);
     QStringList sizes;
     g.GetListOfVideoSizes(&sizes);
     EXPECT_EQ(sizes, (QStringList{"320*240  (YUYV)", "640*360  (YUYV)", "640*480  (YUYV)", "640*480  (MJPG)"}));
@@ -131,10 +137,7 @@ TEST_F(Streaming, RangeGivesItsEndsAndUnconvertibleFormatSwitches)
     const std::uint32_t h264 = fourcc('H', '2', '6', '4');
     c.formatos = {{h264, {{1280, 720}}, false}, {kMJPG, {{640, 480}}, false}, {kYUYV, {{160, 120}, {1280, 720}}, true}};
     fake.adiciona(0, c);
-    HRESULT hr;
-    TCamGraph g(0, false, 0, hr);
-    QString sel;
-    ASSERT_EQ(g.StartVideo("", false, sel), S_OK);
+    ASSERT_EQ(inicia(), S_OK);
     QStringList sizes;
     g.GetListOfVideoSizes(&sizes);
     EXPECT_EQ(sizes, (QStringList{"160*120  (YUYV)", "640*480  (MJPG)", "1280*720  (H264)", "1280*720  (YUYV)"}));
@@ -150,10 +153,7 @@ TEST_F(Streaming, PaddedRowsArrivePackedErrorsRequeuedVanishingEndsQuietly)
     auto c = cameraUvc();
     c.preenchimentoLinha = 8; // 1,288 bytes a row
     fake.adiciona(0, c);
-    HRESULT hr;
-    TCamGraph g(0, false, 0, hr);
-    QString sel;
-    ASSERT_EQ(g.StartVideo("", false, sel), S_OK);
+    ASSERT_EQ(inicia(), S_OK);
     std::mutex m;
     std::vector<int> tamanhos;
     bool limpo = true;
@@ -194,11 +194,8 @@ TEST_F(Streaming, PaddedRowsArrivePackedErrorsRequeuedVanishingEndsQuietly)
 TEST_F(Streaming, PauseResumeStates)
 {
     fake.adiciona(0, cameraUvc());
-    HRESULT hr;
-    TCamGraph g(0, false, 0, hr);
     EXPECT_EQ(g.ResumeVideo(), S_FALSE);
-    QString sel;
-    ASSERT_EQ(g.StartVideo("", false, sel), S_OK);
+    ASSERT_EQ(inicia(), S_OK);
     EXPECT_EQ(g.PauseVideo(), S_OK);
     EXPECT_EQ(g.GetPlayState(), PS_Paused);
     EXPECT_EQ(g.PauseVideo(), S_OK);
@@ -211,10 +208,7 @@ TEST_F(Streaming, PauseResumeStates)
 TEST_F(Streaming, DestroyStopsThenUnmapsThenCloses)
 {
     fake.adiciona(0, cameraUvc());
-    HRESULT hr;
-    TCamGraph g(0, false, 0, hr);
-    QString sel;
-    ASSERT_EQ(g.StartVideo("", false, sel), S_OK);
+    ASSERT_EQ(inicia(), S_OK);
     fake.limpaChamadas();
     g.Destroy();
     std::vector<std::string> c = fake.chamadas();
@@ -229,10 +223,7 @@ TEST_F(Streaming, FailedCallsGiveTheirErrno)
 {
     fake.adiciona(0, cameraUvc());
     fake.falha("VIDIOC_REQBUFS", EBUSY);
-    HRESULT hr;
-    TCamGraph g(0, false, 0, hr);
-    QString sel;
-    EXPECT_EQ(g.StartVideo("", false, sel), static_cast<HRESULT>(0x80070000u | EBUSY));
+    EXPECT_EQ(inicia(), static_cast<HRESULT>(0x80070000u | EBUSY));
     g.Destroy();
     EXPECT_EQ(fake.abertos(), 0);
 }
@@ -240,10 +231,7 @@ TEST_F(Streaming, FailedCallsGiveTheirErrno)
 TEST_F(Streaming, ControlsAndPercentages)
 {
     fake.adiciona(0, cameraUvc());
-    HRESULT hr;
-    TCamGraph g(0, false, 0, hr);
-    QString sel;
-    ASSERT_EQ(g.StartVideo("", false, sel), S_OK);
+    ASSERT_EQ(inicia(), S_OK);
     int mn, mx, st, df, fl, cur;
     ASSERT_EQ(g.GetVideoPropAmpEx(VideoProcAmp_Gain, mn, mx, st, df, fl, cur), S_OK);
     EXPECT_EQ(fl, VideoProcAmp_Flags_Auto);
@@ -283,18 +271,18 @@ TEST_F(Streaming, ControlsAndPercentages)
 
 TEST_F(Streaming, StubsAnswerAsTheyMust)
 {
-    HRESULT hr = -1;
-    TCamGraph g(0, true, 1, hr);
-    EXPECT_EQ(hr, S_OK);
-    EXPECT_EQ(g.ShowPropertyDialog(), S_FALSE);
-    EXPECT_EQ(g.ShowPropertyDialog_CaptureStream(), S_FALSE);
-    EXPECT_EQ(g.ShowVfWCaptureDlg(), S_FALSE);
-    EXPECT_EQ(g.GetCaptureIAMStreamConfig(), E_NOTIMPL);
-    EXPECT_EQ(g.GetExProp(), E_NOTIMPL);
-    EXPECT_EQ(g.SetExProp(), E_NOTIMPL);
-    EXPECT_EQ(g.GetImageBuffer(), E_FAIL);
+    HRESULT r = -1;
+    TCamGraph stub(0, true, 1, r);
+    EXPECT_EQ(r, S_OK);
+    EXPECT_EQ(stub.ShowPropertyDialog(), S_FALSE);
+    EXPECT_EQ(stub.ShowPropertyDialog_CaptureStream(), S_FALSE);
+    EXPECT_EQ(stub.ShowVfWCaptureDlg(), S_FALSE);
+    EXPECT_EQ(stub.GetCaptureIAMStreamConfig(), E_NOTIMPL);
+    EXPECT_EQ(stub.GetExProp(), E_NOTIMPL);
+    EXPECT_EQ(stub.SetExProp(), E_NOTIMPL);
+    EXPECT_EQ(stub.GetImageBuffer(), E_FAIL);
     int w = 5, h = 5;
-    g.GetVideoSize(w, h);
+    stub.GetVideoSize(w, h);
     EXPECT_EQ(w + h, 0);
 }
 
@@ -303,8 +291,6 @@ TEST_F(Streaming, Bgr24IsReportedAsZero)
     auto c = cameraUvc();
     c.formatos = {{V4L2_PIX_FMT_BGR24, {{2, 2}}, false}};
     fake.adiciona(0, c);
-    HRESULT hr;
-    TCamGraph g(0, false, 0, hr);
     QString sel;
     ASSERT_EQ(g.StartVideo("", true, sel), S_OK);
     int w, h;

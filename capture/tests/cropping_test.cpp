@@ -33,6 +33,23 @@ QImage gradiente(int w, int h)
     return img;
 }
 
+// Writes bytes to a file of the test's folder and gives its path.
+QString escreve(const QTemporaryDir &dir, const char *nome, const QByteArray &bytes)
+{
+    const QString caminho = dir.filePath(QString::fromLatin1(nome));
+    QFile arq(caminho);
+    if (!arq.open(QIODevice::WriteOnly) || arq.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << nome;
+    return caminho;
+}
+
+QImage vermelho1400()
+{
+    QImage img(1400, 700, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    return img;
+}
+
 bool quaseVermelho(QRgb c) { return qRed(c) > 230 && qGreen(c) < 25 && qBlue(c) < 25; }
 
 struct Cropping : ::testing::Test {
@@ -66,9 +83,7 @@ TEST(Fitting, Dimenciona)
     };
     for (const auto &c : casos)
         EXPECT_EQ(encaixe(c.caixa, c.caixa, c.foto), c.esperado) << c.foto.width() << "x" << c.foto.height();
-    QImage vermelho(1400, 700, QImage::Format_RGB32);
-    vermelho.fill(Qt::red);
-    const QImage b = encaixa(300, 300, vermelho);
+    const QImage b = encaixa(300, 300, vermelho1400());
     EXPECT_EQ(b.pixel(150, 74), qRgb(255, 255, 255));
     EXPECT_EQ(b.pixel(150, 75), qRgb(255, 0, 0));
     EXPECT_EQ(b.pixel(150, 224), qRgb(255, 0, 0));
@@ -156,20 +171,8 @@ TEST_F(Cropping, OneAnswerPerOpening)
 TEST_F(Cropping, FilesAndTheMemo)
 {
     QTemporaryDir dir;
-    const QString lixo = dir.filePath("foto.jpg");
-    {
-        QFile arq(lixo);
-        ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
-        arq.write("isto nao e um jpeg");
-    }
-    const QString bom = dir.filePath("bom.jpg");
-    QImage vermelho(1400, 700, QImage::Format_RGB32);
-    vermelho.fill(Qt::red);
-    {
-        QFile arq(bom);
-        ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
-        arq.write(codificaJpeg(vermelho));
-    }
+    const QString lixo = escreve(dir, "foto.jpg", "isto nao e um jpeg");
+    const QString bom = escreve(dir, "bom.jpg", codificaJpeg(vermelho1400()));
     qrv::ScriptedPrompt prompt;
     qrv::PromptGuard g(prompt);
     QString escolhido = bom;
@@ -235,14 +238,7 @@ TEST(Logo, PreviewAndAnswers)
 {
     Aplicacao app;
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath("logo.jpeg");
-    QImage vermelho(1400, 700, QImage::Format_RGB32);
-    vermelho.fill(Qt::red);
-    {
-        QFile arq(arquivo);
-        ASSERT_TRUE(arq.open(QIODevice::WriteOnly));
-        arq.write(codificaJpeg(vermelho));
-    }
+    const QString arquivo = escreve(dir, "logo.jpeg", codificaJpeg(vermelho1400()));
     TfLogo l;
     l.setEscolheArquivo([&] { return arquivo; });
     std::vector<RespostaImagem> r;
