@@ -1,20 +1,13 @@
 #include "cashbook/engine/baixas.h"
 
-#include "app/caixa/caixa.h"
-#include "app/caixa/saldo_diario.h"
 #include "app/engine/log.h"
+#include "cashbook/engine/emissao.h"
+#include "cashbook/engine/lancamento.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
 
 namespace {
-
-void lancaCaixa(db::Connection &c, const QString &codStr, const QString &tipo, Money valor, const QDate &data)
-{
-    app::levaSaldoAte(c, codStr, QDate::currentDate());
-    if (app::lancaNoSaldo(c, codStr, tipo, valor, data) == 0)
-        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
-}
 
 // The receipts' ids as bound markers ":id0, :id1, ...".
 QString marcadores(const std::vector<int> &ids, db::Params &p)
@@ -37,18 +30,7 @@ const QString contaCheque = QStringLiteral("A conta do cheque escolhida esta em 
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
 const QString semCheque = QStringLiteral("O numero do cheque deve ser informado!");
 
-bool numeroCheque(const QString &t)
-{
-    const QString n = t.trimmed();
-    if (n.isEmpty() || n.size() > 18)
-        return false;
-    for (const QChar ch : n)
-        if (!ch.isDigit())
-            return false;
-    return true;
-}
-
-Resultado<> confere(const Quitacao &q)
+Resultado<> confere(db::Connection &c, const Quitacao &q)
 {
     if (!q.data.isValid())
         return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
@@ -62,7 +44,7 @@ Resultado<> confere(const Quitacao &q)
     case FormaQuitacao::Cheque:
         if (q.idConta <= 0)
             return recusa(contaCheque);
-        if (!numeroCheque(q.numeroCheque))
+        if (!numeroChequeValido(q.numeroCheque))
             return recusa(semCheque);
         break;
     case FormaQuitacao::Deposito:
@@ -75,7 +57,7 @@ Resultado<> confere(const Quitacao &q)
         if (q.cheque > Money()) {
             if (q.idConta <= 0)
                 return recusa(contaCheque);
-            if (!numeroCheque(q.numeroCheque))
+            if (!numeroChequeValido(q.numeroCheque))
                 return recusa(semCheque);
         }
         if (q.deposito > Money() && q.idContaDeposito <= 0)
@@ -88,7 +70,7 @@ Resultado<> confere(const Quitacao &q)
     }
     const bool moveCaixa = q.forma == FormaQuitacao::Dinheiro || (q.forma == FormaQuitacao::Dividir && q.dinheiro > Money());
     if (moveCaixa)
-        if (const QString motivo = app::recusaDataCaixa(q.data); !motivo.isEmpty())
+        if (const QString motivo = recusaDataNoCaixa(c, q.data); !motivo.isEmpty())
             return recusa(motivo);
     return Feito{};
 }
@@ -121,7 +103,7 @@ Money restoADividir(const Quitacao &q)
 
 Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
-    if (auto ok = confere(q); !ok)
+    if (auto ok = confere(c, q); !ok)
         return ok;
     db::Transaction tx(c);
     db::Params p{{QStringLiteral("codStr"), s.codStr}};
@@ -181,7 +163,7 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     for (const auto &row : vivos.rows)
         app::gravaLog(c, s, QStringLiteral("Quitou"), QStringLiteral("Recibos"), rotulo(Lado::Saida) + row[0].toString());
     if (emDinheiro > Money())
-        lancaCaixa(c, s.codStr, QStringLiteral("D"), emDinheiro, q.data);
+        lancaNoCaixa(c, s.codStr, QStringLiteral("D"), emDinheiro, q.data);
     tx.commit();
     return Feito{};
 }
@@ -222,7 +204,7 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
     if (row[3].toString() == pagamento::dinheiro) {
         const QDate desde = row[4].isNull() ? row[2].toDate() : row[4].toDate();
         const Money valor = Money::fromDecimalText(row[1].toString()).value_or(Money());
-        lancaCaixa(c, s.codStr, lado == Lado::Saida ? QStringLiteral("C") : QStringLiteral("D"), valor, desde);
+        lancaNoCaixa(c, s.codStr, lado == Lado::Saida ? QStringLiteral("C") : QStringLiteral("D"), valor, desde);
     }
     app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Recibos"), rotulo(lado) + QString::number(numero));
     tx.commit();

@@ -1,8 +1,7 @@
 #include "cashbook/engine/emissao.h"
 
-#include "app/caixa/caixa.h"
-#include "app/caixa/saldo_diario.h"
 #include "app/engine/log.h"
+#include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/numeracao.h"
 #include "cashbook/engine/plano_contas.h"
 #include "db/transaction.h"
@@ -13,19 +12,8 @@ namespace {
 
 constexpr int quantidadeMaxima = 100000;
 constexpr int larguraTextoItem = 50;
-constexpr int digitosCheque = 18;
 
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
-
-bool soDigitos(const QString &t)
-{
-    if (t.isEmpty() || t.size() > digitosCheque)
-        return false;
-    for (const QChar ch : t)
-        if (!ch.isDigit())
-            return false;
-    return true;
-}
 
 Resultado<> conferePagamento(const NovoRecibo &r)
 {
@@ -34,7 +22,7 @@ Resultado<> conferePagamento(const NovoRecibo &r)
         if (p == pagamento::cheque) {
             if (r.idConta <= 0)
                 return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
-            if (!soDigitos(r.numeroCheque.trimmed()))
+            if (!numeroChequeValido(r.numeroCheque))
                 return recusa(QStringLiteral("O numero do cheque deve ser informado!"));
             return Feito{};
         }
@@ -51,7 +39,7 @@ Resultado<> conferePagamento(const NovoRecibo &r)
     return recusa(QStringLiteral("Escolha o tipo do pagamento!"));
 }
 
-Resultado<> confere(const NovoRecibo &r)
+Resultado<> confere(db::Connection &c, const NovoRecibo &r)
 {
     if (r.idNome <= 0 || (r.parte != parte::pessoa && r.parte != parte::socio && r.parte != parte::empresa))
         return recusa(QStringLiteral("O nome escolhido esta em branco ou é inválido!"));
@@ -68,17 +56,9 @@ Resultado<> confere(const NovoRecibo &r)
     if (!r.data.isValid())
         return recusa(QStringLiteral("Informe a data do Recibo!"));
     if (r.pagamento == pagamento::dinheiro)
-        if (const QString motivo = app::recusaDataCaixa(r.data); !motivo.isEmpty())
+        if (const QString motivo = recusaDataNoCaixa(c, r.data); !motivo.isEmpty())
             return recusa(motivo);
     return Feito{};
-}
-
-// The posting of a cash amount on the balance of `data` and every later day.
-void lancaCaixa(db::Connection &c, const QString &codStr, const QString &tipo, Money valor, const QDate &data)
-{
-    app::levaSaldoAte(c, codStr, QDate::currentDate());
-    if (app::lancaNoSaldo(c, codStr, tipo, valor, data) == 0)
-        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
 }
 
 QString rotulo(Lado lado, bool acentuado)
@@ -141,7 +121,7 @@ ReciboEmitido grava(db::Connection &c, const app::Sessao &s, const NovoRecibo &r
                 {QStringLiteral("tipo"), tipo}});
     }
     if (r.pagamento == pagamento::dinheiro)
-        lancaCaixa(c, s.codStr, r.lado == Lado::Saida ? QStringLiteral("D") : QStringLiteral("C"), feito.total, r.data);
+        lancaNoCaixa(c, s.codStr, r.lado == Lado::Saida ? QStringLiteral("D") : QStringLiteral("C"), feito.total, r.data);
     app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Recibos"), rotulo(r.lado, true) + feito.numero);
     tx.commit();
     return feito;
@@ -173,6 +153,18 @@ Money totalItens(const std::vector<ItemRecibo> &itens)
     return t;
 }
 
+bool numeroChequeValido(const QString &numero)
+{
+    constexpr int digitosCheque = 18;
+    const QString n = numero.trimmed();
+    if (n.isEmpty() || n.size() > digitosCheque)
+        return false;
+    for (const QChar ch : n)
+        if (!ch.isDigit())
+            return false;
+    return true;
+}
+
 QString erroAoSalvar()
 {
     return QStringLiteral("Ocorreu um erro ao salvar o Recibo.");
@@ -189,7 +181,7 @@ bool pagamentoUsaConta(Lado lado, const QString &p)
 
 Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
 {
-    if (auto ok = confere(r); !ok)
+    if (auto ok = confere(c, r); !ok)
         return recusa(ok.mensagem());
     try {
         const bool mesmo = r.lado == Lado::Entrada && mesmaSequencia(c, s.codStr);

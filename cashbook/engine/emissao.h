@@ -62,6 +62,9 @@ QString erroAoSalvar();
 // with erroAoSalvar().
 Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, const NovoRecibo &r);
 
+// A cheque number as typed: digits only, at most 18.
+bool numeroChequeValido(const QString &numero);
+
 // The account that the payment kind needs, or false.
 bool pagamentoUsaConta(Lado lado, const QString &pagamento);
 
