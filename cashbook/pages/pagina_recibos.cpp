@@ -10,6 +10,7 @@
 #include "cashbook/engine/listas.h"
 #include "cashbook/engine/numeracao.h"
 #include "cashbook/engine/plano_contas.h"
+#include "cashbook/pages/ao_entrar.h"
 #include "cashbook/pages/dialogo_motivo.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
@@ -54,36 +55,6 @@ QString moeda(const db::Field &f)
 {
     return f.asMoney().toDisplay();
 }
-
-// A click on a read-only edit runs `acao`.
-class CliqueEmEdit : public QObject {
-public:
-    CliqueEmEdit(QWidget *alvo, std::function<void()> acao) : QObject(alvo), acao_(std::move(acao)) { alvo->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonPress)
-            acao_();
-        return false;
-    }
-
-private:
-    std::function<void()> acao_;
-};
-
-// Runs `acao` whenever the widget receives the focus.
-class AoEntrar : public QObject {
-public:
-    AoEntrar(QWidget *alvo, std::function<void()> acao) : QObject(alvo), acao_(std::move(acao)) { alvo->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusIn)
-            acao_();
-        return false;
-    }
-
-private:
-    std::function<void()> acao_;
-};
 
 } // namespace
 
@@ -189,7 +160,7 @@ void PaginaRecibos::ligaControles()
     new AoEntrar(ui->cbNomeRS, [this] { cbNomeRSEnter(); });
     new AoEntrar(ui->cbEmpresaS, [this] { cbEmpresaSEnter(); });
     new AoEntrar(ui->cbContaS, [this] { cbContaSEnter(); });
-    new CliqueEmEdit(ui->vTotalRS, [] {
+    new AoClicar(ui->vTotalRS, [] {
         prompt().message(QStringLiteral("Esse valor é calculado automaticamente. Por favor, inclua as rúbricas."));
     });
     if (lado_ == Lado::Saida)

@@ -9,6 +9,7 @@ namespace qrv {
 void PrintTo(const Money &m, std::ostream *os) { *os << m.toDecimalText().toStdString(); }
 } // namespace qrv
 void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(Qt::ISODate).toStdString(); }
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qrv::cashbook::teste {
 

@@ -15,6 +15,7 @@ namespace qrv {
 void PrintTo(const Money &m, std::ostream *os);
 }
 void PrintTo(const QDate &d, std::ostream *os);
+void PrintTo(const QString &s, std::ostream *os);
 
 namespace qrv::cashbook::teste {
 
