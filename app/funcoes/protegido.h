@@ -2,25 +2,24 @@
 // Runs a user action so that a database failure ends the action with the
 // layer's Portuguese message instead of leaving the event loop; shows the
 // refusal of an engine call.
-#include "db/error.h"
 #include "core/prompt.h"
 #include "core/resultado.h"
+#include "gui/safe_application.h"
 
 #include <exception>
 
 namespace qrv::app {
 
-// Returns false when the action was stopped by an error (already shown).
+// Returns false when the action was stopped by an error (shown once).
 template <typename F>
 bool protegido(F &&acao)
 {
     try {
         acao();
         return true;
-    } catch (const db::Error &e) {
-        prompt().message(e.userMessage());
     } catch (const std::exception &e) {
-        prompt().message(QString::fromUtf8(e.what()));
+        if (const QString texto = mensagemDeErro(e); !texto.isEmpty())
+            prompt().message(texto);
     }
     return false;
 }
