@@ -1,0 +1,43 @@
+#include "spreadsheet/tests/office_fixture.h"
+
+#include "tests/support/test_app.h"
+
+#include <QLocale>
+#include <clocale>
+
+namespace qrv::spreadsheet::test {
+
+office::PrivateOffice &sharedOffice()
+{
+    static office::PrivateOffice *office = [] {
+        qputenv("LC_ALL", "pt_BR.UTF-8");
+        std::setlocale(LC_ALL, "pt_BR.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        qrv::test::coreApp();
+        auto *o = new office::PrivateOffice(false);
+        if (o->started())
+            office::setOfficeSettings(o->settings());
+        return o;
+    }();
+    return *office;
+}
+
+std::unique_ptr<TSheetLink> newSheet(bool visible)
+{
+    sharedOffice();
+    return std::make_unique<TSheetLink>(skExcel, visible, false);
+}
+
+namespace {
+
+// Ends the office after the last test, before the process exits.
+class OfficeEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { sharedOffice().stop(); }
+};
+
+const auto *const g_env = ::testing::AddGlobalTestEnvironment(new OfficeEnvironment);
+
+} // namespace
+
+} // namespace qrv::spreadsheet::test
