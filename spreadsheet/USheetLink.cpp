@@ -62,7 +62,7 @@ TSheetLink::TSheetLink(TSheetKind eMyTipo, bool bMakeVisible, bool bReUseExistin
     }
     if (m_eTipo == skNone) {
         m_eTipo = skError;
-        throw ESheetLink(QString::fromLatin1(kCreateFailed));
+        throw ESheetLink(QString::fromLatin1(kCreateFailed), m_eTipo);
     }
     m_bVisible = bMakeVisible;
     NewDocument(!m_bReUseExisting);
@@ -122,7 +122,7 @@ void TSheetLink::ConnectByFileName()
         m_eTipo = ConnectToApp(skNone, skOpenOffice, m_bReUseExisting);
     if (m_eTipo == skNone) {
         m_eTipo = skError;
-        throw ESheetLink(QString::fromLatin1(kCreateFailed));
+        throw ESheetLink(QString::fromLatin1(kCreateFailed), m_eTipo);
     }
 }
 

@@ -27,7 +27,15 @@ using TColor = quint32;
 
 class ESheetLink : public std::runtime_error {
 public:
-    explicit ESheetLink(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit ESheetLink(const QString &text, TSheetKind eTipo = skNone)
+        : std::runtime_error(text.toStdString()), m_eTipo(eTipo)
+    {
+    }
+    // The object's kind when it raised: skError for a failed construction.
+    TSheetKind eTipo() const { return m_eTipo; }
+
+private:
+    TSheetKind m_eTipo;
 };
 
 class TSheetLink final : public SheetWriter {
@@ -52,7 +60,7 @@ public:
     // Properties.
     office::Office *Programa() const { return m_vPrograma.get(); }
     bool ProgLoaded() const { return m_vPrograma != nullptr; }
-    office::Document *Document() const { return m_vDocument.get(); }
+    const std::shared_ptr<office::Document> &Document() const { return m_vDocument; }
     bool DocLoaded() const { return m_vDocument != nullptr; }
     bool IsExcel() const { return m_eTipo == skExcel; }
     bool IsOpenOffice() const { return m_eTipo == skOpenOffice; }

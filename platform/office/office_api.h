@@ -81,8 +81,8 @@ public:
     virtual ~Office() = default;
     // loadComponentFromURL(url, "_blank", 0, props) on the desktop.
     virtual std::unique_ptr<Document> load(const std::string &url, const Properties &props) = 0;
-    // Whether the document is among the desktop's open components.
-    virtual bool isOpen(Document &doc) = 0;
+    // How many documents the desktop holds open.
+    virtual int componentCount() = 0;
     // The bridge to the office still answers.
     virtual bool alive() = 0;
     // Asks the office to end (desktop terminate).

@@ -4,14 +4,17 @@
 
 #include <QLocale>
 #include <clocale>
+#include <cstdio>
 
 namespace qrv::spreadsheet::test {
 
 office::PrivateOffice &sharedOffice()
 {
     static office::PrivateOffice *office = [] {
+        // The Brazilian locale, for this program and the office it starts.
         qputenv("LC_ALL", "pt_BR.UTF-8");
-        std::setlocale(LC_ALL, "pt_BR.UTF-8");
+        if (!std::setlocale(LC_ALL, "pt_BR.UTF-8"))
+            std::fputs("the pt_BR.UTF-8 locale is missing (scripts/install-deps.sh makes it)\n", stderr);
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         qrv::test::coreApp();
         auto *o = new office::PrivateOffice(false);

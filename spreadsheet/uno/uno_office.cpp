@@ -394,17 +394,16 @@ public:
             return std::unique_ptr<Document>(new UnoDocument(doc, ctx_));
         });
     }
-    bool isOpen(Document &doc) override
+    int componentCount() override
     {
         return guarded([&] {
-            const Reference<css::uno::XInterface> wanted(static_cast<UnoDocument &>(doc).ref(), UNO_QUERY);
+            int n = 0;
             Reference<css::container::XEnumeration> e = desktop_->getComponents()->createEnumeration();
             while (e->hasMoreElements()) {
-                Reference<css::uno::XInterface> c(e->nextElement(), UNO_QUERY);
-                if (c == wanted)
-                    return true;
+                e->nextElement();
+                ++n;
             }
-            return false;
+            return n;
         });
     }
     bool alive() override
