@@ -39,6 +39,10 @@ public:
     virtual CellKind kind(int col, int row) = 0;
     // Literal texts for the rectangle, row by row (cols * rows entries).
     virtual void setDataArray(int col, int row, int cols, int rows, const std::vector<std::string> &texts) = 0;
+    // The formula texts of a rectangle, row by row (getFormulaArray): a
+    // text cell's own text, or with a leading quote where it looks like a
+    // number.
+    virtual std::vector<std::string> formulaArray(int col, int row, int cols, int rows) = 0;
     // Column and row of the first cell of a range name such as "B3".
     virtual std::pair<int, int> rangeOrigin(const std::string &range) = 0;
     // Last column and row of the used area (createCursor, gotoEndOfUsedArea).

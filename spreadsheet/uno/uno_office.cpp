@@ -29,6 +29,7 @@
 #include <com/sun/star/script/XTypeConverter.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
@@ -209,6 +210,20 @@ public:
             Reference<css::sheet::XCellRangeData> range(
                 sheet_->getCellRangeByPosition(col, row, col + cols - 1, row + rows - 1), UNO_QUERY_THROW);
             range->setDataArray(data);
+        });
+    }
+    std::vector<std::string> formulaArray(int col, int row, int cols, int rows) override
+    {
+        return guarded([&] {
+            Reference<css::sheet::XCellRangeFormula> range(
+                sheet_->getCellRangeByPosition(col, row, col + cols - 1, row + rows - 1), UNO_QUERY_THROW);
+            const Sequence<Sequence<OUString>> data = range->getFormulaArray();
+            std::vector<std::string> out;
+            out.reserve(size_t(cols) * size_t(rows));
+            for (const auto &r : data)
+                for (const OUString &c : r)
+                    out.push_back(s8(c));
+            return out;
         });
     }
     std::pair<int, int> rangeOrigin(const std::string &range) override
