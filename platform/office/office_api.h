@@ -73,6 +73,8 @@ public:
     virtual void setWindowVisible(bool visible) = 0;
     virtual bool windowVisible() = 0;
 
+    // Where the document is stored; empty for one never saved.
+    virtual std::string url() = 0;
     virtual void store() = 0;
     virtual void storeAsUrl(const std::string &url, const Properties &props) = 0;
     virtual void print(const Properties &props) = 0;

@@ -7,7 +7,7 @@
 #include "tests/support/test_app.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
@@ -60,19 +60,17 @@ private:
     QString name_;
 };
 
-QStringList spreadsheetFiles()
+// Spreadsheet files written since `since` straight into the home folder,
+// its documents folder or the temporary folder.
+QStringList spreadsheetFilesSince(const QDateTime &since)
 {
     static const QStringList kinds{QStringLiteral("*.xls"), QStringLiteral("*.xlsx"), QStringLiteral("*.ods"),
                                    QStringLiteral("*.csv")};
     QStringList out;
-    QDirIterator temp(QDir::tempPath(), kinds, QDir::Files, QDirIterator::Subdirectories);
-    while (temp.hasNext())
-        out << temp.next();
-    for (const QString &dir : {QDir::homePath(), QDir::homePath() + QStringLiteral("/Documents")}) {
-        QDirIterator home(dir, kinds, QDir::Files);
-        while (home.hasNext())
-            out << home.next();
-    }
+    for (const QString &dir : {QDir::homePath(), QDir::homePath() + QStringLiteral("/Documents"), QDir::tempPath()})
+        for (const QFileInfo &f : QDir(dir).entryInfoList(kinds, QDir::Files))
+            if (f.lastModified() >= since)
+                out << f.absoluteFilePath();
     return out;
 }
 
@@ -110,7 +108,7 @@ TEST(SheetVisible, ExportLeavesAShownSheetOfTexts)
     qrv::office::PrivateOffice office(true);
     ASSERT_TRUE(office.started()) << office.error().toStdString();
     qrv::office::setOfficeSettings(office.settings());
-    const QStringList filesBefore = spreadsheetFiles();
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
 
     std::shared_ptr<qrv::office::Document> doc;
     {
@@ -142,7 +140,8 @@ TEST(SheetVisible, ExportLeavesAShownSheetOfTexts)
         EXPECT_EQ(sh->kind(c, 1), CellKind::Text);
         EXPECT_EQ(asInt(sh->columnProperty(c, "OptimalWidth")), 1);
     }
-    EXPECT_EQ(spreadsheetFiles(), filesBefore);
+    EXPECT_EQ(doc->url(), "");
+    EXPECT_EQ(spreadsheetFilesSince(start), QStringList());
 
     // The message comes over the main window, brought back in front.
     QMainWindow main;

@@ -344,6 +344,10 @@ public:
             return bool(w->isVisible());
         });
     }
+    std::string url() override
+    {
+        return guarded([&] { return s8(model()->getURL()); });
+    }
     void store() override
     {
         guarded([&] { Reference<css::frame::XStorable>(doc_, UNO_QUERY_THROW)->store(); });
