@@ -214,6 +214,8 @@ void TSheetLink::CloseProgram()
 {
     if (!m_bVisible)
         CloseDocument();
+    else
+        Flush();
     // The office is the user's: only the link to it is let go.
     if (ProgLoaded())
         m_vPrograma.reset();

@@ -4,6 +4,7 @@
 // raised as ESheetLink (or the office's own error, as std::runtime_error)
 // with English texts. Excel is not driven on this platform: a request for
 // it is served by Calc.
+#include "core/shown_error.h"
 #include "office/office_api.h"
 #include "spreadsheet/pending_texts.h"
 #include "spreadsheet/sheet_writer.h"
@@ -25,10 +26,11 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 using TColor = quint32;
 
-class ESheetLink : public std::runtime_error {
+// The unit's own errors, shown to the user as they stand.
+class ESheetLink : public ShownError {
 public:
     explicit ESheetLink(const QString &text, TSheetKind eTipo = skNone)
-        : std::runtime_error(text.toStdString()), m_eTipo(eTipo)
+        : ShownError(text.toStdString()), m_eTipo(eTipo)
     {
     }
     // The object's kind when it raised: skError for a failed construction.

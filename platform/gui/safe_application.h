@@ -13,7 +13,7 @@ public:
 };
 
 // The message for an error that reached the event loop: the database
-// layer's own sentence, or the error's text. Empty when nothing should be
+// layer's own sentence, a ShownError's text as it stands, or the error's text. Empty when nothing should be
 // shown (the user already chose to end the program after a lost link).
 QString mensagemDeErro(const std::exception &e);
 

@@ -1,6 +1,8 @@
 // The export as the member and card lists make it, in an office with a
 // window on a virtual display, and the message over the raised main window.
 #include "core/prompt.h"
+#include "gui/safe_application.h"
+#include "office/office_process.h"
 #include "gui/raise_main_window.h"
 #include "office/private_office.h"
 #include "spreadsheet/USheetLink.h"
@@ -8,10 +10,13 @@
 
 #include <QDir>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QMainWindow>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,6 +26,25 @@ using namespace qrv::spreadsheet;
 using qrv::office::CellKind;
 
 namespace {
+
+// Whether an X server on the socket completes a connection setup.
+bool accepts(const QString &socket)
+{
+    if (!QFileInfo::exists(socket))
+        return false;
+    QLocalSocket s;
+    s.connectToServer(socket);
+    if (!s.waitForConnected(1000))
+        return false;
+    // Little-endian setup request, protocol 11.0, no authorisation.
+    const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    s.write(setup, sizeof setup);
+    s.waitForBytesWritten(1000);
+    if (!s.waitForReadyRead(2000))
+        return false;
+    char status = 0;
+    return s.read(&status, 1) == 1 && status == 1;
+}
 
 // A virtual X display of this program's own.
 class VirtualDisplay {
@@ -37,7 +61,7 @@ public:
                                QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             proc_.waitForStarted(5000);
             for (int i = 0; i < 100 && proc_.state() == QProcess::Running; ++i) {
-                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
+                if (accepts(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {
                     name_ = QStringLiteral(":%1").arg(n);
                     break;
                 }
@@ -97,7 +121,102 @@ public:
     QWidget *over = nullptr;
 };
 
+// Processes whose command line holds `marker`, with their parent and
+// command line.
+struct Proc {
+    pid_t pid;
+    pid_t parent;
+    QString cmdline;
+};
+
+std::vector<Proc> processesWith(const QString &marker)
+{
+    std::vector<Proc> out;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const pid_t pid = entry.toInt(&ok);
+        if (!ok)
+            continue;
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmd.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLocal8Bit(cmd.readAll()).replace(QChar(0), QLatin1Char(' '));
+        if (!line.contains(marker))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        stat.open(QIODevice::ReadOnly);
+        const QString st = QString::fromLocal8Bit(stat.readAll());
+        const QStringList fields = st.mid(st.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        out.push_back({pid, fields.size() > 1 ? pid_t(fields[1].toInt()) : 0, line});
+    }
+    return out;
+}
+
+// Puts environment variables back afterwards.
+class EnvGuard {
+public:
+    explicit EnvGuard(std::initializer_list<const char *> names)
+    {
+        for (const char *n : names)
+            saved_.push_back({n, qgetenv(n), qEnvironmentVariableIsSet(n)});
+    }
+    ~EnvGuard()
+    {
+        for (const auto &s : saved_) {
+            if (s.set)
+                qputenv(s.name, s.value);
+            else
+                qunsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char *name;
+        QByteArray value;
+        bool set;
+    };
+    std::vector<Saved> saved_;
+};
+
 } // namespace
+
+TEST(SheetVisible, TheUsersOfficeStartsDetachedWithAWindow)
+{
+    qrv::test::guiApp();
+    EnvGuard env{"DISPLAY", "HOME", "XDG_CONFIG_HOME"};
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb could not start";
+    QTemporaryDir home;
+    qputenv("DISPLAY", display.name().toLocal8Bit());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    qrv::office::OfficeSettings settings;
+    settings.pipe = QStringLiteral("qrv_user_office_%1").arg(::getpid());
+    qrv::office::setOfficeSettings(settings);
+    {
+        TSheetLink link(skExcel, true, false);
+        EXPECT_EQ(link.eTipo(), skOpenOffice);
+        EXPECT_TRUE(link.Document()->windowVisible());
+        const auto procs = processesWith(settings.pipe);
+        EXPECT_FALSE(procs.empty());
+        for (const Proc &p : procs) {
+            EXPECT_NE(p.parent, ::getpid()) << "not detached: " << p.cmdline.toStdString();
+            EXPECT_FALSE(p.cmdline.contains(QStringLiteral("--headless"))) << p.cmdline.toStdString();
+        }
+        link.Programa()->terminate();
+    }
+    for (int i = 0; i < 100 && !processesWith(settings.pipe).empty(); ++i)
+        QThread::msleep(50);
+    for (const Proc &p : processesWith(settings.pipe))
+        qrv::office::endProcess(p.pid);
+}
+
+TEST(SheetVisible, TheErrorBoxShowsTheSheetsTextAsItStands)
+{
+    const ESheetLink e(QStringLiteral("TSheetLink.create failed, may be no Office is installed?"), skError);
+    EXPECT_EQ(qrv::mensagemDeErro(e), QStringLiteral("TSheetLink.create failed, may be no Office is installed?"));
+}
 
 TEST(SheetVisible, ExportLeavesAShownSheetOfTexts)
 {
