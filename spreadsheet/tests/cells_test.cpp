@@ -1,25 +1,16 @@
 // Cell texts, headers, widths and formats as Calc holds them.
 #include "spreadsheet/tests/office_fixture.h"
+#include "spreadsheet/tests/test_values.h"
 
 #include <cmath>
 
 using namespace qrv::spreadsheet;
 using qrv::office::CellKind;
 using qrv::office::Value;
+using qrv::spreadsheet::test::asInt;
 using qrv::spreadsheet::test::newSheet;
 
 namespace {
-
-long long asInt(const Value &v)
-{
-    if (const auto *n = std::get_if<long long>(&v))
-        return *n;
-    if (const auto *d = std::get_if<double>(&v))
-        return std::llround(*d);
-    if (const auto *b = std::get_if<bool>(&v))
-        return *b;
-    return -1;
-}
 
 const QString kTexts[] = {
     QStringLiteral("00042"), QStringLiteral("=1+1"), QStringLiteral("-5"), QStringLiteral("TRUE"),

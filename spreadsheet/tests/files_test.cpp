@@ -1,5 +1,6 @@
 // Saving, opening, the Calc-only refusals and the office's URLs.
 #include "spreadsheet/tests/office_fixture.h"
+#include "spreadsheet/tests/test_values.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,22 +8,8 @@
 #include <QUrl>
 
 using namespace qrv::spreadsheet;
+using qrv::spreadsheet::test::errorOf;
 using qrv::spreadsheet::test::newSheet;
-
-namespace {
-
-template <typename F>
-std::string errorOf(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-} // namespace
 
 TEST(SheetFiles, FileNameToUrl)
 {

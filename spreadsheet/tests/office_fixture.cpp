@@ -8,9 +8,13 @@
 
 namespace qrv::spreadsheet::test {
 
+namespace {
+office::PrivateOffice *g_office = nullptr;
+}
+
 office::PrivateOffice &sharedOffice()
 {
-    static office::PrivateOffice *office = [] {
+    static office::PrivateOffice *office = g_office = [] {
         // The Brazilian locale, for this program and the office it starts.
         qputenv("LC_ALL", "pt_BR.UTF-8");
         if (!std::setlocale(LC_ALL, "pt_BR.UTF-8"))
@@ -36,7 +40,11 @@ namespace {
 // Ends the office after the last test, before the process exits.
 class OfficeEnvironment : public ::testing::Environment {
 public:
-    void TearDown() override { sharedOffice().stop(); }
+    void TearDown() override
+    {
+        if (g_office)
+            g_office->stop();
+    }
 };
 
 const auto *const g_env = ::testing::AddGlobalTestEnvironment(new OfficeEnvironment);

@@ -1,7 +1,9 @@
 // Sheets of a document: adding, activating, removing, naming, ranges.
 #include "spreadsheet/tests/office_fixture.h"
+#include "spreadsheet/tests/test_values.h"
 
 using namespace qrv::spreadsheet;
+using qrv::spreadsheet::test::errorOf;
 using qrv::spreadsheet::test::newSheet;
 
 namespace {
@@ -12,17 +14,6 @@ QStringList names(TSheetLink &s)
     for (int i = 0; i < s.Document()->sheetCount(); ++i)
         out << QString::fromStdString(s.Document()->sheetByIndex(i)->name());
     return out;
-}
-
-template <typename F>
-std::string errorOf(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 } // namespace

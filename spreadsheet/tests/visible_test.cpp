@@ -6,6 +6,7 @@
 #include "gui/raise_main_window.h"
 #include "office/private_office.h"
 #include "spreadsheet/USheetLink.h"
+#include "spreadsheet/tests/test_values.h"
 #include "tests/support/test_app.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@
 
 using namespace qrv::spreadsheet;
 using qrv::office::CellKind;
+using qrv::spreadsheet::test::asInt;
 
 namespace {
 
@@ -96,17 +98,6 @@ QStringList spreadsheetFilesSince(const QDateTime &since)
             if (f.lastModified() >= since)
                 out << f.absoluteFilePath();
     return out;
-}
-
-long long asInt(const qrv::office::Value &v)
-{
-    if (const auto *n = std::get_if<long long>(&v))
-        return *n;
-    if (const auto *d = std::get_if<double>(&v))
-        return std::llround(*d);
-    if (const auto *b = std::get_if<bool>(&v))
-        return *b;
-    return -1;
 }
 
 class WindowPrompt : public qrv::Prompt {
