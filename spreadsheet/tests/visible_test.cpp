@@ -14,12 +14,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLocale>
 #include <QMainWindow>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cmath>
+#include <clocale>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -169,6 +170,19 @@ private:
     };
     std::vector<Saved> saved_;
 };
+
+// The Brazilian locale for the program and the offices it starts.
+class BrazilianLocale : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        qputenv("LC_ALL", "pt_BR.UTF-8");
+        std::setlocale(LC_ALL, "pt_BR.UTF-8");
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+};
+
+const auto *const g_locale = ::testing::AddGlobalTestEnvironment(new BrazilianLocale);
 
 } // namespace
 
