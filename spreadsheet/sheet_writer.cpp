@@ -69,7 +69,7 @@ RecordingSheets::RecordingSheets(SheetRecord &record)
 {
     setSheetFactory([&record](TSheetKind k, bool visible, bool reuse) -> std::unique_ptr<SheetWriter> {
         if (!record.failWith.isEmpty())
-            throw std::runtime_error(record.failWith.toStdString());
+            throw ESheetLink(record.failWith, skError);
         record.kind = k;
         record.visible = visible;
         record.reuse = reuse;

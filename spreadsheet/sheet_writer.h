@@ -1,7 +1,14 @@
 #pragma once
 // What the exports of the member and card lists ask of a spreadsheet, and
 // the factory they get it from. Tests install a factory that records the
-// calls instead of driving an office.
+// calls instead of driving an office. An export runs:
+//   auto sheet = Create(skExcel, true, false);   // raises when no office
+//   sheet->SetCellText(1, c, field); sheet->Bold(1, c);   // header
+//   sheet->SetCellText(record + 1, c, text);             // rows
+//   sheet->AutoFit(c);
+//   sheet->SetKeepAlive(true);                    // the sheet stays open
+//   sheet.reset();
+//   mostraSobreJanelaPrincipal(mensagemPlanilhaAberta(), this);
 #include <QString>
 #include <functional>
 #include <memory>
@@ -24,6 +31,13 @@ public:
 
 using SheetFactory =
     std::function<std::unique_ptr<SheetWriter>(TSheetKind eMyTipo, bool bMakeVisible, bool bReUseExisting)>;
+
+// What the exports show once the sheet is filled, over the raised main
+// window (gui/raise_main_window.h, mostraSobreJanelaPrincipal).
+inline QString mensagemPlanilhaAberta()
+{
+    return QString::fromUtf8("Relatório gerado com sucesso! A planilha encontra-se aberta atras da janela deste Sistema");
+}
 
 // A sheet from the installed factory: by default a TSheetLink on the
 // office. Raises the sheet's own errors.
@@ -48,7 +62,7 @@ struct SheetRecord {
     int created = 0;
     bool keptAlive = false;   // KeepAlive was set when the sheet was released
     bool released = false;
-    QString failWith;         // when set, Create raises it and makes nothing
+    QString failWith;         // when set, Create raises it (as the sheet does) and makes nothing
 
     // The text written into a cell, or a null text.
     QString cell(int row, int col) const;

@@ -278,9 +278,10 @@ TEST(SheetVisible, ExportLeavesAShownSheetOfTexts)
     main.showMinimized();
     WindowPrompt prompt;
     qrv::PromptGuard guard(prompt);
-    qrv::mostraSobreJanelaPrincipal(
-        QStringLiteral("Relatório gerado com sucesso! A planilha encontra-se aberta atras da janela deste Sistema"), &other);
+    qrv::mostraSobreJanelaPrincipal(mensagemPlanilhaAberta(), &other);
     ASSERT_EQ(prompt.texts.size(), 1);
+    EXPECT_EQ(prompt.texts[0],
+              QString::fromUtf8("Relatório gerado com sucesso! A planilha encontra-se aberta atras da janela deste Sistema"));
     EXPECT_EQ(prompt.over, &main);
     EXPECT_FALSE(main.isMinimized());
 
