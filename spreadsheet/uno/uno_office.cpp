@@ -407,7 +407,7 @@ public:
     {
         return guarded([&] {
             Reference<css::lang::XComponent> doc =
-                desktop_->loadComponentFromURL(u(url), QStringBlank(), 0, toSeq(props));
+                desktop_->loadComponentFromURL(u(url), OUString("_blank"), 0, toSeq(props));
             if (!doc.is())
                 throw std::runtime_error("LibreOffice could not open " + url);
             return std::unique_ptr<Document>(new UnoDocument(doc, ctx_));
@@ -443,8 +443,6 @@ public:
     }
 
 private:
-    static OUString QStringBlank() { return OUString("_blank"); }
-
     Reference<css::uno::XComponentContext> ctx_;
     Reference<css::frame::XDesktop2> desktop_;
 };
