@@ -1,8 +1,9 @@
 #include "gui/safe_application.h"
 
-#include "db/error.h"
+#include "core/already_shown.h"
 #include "core/prompt.h"
 #include "core/shown_error.h"
+#include "db/error.h"
 
 namespace qrv {
 
@@ -10,6 +11,8 @@ SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, ar
 
 QString mensagemDeErro(const std::exception &e)
 {
+    if (dynamic_cast<const AlreadyShown *>(&e))
+        return QString();
     if (const auto *db = dynamic_cast<const db::Error *>(&e)) {
         if (db->kind() == db::ErrorKind::ConnectionLost)
             return QString();
