@@ -12,6 +12,7 @@
 #include "cashbook/engine/plano_contas.h"
 #include "cashbook/pages/ao_entrar.h"
 #include "cashbook/pages/dialogo_motivo.h"
+#include "cashbook/pages/relatorio_recibo.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -66,6 +67,9 @@ PaginaRecibos::PaginaRecibos(Lado lado, db::Connection &conn, const app::Sessao 
 {
     ui->setupUi(this);
     imprimeTexto = [](QStringList &linhas) { Funcoes::Imprimir(linhas); };
+    imprimeRelatorio = [this](const QString &relatorio, const TextosRelatorio &t, bool duasVias, const QByteArray &logo) {
+        mostraRecibo(preparaRecibo(relatorio, t, duasVias, logo), QStringLiteral("Recibo"), this);
+    };
     pedeMotivo = [this](const QString &pergunta) { return DialogoMotivo::pergunta(this, pergunta); };
     duasViasDoOutroLado = [] { return false; };
 
@@ -389,9 +393,8 @@ void PaginaRecibos::imprimeRecibo(bool duasVias, const QString &nRecibo, int idR
     }
     const bool saida = lado_ == Lado::Saida;
     const bool segunda = segundaVia(tipo, saida ? this->duasVias() : duasViasDoOutroLado(), saida ? duasViasDoOutroLado() : this->duasVias());
-    const TextosRelatorio t = textosRelatorio(cfg, d, itens);
-    if (imprimeRelatorio)
-        imprimeRelatorio(t.itens, t.objetos, segunda);
+    imprimeRelatorio(saida ? QStringLiteral("rpSaida") : QStringLiteral("rpEntrada"), textosRelatorio(cfg, d, itens), segunda,
+                     cfg.logo);
 }
 
 void PaginaRecibos::atualizaListas()

@@ -5,6 +5,7 @@
 // reprint and the deletion.
 #include "app/engine/sessao.h"
 #include "cashbook/engine/emissao.h"
+#include "cashbook/engine/impressao.h"
 #include "cashbook/engine/letras.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -39,8 +40,10 @@ public:
     // Where the receipt printer's lines go (the default printer unless
     // replaced); throws on a printer failure.
     std::function<void(QStringList &)> imprimeTexto;
-    // Shows the prepared report receipt (the preview unless replaced).
-    std::function<void(const QStringList &itens, const std::map<QString, QString> &textos, bool duasVias)> imprimeRelatorio;
+    // Shows the A4 receipt of template `relatorio` (the preview unless
+    // replaced); throws on a report failure.
+    std::function<void(const QString &relatorio, const TextosRelatorio &textos, bool duasVias, const QByteArray &logo)>
+        imprimeRelatorio;
     // Asks the reason of a deletion; nothing when cancelled.
     std::function<std::optional<QString>(const QString &pergunta)> pedeMotivo;
     // The other side's 'Duas Vias' (a reprint of the other kind follows it).
