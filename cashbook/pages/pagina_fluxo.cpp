@@ -79,6 +79,7 @@ void PaginaFluxo::montaPaginas()
             acumulados_->atualiza();
         });
     connect(acumulados_, &PaginaAcumulados::recibosMudaram, this, [this] { saida_->atualizaListas(); });
+    entraFluxo();
 }
 
 void PaginaFluxo::PageControl5Change(int)

@@ -19,6 +19,8 @@
 #include "ui_frmRecibos.h"
 
 #include <QButtonGroup>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -51,6 +53,22 @@ const QString *letrasPagamento(Lado lado)
 }
 
 const QString letrasParte[] = {parte::pessoa, parte::socio, parte::empresa};
+
+// The grid's 'Informação Adicional' takes no more than its column holds.
+class EditorLimitado : public QStyledItemDelegate {
+public:
+    EditorLimitado(int largura, QObject *parent) : QStyledItemDelegate(parent), largura_(largura) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, o, i);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setMaxLength(largura_);
+        return w;
+    }
+
+private:
+    int largura_;
+};
 
 QString moeda(const db::Field &f)
 {
@@ -102,6 +120,7 @@ PaginaRecibos::PaginaRecibos(Lado lado, db::Connection &conn, const app::Sessao 
                                               QStringLiteral("Informação Adicional"), QStringLiteral("Valor")});
     ui->JvDBGrid6->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->JvDBGrid6->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->JvDBGrid6->setItemDelegateForColumn(2, new EditorLimitado(50, ui->JvDBGrid6));
 
     const db::Params uniao{{QStringLiteral("codStr"), sessao_.codStr}};
     rubricas_.params() = uniao;
