@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -144,6 +145,34 @@ TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)
     const auto motivo = DialogoMotivo::pergunta(nullptr, QStringLiteral("?"));
     ASSERT_TRUE(motivo);
     EXPECT_EQ(motivo->size(), 100);
+}
+
+TEST_F(PaginaTeste, ThePaymentKindEnablesTheAccountAndTheFilterNarrowsTheList)
+{
+    const struct { const char *radio; bool conta; bool cheque; } casos[] = {
+        {"rbDinheiroRS", false, false}, {"rbPixRS", true, false}, {"rbChequeRS", true, true},
+        {"rbTransfRS", true, false},    {"rbAcumulaRS", false, false},
+    };
+    for (const auto &c : casos) {
+        controle<QRadioButton>(*pagina, c.radio)->click();
+        EXPECT_EQ(controle<QComboBox>(*pagina, "cbContaS")->isEnabled(), c.conta) << c.radio;
+        EXPECT_EQ(controle<QLineEdit>(*pagina, "edNumeroS")->isEnabled(), c.cheque) << c.radio;
+    }
+    const int outra = novaPessoa(QStringLiteral("BRUNO"));
+    sql(QStringLiteral("INSERT INTO Recibos (codStr, nRecibo, tipo, nome, idNome, pagamento, data, valor) VALUES "
+                       "('0301', 1, 'S', 'P', %1, 'D', '2024-03-05', 5.00), ('0301', 2, 'S', 'P', %2, 'D', CURDATE(), 7.50)")
+            .arg(idNome)
+            .arg(outra));
+    const struct { const char *radio; const char *texto; int linhas; } filtros[] = {
+        {"rbNome15", "BRU", 1}, {"rbValor15", "7,50", 1}, {"rbData15", "05/03/2024", 1}, {"rbNome15", "", 2},
+    };
+    auto *grade = controle<QTableView>(*pagina, "JvDBGrid7");
+    for (const auto &f : filtros) {
+        controle<QRadioButton>(*pagina, f.radio)->click();
+        controle<QLineEdit>(*pagina, "Edit15")->setText(QLatin1String(f.texto));
+        controle<QPushButton>(*pagina, "BitBtn34")->click();
+        EXPECT_EQ(grade->model()->rowCount(), f.linhas) << f.radio << " " << f.texto;
+    }
 }
 
 TEST_F(PaginaTeste, TheIncomePageNamesItsOwnControls)
