@@ -72,7 +72,7 @@ void PaginaFluxo::montaPaginas()
     // A reprint of the other side's kind follows that side's 'Duas Vias'.
     saida_->duasViasDoOutroLado = [this] { return entrada_->duasVias(); };
     entrada_->duasViasDoOutroLado = [this] { return saida_->duasVias(); };
-    // An issue, a settlement or a deletion: the numbers and the lists again.
+    // A receipt stored, settled or deleted: the numbers and the lists again.
     for (PaginaRecibos *p : {saida_, entrada_})
         connect(p, &PaginaRecibos::recibosMudaram, this, [this] {
             entraFluxo();

@@ -53,7 +53,7 @@ public:
     // Page steps.
     void BitBtn29Click();   // add the item
     void BitBtn41Click();   // remove the selected item
-    void BitBtn30Click();   // issue the receipt
+    void BitBtn30Click();   // store and print the receipt
     void BitBtn33Click();   // new receipt
     void BitBtn31Click();   // reprint
     void BitBtn32Click();   // delete
@@ -68,7 +68,7 @@ public:
     // The lists again from the server.
     void atualizaListas();
 
-    // The issue in progress: set while one runs, a second press does nothing.
+    // Set while a receipt is being stored and printed; a second press does nothing.
     bool emitindo() const { return emitindo_; }
 
 signals:

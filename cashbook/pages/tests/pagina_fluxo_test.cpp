@@ -1,5 +1,5 @@
 // The 'Fluxo de Caixa' tab over a logged-in data module: its pages built at
-// the first showing, the next-number panels following an issue.
+// the first showing, the next-number panels following a new receipt.
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
 #include "cashbook/engine/tests/fixture.h"
@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<PaginaFluxo> pagina;
 };
 
-TEST_F(Fluxo, TheFirstShowingBuildsThePagesAndTheNumbersFollowAnIssue)
+TEST_F(Fluxo, TheFirstShowingBuildsThePagesAndTheNumbersFollowANewReceipt)
 {
     pagina = std::make_unique<PaginaFluxo>(ctx);
     app::Aba aba = pagina->registro();
