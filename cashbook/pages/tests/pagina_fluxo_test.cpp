@@ -25,11 +25,7 @@ protected:
         qrv::test::guiApp();
         LivroCaixa::SetUp();
         sql(QStringLiteral("UPDATE Config SET reciboS = 42, mesmo = 1 WHERE codstr = '0301'"));
-        MachineSettings settings = qrv::test::sharedServer().machineSettings();
-        settings.dbSocket.clear();
-        dm = std::make_unique<app::TDM>(settings, false);
-        dm->Socios.setParams(qrv::test::sharedServer().appParams());
-        dm->Socios.connect();
+        criaDM();
         dm->codStr = uniao;
         dm->usa = 7;
         dm->nomeUsr = QStringLiteral("MARIA");
@@ -38,11 +34,8 @@ protected:
     void TearDown() override
     {
         pagina.reset();
-        dm.reset();
+        LivroCaixa::TearDown();
     }
-    ScriptedPrompt respostas;
-    PromptGuard guarda{respostas};
-    std::unique_ptr<app::TDM> dm;
     app::Contexto ctx;
     std::unique_ptr<PaginaFluxo> pagina;
 };
@@ -69,7 +62,7 @@ TEST_F(Fluxo, TheFirstShowingBuildsThePagesAndTheNumbersFollowANewReceipt)
     entrada.findChild<QRadioButton *>(QStringLiteral("rbChequeRS"))->click();
     entrada.imprimeRelatorio = [](const QString &, const TextosRelatorio &, bool, const QByteArray &) {};
     entrada.BitBtn30Click();
-    EXPECT_TRUE(respostas.messages.isEmpty()) << respostas.lastText().toStdString();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.lastText().toStdString();
     EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND tipo = 'E' AND nRecibo = 42")), 1);
     EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("nReciboS"))->text(), QStringLiteral("000043"));
     EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("nReciboE"))->text(), QStringLiteral("000043"));
