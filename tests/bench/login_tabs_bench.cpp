@@ -8,7 +8,7 @@
 //   login_tabs_bench            (offscreen; needs the schema template, which
 //                                the first run of the tests builds)
 #include "app/dm/frmDM.h"
-#include "app/login/login.h"
+#include "app/engine/acesso.h"
 #include "app/programa.h"
 #include "core/prompt.h"
 #include "core/registry.h"
@@ -157,9 +157,13 @@ int main(int argc, char **argv)
     dm.porta = QString::number(srv.port());
     programa.criaFormularios();
     programa.setLoginRunner([&] {
-        app::login::Login login(dm);
-        login.versaoBanco();
-        return login.entra(42, QStringLiteral("BENCH"), kSenha) == app::login::Recusa::Nenhuma;
+        app::login::versaoBanco(dm.Socios);
+        const auto r = app::login::entra(dm.Socios, dm.settings().passwordKey, 42, QStringLiteral("BENCH"), kSenha);
+        if (!r)
+            return false;
+        dm.abreSessao(r->sessao);
+        dm.aparencia = r->aparencia;
+        return true;
     });
     if (!programa.executaLogin()) {
         std::fprintf(stderr, "login_tabs_bench: the login was refused: %s\n", qPrintable(prompts.lastText()));
