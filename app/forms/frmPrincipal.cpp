@@ -104,8 +104,8 @@ void TfPrincipal::showEvent(QShowEvent *event)
         return;
     emExibicao_ = true;
     if (wStado_ == 1) {
-        const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        move(tela.center() - rect().center());
+        const QRect livre = areaLivre();
+        centraHorizontal(livre.y() + (livre.height() - frameGeometry().height()) / 2);
     }
     if (!protegido([this] { FormShow(); }))
         PageControl1Change(ui->PageControl1->currentIndex()); // the restrictions stand all the same
