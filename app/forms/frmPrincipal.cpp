@@ -56,6 +56,9 @@ TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfPr
 
 TfPrincipal::~TfPrincipal()
 {
+    // The pages go with the window's children, after its own state: no
+    // change of tab reaches the tab rule then.
+    disconnect(ui->PageControl1, nullptr, this, nullptr);
     // The worker must be gone before the data module is.
     tarefa_.para();
     delete ui;
