@@ -201,8 +201,9 @@ void TDM::gravaLog(const QString &codstr, int user, const QString &acao, const Q
     app::gravaLog(Socios, codstr, user, acao, modulo, dados);
 }
 
-void TDM::abreSessao(const Sessao &s)
+void TDM::abreSessao(const Sessao &s, int aparenciaDoUsuario)
 {
+    aparencia = aparenciaDoUsuario;
     codStr = s.codStr;
     codReg = s.codReg;
     sindicato = s.sindicato;

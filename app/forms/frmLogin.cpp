@@ -177,8 +177,7 @@ void TfLogin::Button1Click()
             prompt().message(r.mensagem());
             return;
         }
-        DM->abreSessao(r->sessao);
-        DM->aparencia = r->aparencia;
+        DM->abreSessao(r->sessao, r->aparencia);
         aplicaEstilo(r->aparencia);
         if (chave_) {
             chave_->writeString(QStringLiteral("STR"), QString::number(indice));

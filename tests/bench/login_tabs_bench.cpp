@@ -161,8 +161,7 @@ int main(int argc, char **argv)
         const auto r = app::login::entra(dm.Socios, dm.settings().passwordKey, 42, QStringLiteral("BENCH"), kSenha);
         if (!r)
             return false;
-        dm.abreSessao(r->sessao);
-        dm.aparencia = r->aparencia;
+        dm.abreSessao(r->sessao, r->aparencia);
         return true;
     });
     if (!programa.executaLogin()) {
