@@ -4,6 +4,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qrv::members {
@@ -139,6 +140,17 @@ int recalculaNaPartida(db::Connection &c, const QString &codStr, int tolerancia,
         ++lotes;
     }
     return lotes;
+}
+
+std::function<void(db::Connection &, const std::atomic<bool> &)> tarefaDaPartida(QString codStr, int tolerancia)
+{
+    return [codStr = std::move(codStr), tolerancia](db::Connection &c, const std::atomic<bool> &parar) {
+        try {
+            recalculaNaPartida(c, codStr, tolerancia, parar);
+        } catch (const db::Error &) {
+            // Ends quietly; what was stored stays.
+        }
+    };
 }
 
 void recalculaNaPartidaDeUmaVez(db::Connection &c, const QString &codStr, int tolerancia)

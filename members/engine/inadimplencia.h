@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace qrv::members {
 
@@ -75,6 +76,13 @@ void atualizaInadimplentes(db::Connection &c, const QString &codStr, int toleran
 // reaches the caller. Returns the number of batches run.
 int recalculaNaPartida(db::Connection &c, const QString &codStr, int tolerancia,
                        const std::atomic<bool> &parar, int tamanhoLote = 500);
+
+// The start-up task's job over its own connection, with the union and the
+// tolerance taken before the task starts. It shows nothing and writes no
+// log row; a refused statement ends it silently, with the flags written so
+// far kept. A lost link is the data module's question: "Sim" runs the cut-off
+// batch again, "Não" ends the job (and the data module closes the window).
+std::function<void(db::Connection &, const std::atomic<bool> &)> tarefaDaPartida(QString codStr, int tolerancia);
 
 // The same in one statement, for comparison (benchmark and tests).
 void recalculaNaPartidaDeUmaVez(db::Connection &c, const QString &codStr, int tolerancia);
