@@ -59,14 +59,13 @@ Money efeitoNoCaixa(int tipoPag, int retificador, Money total)
     return tipoPag == int(Forma::Dinheiro) && retificador == 0 ? total : Money();
 }
 
-void lancaCaixa(db::Connection &c, const QString &codStr, Money variacao, const QDate &data, const QDate &hoje)
+// A change of the balance by `variacao` from `data` on (nothing for 0).
+void moveCaixa(db::Connection &c, const QString &codStr, Money variacao, const QDate &data)
 {
     if (variacao.isZero())
         return;
-    app::levaSaldoAte(c, codStr, hoje);
     const QString tipo = variacao.isNegative() ? QStringLiteral("D") : QStringLiteral("C");
-    const Money valor = variacao.isNegative() ? -variacao : variacao;
-    if (app::lancaNoSaldo(c, codStr, tipo, valor, data) == 0)
+    if (app::lancaCaixa(c, codStr, tipo, variacao.isNegative() ? -variacao : variacao, data) == 0)
         throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
 }
 
@@ -172,8 +171,7 @@ Money valorComDesconto(Money social, const QString &perdesc)
     return Money::fromCents(cents);
 }
 
-Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p,
-                                              const QDate &hoje)
+Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
 {
     if (p.idSocio == 0)
         return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
@@ -200,7 +198,7 @@ Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sess
         return recusa(QString::fromUtf8("Informe a data do pagamento!"));
     const Money efeitoNovo = efeitoNoCaixa(int(p.forma), g.retificador, g.total);
     if (!efeitoNovo.isZero())
-        if (const QString motivo = app::recusaDataCaixa(p.data, hoje); !motivo.isEmpty())
+        if (const QString motivo = app::recusaDataCaixa(p.data, app::hojeNoServidor(c)); !motivo.isEmpty())
             return recusa(motivo);
 
     g.editado = p.reciboEditado != 0;
@@ -294,10 +292,10 @@ Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sess
     // The balance holds what every live receipt put into it.
     const Money efeitoAntigo = g.editado ? efeitoNoCaixa(antigo.tipoPag, antigo.retificador, antigo.total) : Money();
     if (g.editado && antigo.data != p.data) {
-        lancaCaixa(c, s.codStr, -efeitoAntigo, antigo.data, hoje);
-        lancaCaixa(c, s.codStr, efeitoNovo, p.data, hoje);
+        moveCaixa(c, s.codStr, -efeitoAntigo, antigo.data);
+        moveCaixa(c, s.codStr, efeitoNovo, p.data);
     } else {
-        lancaCaixa(c, s.codStr, efeitoNovo - efeitoAntigo, p.data, hoje);
+        moveCaixa(c, s.codStr, efeitoNovo - efeitoAntigo, p.data);
     }
 
     app::gravaLog(c, s, g.editado ? QStringLiteral("Alterou") : QStringLiteral("Cadastrou"),

@@ -97,8 +97,7 @@ struct PagamentoGravado {
 
 // Why the payment cannot be stored as asked, checked before anything is
 // written and again inside the transaction for the paid months.
-Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p,
-                                              const QDate &hoje = QDate::currentDate());
+Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p);
 
 // The receipt of the member's live row (ano, mes), for an edit or a reprint.
 struct ReciboCarregado {

@@ -58,7 +58,7 @@ protected:
     }
     PagamentoGravado paga(const PedidoPagamento &p, db::Connection *c = nullptr)
     {
-        const auto r = cadastraPagamento(c ? *c : *conn, sessao, p, hoje);
+        const auto r = cadastraPagamento(c ? *c : *conn, sessao, p);
         EXPECT_TRUE(r.ok()) << r.mensagem().toStdString();
         return r.ok() ? *r : PagamentoGravado{};
     }
@@ -134,7 +134,7 @@ TEST_F(PagamentoTest, RefusalsLeaveRowsNumberCashAndLog)
         {[&] { auto p = meses2024({7}); p.idSocio = 0; return p; }(), "Selecione um sócio primeiro!"},
     };
     for (const auto &c : casos) {
-        const auto r = cadastraPagamento(*conn, sessao, c.p, hoje);
+        const auto r = cadastraPagamento(*conn, sessao, c.p);
         EXPECT_EQ(r.mensagem(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(estado(), antes);
     }
@@ -148,7 +148,7 @@ TEST_F(PagamentoTest, RefusalsLeaveRowsNumberCashAndLog)
         {intervalo(3, 2024, 4, 2024, "0.00"), "O valor total do recibo não pode ser 0 (zero)!"},
     };
     for (const auto &c : intervalos) {
-        EXPECT_EQ(cadastraPagamento(*conn, sessao, c.p, hoje).mensagem(), QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(cadastraPagamento(*conn, sessao, c.p).mensagem(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(estado(), antes);
     }
 }
@@ -174,7 +174,7 @@ TEST_F(PagamentoTest, FailureAtTheThirdRowStoresNothing)
 {
     const QString antes = estado();
     falhaNaLinha(QStringLiteral("FINANCEIRO"), QStringLiteral("INSERT"), 3);
-    EXPECT_THROW((void)cadastraPagamento(*conn, sessao, meses2024({1, 2, 3, 4}), hoje), db::Error);
+    EXPECT_THROW((void)cadastraPagamento(*conn, sessao, meses2024({1, 2, 3, 4})), db::Error);
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(flag(membro), 5);
 }
@@ -201,7 +201,7 @@ TEST_F(PagamentoTest, EightWorkstationsGetDistinctConsecutiveNumbers)
                 p.mensalidade = Money::fromCents(1001 + i);
                 p.data = hoje;
                 try {
-                    const auto r = cadastraPagamento(*conexoes[std::size_t(i)], sessao, p, hoje);
+                    const auto r = cadastraPagamento(*conexoes[std::size_t(i)], sessao, p);
                     numeros[std::size_t(i)] = r.ok() ? r->recibo : -1;
                 } catch (const db::Error &) {
                     ++falhas;
@@ -247,7 +247,7 @@ TEST_F(PagamentoTest, EditKeepsTheNumberAndPostsTheDifference)
     admin().exec(QStringLiteral("UPDATE FINANCEIRO SET deletado = 1 WHERE idSocio = :id"), {{QStringLiteral("id"), membro}});
     const QString antes = estado();
     p.linhasCarregadas = 3;
-    const auto r = cadastraPagamento(*conn, sessao, p, hoje);
+    const auto r = cadastraPagamento(*conn, sessao, p);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod AND deletado = 0")), 0);

@@ -210,8 +210,10 @@ TEST(Output, XlsxHoldsTheTextsInReadingOrder)
 
     // A real spreadsheet application reads it too, where one is installed.
     const auto converted = test::runTool(
-        QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                    QStringLiteral("csv"), QStringLiteral("--outdir"), dir.path(), path});
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"), dir.path(), path});
     if (converted) {
         QFile csv(dir.filePath(QStringLiteral("ficha.csv")));
         ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
