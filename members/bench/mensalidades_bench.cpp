@@ -29,7 +29,7 @@ void geraUniao(db::Connection &admin, int socios)
     // Members joined ten years ago; types 0, 1 and 2 in turn; one in twenty
     // removed. Each pays between 90 and 120 months, so both flags occur.
     admin.execScript(
-        QStringLiteral("SET SESSION cte_max_recursion_depth = 1000000;"
+        QStringLiteral("SET SESSION max_recursive_iterations = 1000000;"
                        "INSERT INTO DADOS (cod, matricula, nome, tipoSocio, status, associacao, nascimento) "
                        "WITH RECURSIVE n AS (SELECT 1 AS k UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
                        "SELECT '0500', k, CONCAT('SOCIO ', k), IF(k %% 7 = 0, 1, IF(k %% 11 = 0, 2, 0)), "
