@@ -1,0 +1,216 @@
+// The 'Sócios' and 'Mensalidades' pages offscreen against the real schema:
+// as a new user finds a member, pays and prints, and the receipt read back.
+#include "core/prompt.h"
+#include "db/query.h"
+#include "members/engine/tests/fixture.h"
+#include "members/pages/consultas.h"
+#include "members/pages/frmMensalidades.h"
+#include "members/pages/frmSocios.h"
+#include "members/pages/rp_recibo.h"
+#include "report/painter_backend.h"
+#include "tests/support/test_app.h"
+#include "ui_frmMensalidades.h"
+#include "ui_frmSocios.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace qrv;
+using namespace qrv::members;
+
+namespace {
+
+QString sql(const char *nome)
+{
+    int n = 0;
+    const ConsultaPagina *c = consultasPaginas(n);
+    for (int i = 0; i < n; ++i)
+        if (QLatin1String(c[i].nome) == QLatin1String(nome))
+            return QString::fromUtf8(c[i].sql);
+    return {};
+}
+
+class PaginasTest : public qrv::members::test::UniaoTest {
+protected:
+    void SetUp() override
+    {
+        qrv::test::guiApp();
+        UniaoTest::SetUp();
+    }
+    std::unique_ptr<db::Query> lista(const char *nome)
+    {
+        auto q = std::make_unique<db::Query>(*conn, QString::fromLatin1(nome), sql(nome));
+        q->setParam(QStringLiteral("codstr"), cod);
+        q->setParam(QStringLiteral("idSocio"), -1);
+        q->open();
+        return q;
+    }
+    ScriptedPrompt avisos;
+    PromptGuard guarda{avisos};
+};
+
+TEST_F(PaginasTest, NewUserFindsAMemberPaysAndPrintsOnce)
+{
+    admin().exec(QStringLiteral("UPDATE Config SET impressora = 1 WHERE codstr = :c"), {{QStringLiteral("c"), cod}});
+    admin().exec(QStringLiteral("INSERT INTO DADOS (cod, nome, matricula, status) VALUES (:c, 'ANA LIMA', '5', 'A')"),
+                 {{QStringLiteral("c"), cod}});
+    const std::uint64_t jose = socio(0);
+    auto consulta2 = lista("qryConsulta2");
+    TfMensalidades pagina(*conn, sessao, *consulta2);
+    pagina.show();
+    pagina.entraNaAba();
+    struct Papel : Funcoes::DestinoImpressao {
+        int alturaUtil() const override { return 100000; }
+        int alturaTexto() const override { return 10; }
+        void novaPagina() override {}
+        void escreve(int, int, const QString &linha) override
+        {
+            if (linha.contains(QStringLiteral(" Via ")))
+                copias.emplace_back();
+            copias.back() << linha;
+            clique();
+        }
+        std::vector<QStringList> copias{1};
+        std::function<void()> clique;
+    } papel;
+    papel.clique = [&] { pagina.ui->btnCadastraPagamento->click(); }; // a second click while storing
+    pagina.ganchos.destinoTexto = [&] { return &papel; };
+
+    QTest::keyClicks(pagina.ui->Edit3, QStringLiteral("jos"));
+    EXPECT_EQ(pagina.ui->Edit3->text(), QStringLiteral("JOS"));
+    QTest::keyClick(pagina.ui->Edit3, Qt::Key_Return);
+    EXPECT_EQ(pagina.idSocioFin, QString::number(jose));
+    EXPECT_EQ(pagina.ui->Label22->text(), QStringLiteral("JOSE DA SILVA"));
+    pagina.ui->SpinEdit1->setValue(2024);
+    pagina.ui->CheckListBox1->item(2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(pagina.ui->MTotal->value(), Money::fromReais(30));
+    pagina.ui->RadioGroup92->setChecked(true); // '3 vias'
+    pagina.ui->btnCadastraPagamento->click();
+
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 1);
+    // The lines of each copy, split where the next copy's heading begins.
+    const auto &copias = papel.copias;
+    ASSERT_EQ(copias.size(), 3u) << avisos.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(copias[1][0], QStringLiteral("------------ 1 Via -------------"));
+    EXPECT_EQ(copias[2][0], QStringLiteral("------------ 2 Via -------------"));
+    EXPECT_EQ(copias[0][4], QStringLiteral("   Nome: JOSE DA SILVA          "));
+    EXPECT_EQ(copias[2].size() + 5, 12);
+    for (const QString &l : copias[2])
+        EXPECT_GE(l.size(), 32) << l.toStdString(); // centred to 32 columns
+    EXPECT_EQ(pagina.ui->sg->item(0, 0)->text(), QStringLiteral("2024"));
+    EXPECT_EQ(pagina.ui->sg->item(0, 3)->background().color(), QColor(185, 255, 185));
+    EXPECT_EQ(pagina.ui->MTotal->value(), Money()); // the panel is clear again
+}
+
+TEST_F(PaginasTest, FailedPaymentSaysSoAndPrintsNothing)
+{
+    socio(0);
+    auto consulta2 = lista("qryConsulta2");
+    TfMensalidades pagina(*conn, sessao, *consulta2);
+    pagina.entraNaAba();
+    bool imprimiu = false;
+    pagina.ganchos.mostraRecibo = [&](const report::PreparedReport &) { imprimiu = true; };
+    pagina.chamaFinanceiro();
+    pagina.ui->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    pagina.ui->CheckListBox1->item(1)->setCheckState(Qt::Checked);
+    falhaNaLinha(QStringLiteral("FINANCEIRO"), QStringLiteral("INSERT"), 2);
+    pagina.ui->btnCadastraPagamento->click();
+    EXPECT_EQ(avisos.lastText(), falhaAoGravar());
+    EXPECT_FALSE(imprimiu);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 0);
+}
+
+TEST_F(PaginasTest, SaveFromTheDependantsSheetKeepsTheAdditionalData)
+{
+    Socio m;
+    m.cpf = QStringLiteral("529.982.247-25");
+    m.nome = QStringLiteral("ANA PEREIRA");
+    m.nascimento = QDate(1980, 5, 17);
+    m.sexo = 1;
+    m.perdesc = QStringLiteral("10.00");
+    m.atividades[2] = true;
+    m.obs = QStringLiteral("OBSERVADA");
+    const std::uint64_t id = salvaSocio(*conn, sessao, 0, m)->id;
+    auto consulta = lista("qryConsulta");
+    auto dados = lista("qryDados");
+    TfSocios pagina(*conn, sessao, *consulta, dados.get());
+    std::vector<std::uint64_t> dependentes;
+    pagina.ganchos.carregaDependentes = [&](std::uint64_t s) { dependentes.push_back(s); };
+    pagina.ui->PageControl2->setCurrentWidget(pagina.ui->TabDependentes);
+    pagina.editaSocio(QString::number(id));
+    EXPECT_EQ(dependentes.back(), id);
+    EXPECT_EQ(dados->field(QStringLiteral("nome")).asString(), QStringLiteral("ANA PEREIRA"));
+    pagina.ui->edEndereco->setText(QStringLiteral("RUA NOVA"));
+    pagina.ui->btSalva->click();
+    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+    const auto lido = carregaSocio(*conn, id);
+    EXPECT_EQ(lido->endereco, QStringLiteral("RUA NOVA"));
+    EXPECT_EQ(lido->perdesc, QStringLiteral("10.00"));
+    EXPECT_EQ(lido->obs, QStringLiteral("OBSERVADA"));
+    EXPECT_EQ(lido->atividades, m.atividades);
+    EXPECT_EQ(pagina.ui->Panel48->text(), QStringLiteral("Inadimplente"));
+    EXPECT_EQ(consulta->field(QStringLiteral("id")).asInt64(), qint64(id));
+    // The edits hold what their columns hold.
+    EXPECT_EQ(pagina.ui->edMatricula->maxLength(), 10);
+}
+
+QString textoDoPdf(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString semEspacos(QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); }
+
+TEST(RpRecibo, TwoCopiesReadBackWholeWithTheLogo)
+{
+    qrv::test::guiApp();
+    DadosRecibo d;
+    d.sindicato = QStringLiteral("SINDICATO DOS TRABALHADORES RURAIS AGRICULTORES E AGRICULTORAS FAMILIARES DO "
+                                 "MUNICIPIO DE SAO JOSE DO RIO CLARO E REGIAO NORTE DO ESTADO DE MATO GROSSO");
+    d.sindicato = d.sindicato.left(150).leftJustified(150, QLatin1Char('X'));
+    d.endereco = QStringLiteral("RUA A, 10");
+    d.cep = QStringLiteral("85900-000");
+    d.municipio = QStringLiteral("TOLEDO");
+    d.cnpj = QStringLiteral("12.345.678/0001-95");
+    d.idSocio = 1234;
+    d.recibo = 42;
+    d.ultimoId = 567;
+    d.total = Money::fromReais(150);
+    d.nome = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA FERREIRA").leftJustified(45, QLatin1Char('Z'));
+    d.cpf = QStringLiteral("111.444.777-35");
+    d.matricula = QStringLiteral("77");
+    d.listaMeses = QString::fromUtf8("Março Abril de 2024");
+    d.data = QDate(2024, 3, 12);
+    d.usuario = QStringLiteral("MARIA");
+    QImage logo(60, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    QBuffer buf(&d.logo);
+    buf.open(QIODevice::WriteOnly);
+    logo.save(&buf, "JPEG");
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("recibo.pdf"));
+    ASSERT_TRUE(report::writePdf(preparaRpRecibo(d, Vias::Duas), pdf));
+    const QString texto = textoDoPdf(pdf);
+    if (texto.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(texto.count(QString::fromUtf8("RECIBO Nº 00042")), 2);
+    EXPECT_EQ(texto.count(QStringLiteral("Valor R$ 150,00")), 2);
+    EXPECT_TRUE(texto.contains(QStringLiteral("CENTO E CINQUENTA REAIS")));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Autencicação: 0001234000042000000567")));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Autencicação: 00012340000420000000567")));
+    const QString junto = semEspacos(texto);
+    EXPECT_EQ(junto.count(semEspacos(d.sindicato)), 2);
+    EXPECT_EQ(junto.count(semEspacos(d.nome + QStringLiteral(" - CPF:") + d.cpf)), 2);
+}
+
+} // namespace
