@@ -13,17 +13,14 @@ namespace qrv::members {
 
 namespace {
 
-class Caixa : public QValidator {
+class Minusculas : public QValidator {
 public:
-    Caixa(bool alta, QObject *parent) : QValidator(parent), alta_(alta) {}
+    using QValidator::QValidator;
     State validate(QString &input, int &) const override
     {
-        input = alta_ ? input.toUpper() : input.toLower();
+        input = input.toLower();
         return Acceptable;
     }
-
-private:
-    bool alta_;
 };
 
 } // namespace
@@ -77,8 +74,7 @@ void pintaPainel(QLabel &painel, const QColor &cor)
     painel.setPalette(p);
 }
 
-void emMaiusculas(QLineEdit &edit) { edit.setValidator(new Caixa(true, &edit)); }
-void emMinusculas(QLineEdit &edit) { edit.setValidator(new Caixa(false, &edit)); }
+void emMinusculas(QLineEdit &edit) { edit.setValidator(new Minusculas(&edit)); }
 
 void limitaMemo(QPlainTextEdit &memo, int maximo)
 {

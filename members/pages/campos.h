@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers of the member and dues pages' controls: radio groups read as
 // an item index, date edits that may be empty, the status panel's colour and
-// the case and length limits of the edits.
+// the lower case and length limits of the edits.
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -37,8 +37,7 @@ QDate leData(const QLineEdit &edit);
 
 void pintaPainel(QLabel &painel, const QColor &cor);
 
-// Whatever is typed becomes upper (or lower) case.
-void emMaiusculas(QLineEdit &edit);
+// Whatever is typed becomes lower case (e-mail addresses).
 void emMinusculas(QLineEdit &edit);
 // A memo that holds at most `maximo` characters.
 void limitaMemo(QPlainTextEdit &memo, int maximo);

@@ -1,15 +1,13 @@
 #pragma once
-// The statements of the member and dues pages' named queries.
-#include <QString>
+// Refreshes a named query of the data module when it is open.
+#include "app/dm/frmDM.h"
 
 namespace qrv::members {
 
-struct ConsultaPagina {
-    const char *nome;
-    const char *sql;
-};
-
-// qryConsulta, qryDados, qryConsulta2, qryFinanceiro.
-const ConsultaPagina *consultasPaginas(int &quantas);
+inline void atualizaSeAberta(const char *nome)
+{
+    if (db::Query *q = app::DM->query(QString::fromLatin1(nome)); q && q->isActive())
+        q->refresh();
+}
 
 } // namespace qrv::members

@@ -1,16 +1,17 @@
 // The 'Sócios' and 'Mensalidades' pages offscreen against the real schema:
 // as a new user finds a member, pays and prints, and the receipt read back.
+#include "app/abas/contexto.h"
+#include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "db/query.h"
 #include "members/engine/tests/fixture.h"
-#include "members/pages/consultas.h"
-#include "members/pages/frmMensalidades.h"
-#include "members/pages/frmSocios.h"
+#include "members/pages/pagina_mensalidades.h"
+#include "members/pages/pagina_socios.h"
 #include "members/pages/rp_recibo.h"
 #include "report/painter_backend.h"
 #include "tests/support/test_app.h"
-#include "ui_frmMensalidades.h"
-#include "ui_frmSocios.h"
+#include "ui_pagMensalidades.h"
+#include "ui_pagSocios.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -25,31 +26,26 @@ using namespace qrv::members;
 
 namespace {
 
-QString sql(const char *nome)
-{
-    int n = 0;
-    const ConsultaPagina *c = consultasPaginas(n);
-    for (int i = 0; i < n; ++i)
-        if (QLatin1String(c[i].nome) == QLatin1String(nome))
-            return QString::fromUtf8(c[i].sql);
-    return {};
-}
-
 class PaginasTest : public qrv::members::test::UniaoTest {
 protected:
     void SetUp() override
     {
         qrv::test::guiApp();
         UniaoTest::SetUp();
+        MachineSettings settings = qrv::test::sharedServer().machineSettings();
+        settings.dbSocket.clear();
+        dm = std::make_unique<app::TDM>(settings, false);
+        dm->Socios.setParams(qrv::test::sharedServer().appParams());
+        dm->Socios.connect();
+        dm->codStr = cod;
+        dm->usa = sessao.usa;
+        dm->nomeUsr = sessao.nomeUsr;
     }
-    std::unique_ptr<db::Query> lista(const char *nome)
-    {
-        auto q = std::make_unique<db::Query>(*conn, QString::fromLatin1(nome), sql(nome));
-        q->setParam(QStringLiteral("codstr"), cod);
-        q->setParam(QStringLiteral("idSocio"), -1);
-        q->open();
-        return q;
-    }
+    // The data module's lists, opened as after the login.
+    void abre() { dm->abreConsultas(); }
+    db::Query &q(const char *nome) { return *dm->query(QString::fromLatin1(nome)); }
+    std::unique_ptr<app::TDM> dm;
+    app::Contexto ctx;
     ScriptedPrompt avisos;
     PromptGuard guarda{avisos};
 };
@@ -60,8 +56,8 @@ TEST_F(PaginasTest, NewUserFindsAMemberPaysAndPrintsOnce)
     admin().exec(QStringLiteral("INSERT INTO DADOS (cod, nome, matricula, status) VALUES (:c, 'ANA LIMA', '5', 'A')"),
                  {{QStringLiteral("c"), cod}});
     const std::uint64_t jose = socio(0);
-    auto consulta2 = lista("qryConsulta2");
-    TfMensalidades pagina(*conn, sessao, *consulta2);
+    abre();
+    PaginaMensalidades pagina(ctx);
     pagina.show();
     pagina.entraNaAba();
     struct Papel : Funcoes::DestinoImpressao {
@@ -84,7 +80,7 @@ TEST_F(PaginasTest, NewUserFindsAMemberPaysAndPrintsOnce)
     QTest::keyClicks(pagina.ui->Edit3, QStringLiteral("jos"));
     EXPECT_EQ(pagina.ui->Edit3->text(), QStringLiteral("JOS"));
     QTest::keyClick(pagina.ui->Edit3, Qt::Key_Return);
-    EXPECT_EQ(pagina.idSocioFin, QString::number(jose));
+    EXPECT_EQ(ctx.idSocioFin(), QString::number(jose));
     EXPECT_EQ(pagina.ui->Label22->text(), QStringLiteral("JOSE DA SILVA"));
     pagina.ui->SpinEdit1->setValue(2024);
     pagina.ui->CheckListBox1->item(2)->setCheckState(Qt::Checked);
@@ -110,8 +106,8 @@ TEST_F(PaginasTest, NewUserFindsAMemberPaysAndPrintsOnce)
 TEST_F(PaginasTest, FailedPaymentSaysSoAndPrintsNothing)
 {
     socio(0);
-    auto consulta2 = lista("qryConsulta2");
-    TfMensalidades pagina(*conn, sessao, *consulta2);
+    abre();
+    PaginaMensalidades pagina(ctx);
     pagina.entraNaAba();
     bool imprimiu = false;
     pagina.ganchos.mostraRecibo = [&](const report::PreparedReport &) { imprimiu = true; };
@@ -136,15 +132,14 @@ TEST_F(PaginasTest, SaveFromTheDependantsSheetKeepsTheAdditionalData)
     m.atividades[2] = true;
     m.obs = QStringLiteral("OBSERVADA");
     const std::uint64_t id = salvaSocio(*conn, sessao, 0, m)->id;
-    auto consulta = lista("qryConsulta");
-    auto dados = lista("qryDados");
-    TfSocios pagina(*conn, sessao, *consulta, dados.get());
+    abre();
+    PaginaSocios pagina(ctx);
     std::vector<std::uint64_t> dependentes;
     pagina.ganchos.carregaDependentes = [&](std::uint64_t s) { dependentes.push_back(s); };
     pagina.ui->PageControl2->setCurrentWidget(pagina.ui->TabDependentes);
     pagina.editaSocio(QString::number(id));
     EXPECT_EQ(dependentes.back(), id);
-    EXPECT_EQ(dados->field(QStringLiteral("nome")).asString(), QStringLiteral("ANA PEREIRA"));
+    EXPECT_EQ(q("qryDados").field(QStringLiteral("nome")).asString(), QStringLiteral("ANA PEREIRA"));
     pagina.ui->edEndereco->setText(QStringLiteral("RUA NOVA"));
     pagina.ui->btSalva->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
@@ -154,7 +149,7 @@ TEST_F(PaginasTest, SaveFromTheDependantsSheetKeepsTheAdditionalData)
     EXPECT_EQ(lido->obs, QStringLiteral("OBSERVADA"));
     EXPECT_EQ(lido->atividades, m.atividades);
     EXPECT_EQ(pagina.ui->Panel48->text(), QStringLiteral("Inadimplente"));
-    EXPECT_EQ(consulta->field(QStringLiteral("id")).asInt64(), qint64(id));
+    EXPECT_EQ(q("qryConsulta").field(QStringLiteral("id")).asInt64(), qint64(id));
     // The edits hold what their columns hold.
     EXPECT_EQ(pagina.ui->edMatricula->maxLength(), 10);
 }

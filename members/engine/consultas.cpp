@@ -1,0 +1,71 @@
+#include "members/engine/consultas.h"
+
+namespace qrv::members {
+
+// The member register, its details and lists.
+const std::vector<app::QueryDef> &consultasSocios()
+{
+    static const std::vector<app::QueryDef> defs = {
+        {"qryConsulta", "dtaConsulta",
+         "SELECT id, nome, cpf, matricula, ci, inadimplente FROM DADOS WHERE cod = :codstr AND status = 'A' "
+         "ORDER BY nome"},
+        {"qryDados", "",
+         "SELECT DADOS.*, CONJUGE.id AS id_1, CONJUGE.nome AS nome_1, CONJUGE.ci AS ci_1, CONJUGE.cpf AS cpf_1, "
+         "CONJUGE.nascimento AS nascimento_1, CONJUGE.atividade AS atividade_1, CONJUGE.idSocio, CONJUGE.dependente "
+         "FROM DADOS LEFT JOIN CONJUGE ON CONJUGE.idSocio = DADOS.id WHERE DADOS.id = :idSocio"},
+        {"qryDependentes", "dtsDependentes", ""},
+        {"qryPosses", "dtsPosses", ""},
+        {"qryCriacoes", "dtsCriacoes", ""},
+        {"qryPropriedades", "dtsPropriedades", ""},
+        {"qryOcupacao", "dtsOcupacao", ""},
+        {"qryAnexosF", "", ""},
+        {"qryAnexos", "dtsAnexos", ""},
+        {"qryServicos", "dtsServicos", ""},
+        {"qryTipoServicos", "dtsTipoServicos", ""},
+        {"qryFunc", "dtsColabora", ""},
+        {"qryAnexosFunc", "drsAnexosFunc", ""},
+        {"qryIncSorteio", "", ""},
+        {"qryListaS", "", ""},
+        {"qryListaF", "", ""},
+        {"Q1", "", "", {}, true},
+        {"Q2", "", "", {}, true},
+    };
+    return defs;
+}
+
+// The dues.
+const std::vector<app::QueryDef> &consultasMensalidades()
+{
+    static const std::vector<app::QueryDef> defs = {
+        {"qryConsulta2", "dtaConsulta2",
+         "SELECT id, nome, cpf, matricula, perdesc, endereco, localidade FROM DADOS WHERE cod = :codstr "
+         "AND status = 'A' ORDER BY nome"},
+        {"qryFinanceiro", "", "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes"},
+        {"qryHistoricoDeleteMensa", "dtsHistoricoDeleteMensa", "", {{"tipo", "0"}, {"socio", "%"}}},
+    };
+    return defs;
+}
+
+// The member reports.
+const std::vector<app::QueryDef> &consultasRelatorios()
+{
+    static const std::vector<app::QueryDef> defs = {
+        {"qryConsulta3", "dtaConsulta3", ""},
+        {"rpPrincipais", "", ""},
+        {"rpAdicionais", "", ""},
+        {"rpConjuge", "", ""},
+        {"rpPosses", "", ""},
+        {"rpCriacoes", "", ""},
+        {"rpPropriedades", "", ""},
+        {"rpOcupacao", "", ""},
+        {"rpDependentes", "", ""},
+        {"rpFinanceiro", "", ""},
+        {"rpLista", "", ""},
+        {"qryExclui", "dtsExclui", ""},
+        {"rpListaExlui", "", ""},
+        {"qryListaC", "", ""},
+    };
+    return defs;
+}
+
+} // namespace qrv::members
