@@ -1,6 +1,7 @@
 #include "members/pages/pagina_mensalidades.h"
 
 #include "app/abas/contexto.h"
+#include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
 #include "app/funcoes/enche_contas.h"
 #include "app/funcoes/impressao_recibo.h"
@@ -254,6 +255,15 @@ void PaginaMensalidades::limpaGrade(QTableWidget &grade)
 
 void PaginaMensalidades::montaFinanceiro()
 {
+    // The data module's dues rows follow the chosen member (the deletion and
+    // the record sheet read them).
+    if (db::Query *fin = DM->query(QStringLiteral("qryFinanceiro"))) {
+        fin->setParam(QStringLiteral("socio"), idSocioFin().toLongLong());
+        if (fin->isActive())
+            fin->refresh();
+        else
+            fin->open();
+    }
     limpaGrade(*ui->sg);
     const auto grade = gradeMensalidades(mensalidadesDoSocio(conn_, idSocioFin().toULongLong()), config_.pagManual);
     ui->sg->setRowCount(std::max<int>(1, int(grade.size())));
@@ -377,8 +387,7 @@ void PaginaMensalidades::btnCadastraPagamentoClick()
         return;
     }
     recibo = r->recibo;
-    if (ganchos.pagamentoGravado)
-        ganchos.pagamentoGravado();
+    app::mostraCaixa();
     montaFinanceiro();
     imprime(*r, p);
     limpaFin();

@@ -35,7 +35,6 @@ struct GanchosMensalidades {
     std::function<void(std::uint64_t)> historicoExcluidos;        // the deleted receipts' sheet of a member
     std::function<Funcoes::DestinoImpressao *()> destinoTexto;     // the receipt printer's page
     std::function<void(const report::PreparedReport &)> mostraRecibo; // rpRecibo, prepared
-    std::function<void()> pagamentoGravado;                        // the cash panel and the lists to refresh
 };
 
 class PaginaMensalidades : public QWidget {

@@ -357,10 +357,9 @@ void PaginaSocios::btSalvaClick()
         ganchos.dependentesMudaram();
     if (ganchos.salvaFoto)
         ganchos.salvaFoto(r->id);
-    if (consulta_.isActive())
-        consulta_.refresh();
-    if (ganchos.socioSalvo)
-        ganchos.socioSalvo();
+    atualizaSeAberta("qryConsulta");
+    atualizaSeAberta("qryConsulta2");
+    atualizaSeAberta("qryConsulta3");
     abreDados();
     cpfGuardado_ = carregaSocio(conn_, r->id).value_or(Socio{}).cpf;
     busca_->localizaId(r->id);

@@ -40,7 +40,6 @@ struct GanchosSocios {
     std::function<void(std::uint64_t)> termo;
     std::function<void(std::uint64_t)> pedeCartao;
     std::function<void()> dependentesMudaram;                    // the spouse's mirror dependant came or went
-    std::function<void()> socioSalvo;                            // the other member lists to refresh
 };
 
 // The start-up task's job: runs on its own thread over the given connection.

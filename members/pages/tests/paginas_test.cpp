@@ -2,6 +2,7 @@
 // as a new user finds a member, pays and prints, and the receipt read back.
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/shell/tarefa_inicial.h"
 #include "core/prompt.h"
 #include "db/query.h"
 #include "members/engine/tests/fixture.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 
 using namespace qrv;
 using namespace qrv::members;
@@ -206,6 +208,47 @@ TEST(RpRecibo, TwoCopiesReadBackWholeWithTheLogo)
     const QString junto = semEspacos(texto);
     EXPECT_EQ(junto.count(semEspacos(d.sindicato)), 2);
     EXPECT_EQ(junto.count(semEspacos(d.nome + QStringLiteral(" - CPF:") + d.cpf)), 2);
+}
+
+} // namespace
+
+namespace {
+
+class TarefaTest : public PaginasTest {};
+
+TEST_F(TarefaTest, StartUpRecountEndsPromptlyWhenStoppedAndIsRightWhenLeftToEnd)
+{
+    admin().execScript(QStringLiteral(
+        "SET SESSION max_recursive_iterations = 100000;"
+        "INSERT INTO DADOS (cod, nome, tipoSocio, status, associacao, inadimplente) "
+        "WITH RECURSIVE n AS (SELECT 1 AS k UNION ALL SELECT k + 1 FROM n WHERE k < 30000) "
+        "SELECT '%1', CONCAT('SOCIO ', k), k %% 3, 'A', DATE_SUB(CURDATE(), INTERVAL 5 MONTH), 7 FROM n;")
+                           .arg(cod)
+                           .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    abre();
+    PaginaSocios pagina(ctx);
+    pagina.registro().exibe();
+    {
+        app::TarefaInicial tarefa;
+        tarefa.setJob(pagina.tarefaInicial());
+        tarefa.inicia(*dm);
+        ASSERT_TRUE(qrv::test::espera([&] { return conta(QStringLiteral(
+                                                 "SELECT COUNT(*) FROM DADOS WHERE cod = :cod AND inadimplente = 0")) > 0; },
+                                      10000));
+        const auto inicio = std::chrono::steady_clock::now();
+        tarefa.para();
+        EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(1000));
+        EXPECT_GT(conta(QStringLiteral("SELECT COUNT(*) FROM DADOS WHERE cod = :cod AND tipoSocio = 0 AND inadimplente = 7")),
+                  0) << "the walk was not stopped midway";
+    }
+    app::TarefaInicial tarefa;
+    tarefa.setJob(pagina.tarefaInicial());
+    tarefa.inicia(*dm);
+    ASSERT_TRUE(qrv::test::espera([&] { return !tarefa.emExecucao(); }, 60000));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DADOS WHERE cod = :cod AND tipoSocio = 0 AND inadimplente <> 0")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DADOS WHERE cod = :cod AND tipoSocio <> 0 AND inadimplente <> 7")), 0);
+    EXPECT_TRUE(avisos.messages.isEmpty());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Log WHERE codstr = :cod")), 0);
 }
 
 } // namespace
