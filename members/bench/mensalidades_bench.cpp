@@ -75,7 +75,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int socios = argc > 1 ? std::atoi(argv[1]) : 10000;
     test::TestServer server;
-    db::Connection &admin = server.admin();
+    // Generating a million rows takes longer than a workstation waits.
+    db::ConnectionParams geral = server.adminParams();
+    geral.readTimeoutSeconds = 900;
+    db::Connection admin;
+    admin.setParams(geral);
+    admin.connect();
     std::printf("gerando %d sócios com dez anos de mensalidades...\n", socios);
     const double geracao = mede([&] { geraUniao(admin, socios); });
     std::printf("  %lld linhas de mensalidade em %.0f ms\n",
