@@ -252,3 +252,37 @@ TEST_F(TarefaTest, StartUpRecountEndsPromptlyWhenStoppedAndIsRightWhenLeftToEnd)
 }
 
 } // namespace
+
+namespace {
+
+// Last in the program: it stops the test server and starts it again.
+TEST_F(TarefaTest, ZLostLinkAnsweredNoEndsTheRecountAndClosesTheWindow)
+{
+    admin().execScript(QStringLiteral(
+        "SET SESSION max_recursive_iterations = 100000;"
+        "INSERT INTO DADOS (cod, nome, tipoSocio, status, associacao, inadimplente) "
+        "WITH RECURSIVE n AS (SELECT 1 AS k UNION ALL SELECT k + 1 FROM n WHERE k < 30000) "
+        "SELECT '%1', CONCAT('SOCIO ', k), 0, 'A', DATE_SUB(CURDATE(), INTERVAL 5 MONTH), 7 FROM n;")
+                           .arg(cod));
+    abre();
+    PaginaSocios pagina(ctx);
+    pagina.registro().exibe();
+    bool fechou = false;
+    dm->setTerminateAction([&] { fechou = true; });
+    app::TarefaInicial tarefa;
+    tarefa.setJob(pagina.tarefaInicial());
+    tarefa.inicia(*dm);
+    ASSERT_TRUE(qrv::test::espera(
+        [&] { return conta(QStringLiteral("SELECT COUNT(*) FROM DADOS WHERE cod = :cod AND inadimplente = 0")) > 0; },
+        10000));
+    qrv::test::sharedServer().kill(); // and started again
+    // The question comes to this thread; the scripted answer is "Não".
+    EXPECT_TRUE(qrv::test::espera([&] { return !tarefa.emExecucao(); }, 20000));
+    tarefa.para();
+    EXPECT_FALSE(avisos.questions.isEmpty());
+    EXPECT_TRUE(fechou);
+    admin().disconnect();
+    admin().connect();
+}
+
+} // namespace
