@@ -1,9 +1,6 @@
 // The data module against the real schema.
-#include "tests/support/test_app.h"
 #include "app/dm/catalogue.h"
-#include "app/dm/frmDM.h"
-#include "core/prompt.h"
-#include "tests/support/test_server.h"
+#include "tests/support/dm_fixture.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -17,29 +14,19 @@ using qrv::test::sharedServer;
 
 namespace {
 
-QCoreApplication &coreApp()
-{
-    static auto &a = qrv::test::coreApp();
-    return a;
-}
+using qrv::test::coreApp;
 
-class DmTest : public ::testing::Test {
+class DmTest : public qrv::test::DmFixture {
 protected:
     void SetUp() override
     {
-        coreApp();
-        settings = sharedServer().machineSettings();
-        settings.dbSocket.clear();
-        dm = std::make_unique<TDM>(settings, false);
-        dm->Socios.setParams(sharedServer().appParams());
-        dm->Socios.connect();
+        DmFixture::SetUp();
+        criaDM();
         dm->codStr = QStringLiteral("0042");
         sharedServer().exec(QStringLiteral("DELETE FROM SOCIOS2.Log; DELETE FROM SOCIOS2.Config WHERE codstr IN ('0042','0043');"
                                            "INSERT INTO SOCIOS2.Config (codstr, nome, reciboS, reciboE) VALUES "
                                            "('0042', 'STR A', 1, 1), ('0043', 'STR B', 500, 7);"));
     }
-    MachineSettings settings;
-    std::unique_ptr<TDM> dm;
 };
 
 } // namespace
@@ -64,6 +51,33 @@ TEST_F(DmTest, EveryWrittenQueryOpensAgainstTheSchema)
     EXPECT_NE(dm->dataSource(QStringLiteral("dtsUsuarios")), nullptr);
     EXPECT_NE(dm->memTable(QStringLiteral("mtProdutosE")), nullptr);
     EXPECT_EQ(dm->query(QStringLiteral("relLog"))->param(QStringLiteral("modulo")).debugText(), QStringLiteral("%"));
+}
+
+TEST_F(DmTest, TwoViewsOnOneDataSourceShowTheirOwnColumnsOfTheSameRows)
+{
+    QObject dono;
+    db::DataSetModel *grade = dm->view(QStringLiteral("dtsUsuarios"), &dono);
+    db::DataSetModel *lista = dm->view(QStringLiteral("dtsUsuarios"), &dono);
+    ASSERT_TRUE(grade && lista);
+    EXPECT_NE(grade, lista);
+    EXPECT_EQ(dm->view(QStringLiteral("dtsNenhum"), &dono), nullptr);
+    grade->setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), {}}, {QStringLiteral("master"), QStringLiteral("Master"), {}}});
+    lista->setColumns({{QStringLiteral("nome"), QStringLiteral("Usuário"), {}}});
+    sharedServer().exec(QStringLiteral("DELETE FROM SOCIOS2.Usa WHERE codStr = '0042';"
+                                       "INSERT INTO SOCIOS2.Usa (codStr, nome, master) VALUES ('0042', 'ANA', 1), ('0042', 'BIA', 0);"));
+    db::Query *usuarios = dm->query(QStringLiteral("qryUsuarios"));
+    usuarios->setParam(QStringLiteral("codStr"), QStringLiteral("0042"));
+    usuarios->open();
+    EXPECT_EQ(grade->columnCount(), 2);
+    EXPECT_EQ(lista->columnCount(), 1);
+    EXPECT_EQ(grade->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    EXPECT_EQ(lista->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
+    for (db::DataSetModel *m : {grade, lista}) {
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(m->data(m->index(1, 0)).toString(), QStringLiteral("BIA"));
+    }
+    // The shared data source keeps every field.
+    EXPECT_GT(dm->dataSource(QStringLiteral("dtsUsuarios"))->columnCount(), 2);
 }
 
 TEST_F(DmTest, GravaLogCutsTheDataTextAndLeavesTheLogViewUnread)
