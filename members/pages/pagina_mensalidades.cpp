@@ -94,6 +94,7 @@ PaginaMensalidades::PaginaMensalidades(app::Contexto &ctx, QWidget *parent)
     for (const char *t : titulos)
         cab << QString::fromLatin1(t);
     ui->sg->setHorizontalHeaderLabels(cab);
+    ui->sg->horizontalHeader()->setDefaultSectionSize(64);
     connect(ui->sg, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
         selRow = row;
         selCol = col;
