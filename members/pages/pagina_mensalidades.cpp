@@ -46,6 +46,7 @@ PaginaMensalidades::PaginaMensalidades(app::Contexto &ctx, QWidget *parent)
     // After the union's values are saved: the value edit and the entry panel.
     connect(&ctx_, &app::Contexto::valoresGravados, this, [this](Money social) {
         app::protegido([&] {
+            config_ = configMensalidade(conn_, ctx_.sessao().codStr);
             copiaMensalidade(social);
             limpaFin();
         });

@@ -123,15 +123,23 @@ void PaginaSocios::entraSocios()
 // The union and the tolerance, taken at the showing, before the task starts.
 void PaginaSocios::preparaTarefaInicial()
 {
+    const int tolerancia = toleranciaMeses(conn_, DM->codStr);
+    const std::lock_guard<std::mutex> trava(tarefa_->m);
     tarefa_->codStr = DM->codStr;
-    tarefa_->tolerancia = toleranciaMeses(conn_, DM->codStr);
+    tarefa_->tolerancia = tolerancia;
 }
 
 TarefaDaPartida PaginaSocios::tarefaInicial() const
 {
-    // The task's thread reads them only after it was started.
-    return [p = tarefa_](db::Connection &c, const std::atomic<bool> &parar) {
-        tarefaDaPartida(p->codStr, p->tolerancia)(c, parar);
+        return [p = tarefa_](db::Connection &c, const std::atomic<bool> &parar) {
+        QString codStr;
+        int tolerancia = 0;
+        {
+            const std::lock_guard<std::mutex> trava(p->m);
+            codStr = p->codStr;
+            tolerancia = p->tolerancia;
+        }
+        tarefaDaPartida(codStr, tolerancia)(c, parar);
     };
 }
 

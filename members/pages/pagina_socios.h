@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace Ui {
 class PaginaSocios;
@@ -106,6 +107,7 @@ private:
     QString cpfGuardado_;
     bool salvando_ = false;
     struct ParametrosTarefa {
+        std::mutex m; // a showing may come while an earlier task starts
         QString codStr;
         int tolerancia = 2;
     };
