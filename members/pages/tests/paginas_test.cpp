@@ -123,6 +123,36 @@ TEST_F(PaginasTest, FailedPaymentSaysSoAndPrintsNothing)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 0);
 }
 
+TEST_F(PaginasTest, DoubleClickLoadsTheReceiptAndTheSaveAsksFirst)
+{
+    socio(0);
+    abre();
+    PaginaMensalidades pagina(ctx);
+    pagina.entraNaAba();
+    pagina.ui->RadioGroup93->setChecked(true); // 'Não imprimir'
+    pagina.ui->CheckBox26->setChecked(true);
+    pagina.chamaFinanceiro();
+    pagina.ui->SpinEdit1->setValue(2024);
+    pagina.ui->CheckListBox1->item(3)->setCheckState(Qt::Checked);
+    pagina.ui->btnCadastraPagamento->click();
+    ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 1);
+
+    pagina.ui->sg->setCurrentCell(0, 4);
+    pagina.sgDblClick();
+    EXPECT_EQ(pagina.editandoFin, 1);
+    EXPECT_EQ(pagina.ui->btnCadastraPagamento->text(), QStringLiteral("Alterar/Reimprimir"));
+    EXPECT_EQ(pagina.ui->Label79->text(), QStringLiteral("Editando Recibo: 1"));
+    EXPECT_EQ(pagina.ui->MTotal->value(), Money::fromReais(30));
+    pagina.ui->CheckListBox1->item(4)->setCheckState(Qt::Checked);
+    avisos.answerNext(Answer::Yes);
+    pagina.ui->btnCadastraPagamento->click();
+    EXPECT_EQ(avisos.questions.value(0), perguntaEdicao(1));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod AND agrupador = 1")), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT acao FROM Log WHERE codstr = :cod ORDER BY id DESC LIMIT 1")).toString(),
+              QStringLiteral("Alterou"));
+    EXPECT_EQ(pagina.editandoFin, 0);
+}
+
 TEST_F(PaginasTest, SaveFromTheDependantsSheetKeepsTheAdditionalData)
 {
     Socio m;
