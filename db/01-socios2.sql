@@ -507,6 +507,7 @@ CREATE TABLE `Recibos` (
   `data`        DATETIME      NOT NULL,     -- written as a date
   `valor`       DECIMAL(10,2) NOT NULL,
   `status`      INT           NOT NULL DEFAULT 0,   -- 1 deleted
+  `dataQuitacao` DATE         NULL DEFAULT NULL,    -- day an accumulated receipt was settled
   PRIMARY KEY (`id`),
   KEY `ix_recibos_number` (`codStr`, `status`, `tipo`, `nRecibo`),
   KEY `ix_recibos_date` (`codStr`, `tipo`, `data`),

@@ -2,10 +2,10 @@
 // gates of 'Entrar', the version gate, the server link and the
 // server-settings mode.
 #include "tests/support/test_app.h"
-#include "app/estilos.h"
+#include "app/funcoes/estilos.h"
 #include "app/forms/frmLogin.h"
 #include "app/forms/frmPrincipal.h"
-#include "app/tests/login/login_fixture.h"
+#include "tests/support/login_fixture.h"
 #include "app/programa.h"
 #include "ui_frmLogin.h"
 

@@ -1,6 +1,6 @@
 // The entry counter, the showing once per real showing, the exit, and the
 // start-up task's thread.
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include <QShowEvent>
 #include <QThread>
@@ -72,7 +72,7 @@ TEST_F(Shell, TheExitTabClosesTheWindowAndRecordsTheExit)
 {
     TfPrincipal &jan = mostra();
     ASSERT_TRUE(jan.isVisible());
-    jan.ui->PageControl1->setCurrentWidget(jan.ui->TabSheet7);
+    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet7"));
     EXPECT_FALSE(jan.isVisible());
     EXPECT_TRUE(valor(QStringLiteral("SELECT saida FROM SOCIOS2.CONTROLE WHERE codstr = :c")).isValid());
     EXPECT_EQ(logs(QStringLiteral("Saiu do sistema")), 1);

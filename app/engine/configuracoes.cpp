@@ -1,0 +1,160 @@
+#include "app/engine/configuracoes.h"
+
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/transaction.h"
+
+namespace qrv::app {
+
+namespace {
+
+// Thrown inside the transaction to undo it when a counter has moved.
+struct ContadorMovido {};
+
+// The server's codes for a duplicate key.
+constexpr unsigned kChaveDuplicada = 1062;
+constexpr unsigned kChaveDuplicadaComNome = 1586;
+
+bool chaveDuplicada(const db::Error &e)
+{
+    return e.code() == kChaveDuplicada || e.code() == kChaveDuplicadaComNome;
+}
+
+struct CampoContador {
+    const char *coluna;
+    qint64 Contadores::*valor;
+};
+constexpr CampoContador kContadores[] = {
+    {"recibo", &Contadores::recibo},
+    {"reciboS", &Contadores::reciboS},
+    {"reciboE", &Contadores::reciboE},
+};
+
+db::Value opcional(const std::optional<qint64> &v) { return v ? db::Value(*v) : db::Value(); }
+
+} // namespace
+
+Contadores contadoresDe(const db::DataSet &config)
+{
+    Contadores c;
+    for (const CampoContador &f : kContadores)
+        c.*f.valor = config.field(QString::fromLatin1(f.coluna)).asInt64();
+    return c;
+}
+
+void gravaDadosSindicato(db::Connection &c, const QString &codstr, const DadosSindicato &d,
+                         const std::function<void()> &registra)
+{
+    QString colunas = QStringLiteral("codstr, nome, endereco, municipio, cep, cnpj, fone, usaTarvenna");
+    QString valores = QStringLiteral(":codstr, :nome, :endereco, :municipio, :cep, :cnpj, :fone, :usaTarvenna");
+    QString troca = QStringLiteral("nome = VALUES(nome), endereco = VALUES(endereco), municipio = VALUES(municipio), "
+                                   "cep = VALUES(cep), cnpj = VALUES(cnpj), fone = VALUES(fone), "
+                                   "usaTarvenna = VALUES(usaTarvenna)");
+    db::Params p{{QStringLiteral("codstr"), codstr},       {QStringLiteral("nome"), d.nome},
+                 {QStringLiteral("endereco"), d.endereco}, {QStringLiteral("municipio"), d.municipio},
+                 {QStringLiteral("cep"), d.cep},           {QStringLiteral("cnpj"), d.cnpj},
+                 {QStringLiteral("fone"), d.fone},         {QStringLiteral("usaTarvenna"), d.usaTarvenna}};
+    if (d.logo) {
+        colunas += QStringLiteral(", logo");
+        valores += QStringLiteral(", :logo");
+        troca += QStringLiteral(", logo = VALUES(logo)");
+        p.set(QStringLiteral("logo"), d.logo->isEmpty() ? db::Value() : db::Value(db::Blob{*d.logo}));
+    }
+    db::Transaction tx(c);
+    c.exec(QStringLiteral("INSERT INTO Config (%1) VALUES (%2) ON DUPLICATE KEY UPDATE %3").arg(colunas, valores, troca),
+           p);
+    if (registra)
+        registra();
+    tx.commit();
+}
+
+ResultadoValores gravaValores(db::Connection &c, const QString &codstr, const ValoresConfig &v,
+                              const std::optional<Contadores> &carregado, const std::function<void()> &registra)
+{
+    db::Params p{{QStringLiteral("codstr"), codstr},
+                 {QStringLiteral("social"), v.social},
+                 {QStringLiteral("meses"), v.meses},
+                 {QStringLiteral("rubricaCaixa"), v.rubricaCaixa},
+                 {QStringLiteral("mesmo"), v.mesmo},
+                 {QStringLiteral("PagManual"), v.pagManual}};
+    try {
+        db::Transaction tx(c);
+        if (!carregado) {
+            // The union had no row when the page loaded: create it whole. A
+            // row created meanwhile by another workstation refuses the insert.
+            for (const CampoContador &f : kContadores)
+                p.set(QString::fromLatin1(f.coluna), v.contadores.*f.valor);
+            p.set(QStringLiteral("codContabil"), opcional(v.codContabil));
+            p.set(QStringLiteral("rubricaMensa"), opcional(v.rubricaMensa));
+            try {
+                c.exec(QStringLiteral("INSERT INTO Config (codstr, recibo, reciboS, reciboE, social, meses, rubricaCaixa, "
+                                      "mesmo, PagManual, codContabil, rubricaMensa) VALUES (:codstr, :recibo, :reciboS, "
+                                      ":reciboE, :social, :meses, :rubricaCaixa, :mesmo, :PagManual, :codContabil, "
+                                      ":rubricaMensa)"),
+                       p);
+            } catch (const db::Error &e) {
+                // Only the union's row created meanwhile; any other refusal
+                // of the values is the error itself.
+                if (chaveDuplicada(e))
+                    throw ContadorMovido{};
+                throw;
+            }
+        } else {
+            for (const CampoContador &f : kContadores) {
+                const qint64 novo = v.contadores.*f.valor;
+                const qint64 antes = (*carregado).*f.valor;
+                if (novo == antes)
+                    continue;
+                const QString col = QString::fromLatin1(f.coluna);
+                const db::ExecResult r = c.exec(
+                    QStringLiteral("UPDATE Config SET %1 = :novo WHERE codstr = :codstr AND %1 = :carregado").arg(col),
+                    {{QStringLiteral("novo"), novo},
+                     {QStringLiteral("codstr"), codstr},
+                     {QStringLiteral("carregado"), antes}});
+                if (r.affectedRows != 1)
+                    throw ContadorMovido{};
+            }
+            QString sets = QStringLiteral("social = :social, meses = :meses, rubricaCaixa = :rubricaCaixa, "
+                                          "mesmo = :mesmo, PagManual = :PagManual");
+            if (v.codContabil) {
+                sets += QStringLiteral(", codContabil = :codContabil");
+                p.set(QStringLiteral("codContabil"), *v.codContabil);
+            }
+            if (v.rubricaMensa) {
+                sets += QStringLiteral(", rubricaMensa = :rubricaMensa");
+                p.set(QStringLiteral("rubricaMensa"), *v.rubricaMensa);
+            }
+            const db::ExecResult r = c.exec(QStringLiteral("UPDATE Config SET %1 WHERE codstr = :codstr").arg(sets), p);
+            if (r.affectedRows != 1)
+                throw ContadorMovido{}; // the row went away
+        }
+        if (registra)
+            registra();
+        tx.commit();
+    } catch (const ContadorMovido &) {
+        return ResultadoValores::ContadorMudou;
+    }
+    return ResultadoValores::Gravado;
+}
+
+bool gravaImpressora(db::Connection &c, const QString &codstr, int impressora)
+{
+    const db::ExecResult r = c.exec(QStringLiteral("UPDATE Config SET impressora = :impressora WHERE codstr = :codstr"),
+                                    {{QStringLiteral("impressora"), impressora}, {QStringLiteral("codstr"), codstr}});
+    return r.affectedRows == 1;
+}
+
+bool gravaAparencia(db::Connection &c, int usa, int aparencia, const std::function<void()> &registra)
+{
+    db::Transaction tx(c);
+    const db::ExecResult r = c.exec(QStringLiteral("UPDATE Usa SET aparencia = :aparencia WHERE id = :id"),
+                                    {{QStringLiteral("aparencia"), aparencia}, {QStringLiteral("id"), usa}});
+    if (r.affectedRows != 1)
+        return false; // the user's row is gone: nothing to log; the transaction rolls back
+    if (registra)
+        registra();
+    tx.commit();
+    return true;
+}
+
+} // namespace qrv::app
