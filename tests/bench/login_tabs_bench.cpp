@@ -165,6 +165,7 @@ int main(int argc, char **argv)
             return false;
         }
         dm.abreSessao(r->sessao);
+        dm.aparencia = r->aparencia;
         return true;
     });
     if (!programa.executaLogin()) {
