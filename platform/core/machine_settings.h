@@ -25,7 +25,11 @@ struct MachineSettings {
     QString cardCheckKey;           // shared with the card check service
     // [federation]
     QString siteHost;               // download page and tutorial videos
-    QString portalHost;             // attachment portal
+    QString portalHost;             // attachment portal, host or host:port
+    QString portalCa;               // CA file that verifies the portal (system trust when empty)
+    bool portalPlainHttp = false;   // plain HTTP for a portal that cannot serve HTTPS
+    QString federationState;        // the federation's state abbreviation
+    QString confederationName;      // the confederation's full name
     QString cardCheckHost;          // answers the cards' QR links
     QString webSystemHost;          // the newer web system for card requests
     QString webSystemName;
