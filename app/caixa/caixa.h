@@ -44,28 +44,34 @@ public:
 void setPainelCaixa(std::function<void(const QString &)> mostra);
 
 // The first showing's step: every day from the union's latest balance row up
-// to `hoje` gets a row carrying that balance (a union without rows gets one
-// of 0.00 for `hoje`); then the latest balance is shown. Safe to run twice and
-// on several workstations at once. Database errors reach the caller.
-void carregaCaixa(const QDate &hoje = QDate::currentDate());
+// to the server's today gets a row carrying that balance (a union without
+// rows gets one of 0.00 for today); then today's balance is shown. Safe to
+// run twice and on several workstations at once. Database errors reach the
+// caller.
+void carregaCaixa();
 
 // One posting of cash: "D" takes `valor` out, any other letter (callers pass
 // "C") puts it in, on the balance of `data` and of every later day. The rows
 // are first carried forward to today, so a posting made after midnight in a
-// program left open reaches today's balance. A posting without a date or
-// dated after today is refused with a message before anything is written.
+// program left open reaches today's balance. "Today" is the server's date.
+// Postings of several workstations at once queue on the union's latest row.
+// A posting without a date or dated after today is refused with a message before anything is written.
 // When the update fails, the message says that nothing was recorded. Both
 // throw ErroCaixa. After a posting the balance is shown.
 void atualizaCaixa(const QString &tipo, qrv::Money valor, const QDate &data);
 // For callers that still hold a floating amount: rounded once to whole cents.
 void atualizaCaixa(const QString &tipo, double valor, const QDate &data);
 
-// Why a posting on `data` would be refused (no date, or after `hoje`), or an
-// empty text when it is acceptable. Show the text and stop before writing.
-QString recusaDataCaixa(const QDate &data, const QDate &hoje = QDate::currentDate());
+// Why a posting on `data` would be refused (no date, or after the server's
+// today), or an empty text when it is acceptable. Show the text and stop
+// before writing. Database errors reach the caller.
+QString recusaDataCaixa(const QDate &data);
+// The same rule against a given `hoje`.
+QString recusaDataCaixa(const QDate &data, const QDate &hoje);
 
-// Shows today's balance. When today has no row yet (the program has run past
-// midnight), the balance of the row that was current stays shown.
+// Shows today's balance, read as one row. When today has no row yet (the
+// program has run past midnight), the balance of the latest earlier row is
+// shown.
 void mostraCaixa();
 
 // The panel's text: "R$ 150,00", "-R$ 20,50" (the system's decimal separator,

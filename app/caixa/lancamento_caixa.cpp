@@ -5,7 +5,6 @@
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "app/caixa/saldo_diario.h"
-#include "db/transaction.h"
 
 namespace qrv::app {
 
@@ -18,6 +17,11 @@ namespace {
 }
 
 } // namespace
+
+QString recusaDataCaixa(const QDate &data)
+{
+    return recusaDataCaixa(data, hojeNoServidor(DM->Socios));
+}
 
 QString recusaDataCaixa(const QDate &data, const QDate &hoje)
 {
@@ -32,19 +36,16 @@ QString recusaDataCaixa(const QDate &data, const QDate &hoje)
 
 void atualizaCaixa(const QString &tipo, Money valor, const QDate &data)
 {
-    const QDate hoje = QDate::currentDate();
-    if (const QString motivo = recusaDataCaixa(data, hoje); !motivo.isEmpty())
-        recusa(motivo);
     // Inside the caller's action, a failure undoes all of it; alone, the
     // caller's own writes were already stored and only the balance failed.
     const bool dentroDaAcao = DM->Socios.inTransaction();
     try {
-        db::Transaction tx(DM->Socios);
-        levaSaldoAte(DM->Socios, DM->codStr, hoje);
-        // Today's row exists now, so a posting that reaches no row was lost.
-        if (lancaNoSaldo(DM->Socios, DM->codStr, tipo, valor, data) == 0)
+        if (const QString motivo = recusaDataCaixa(data); !motivo.isEmpty())
+            recusa(motivo);
+        // Today's row exists once the rows are carried forward, so a posting
+        // that reaches no row was lost.
+        if (lancaCaixa(DM->Socios, DM->codStr, tipo, valor, data) == 0)
             throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
-        tx.commit();
     } catch (const db::Error &e) {
         prompt().message(dentroDaAcao
                              ? QStringLiteral("Erro ao atualizar Caixa! Nada foi gravado, tente novamente.")

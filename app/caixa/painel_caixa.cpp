@@ -2,7 +2,6 @@
 // carry-forward.
 #include "app/caixa/caixa.h"
 
-#include "core/dates.h"
 #include "app/dm/frmDM.h"
 #include "app/caixa/saldo_diario.h"
 
@@ -22,20 +21,6 @@ void mostra(Money saldo)
         painel()(textoCaixa(saldo));
 }
 
-// The data module's balance rows of the session's union, read again.
-db::Query &saldos()
-{
-    db::Query &q = *DM->query(QStringLiteral("qryVCaixa"));
-    q.setParam(QStringLiteral("codStr"), DM->codStr);
-    q.refresh();
-    return q;
-}
-
-Money saldoAtual(const db::Query &q)
-{
-    return q.isEmpty() ? Money() : q.field(QStringLiteral("caixa")).asMoney();
-}
-
 } // namespace
 
 void setPainelCaixa(std::function<void(const QString &)> f)
@@ -50,20 +35,21 @@ QString textoCaixa(Money saldo)
     return saldo.toDisplay();
 }
 
-void carregaCaixa(const QDate &hoje)
+void carregaCaixa()
 {
-    levaSaldoAte(DM->Socios, DM->codStr, hoje);
-    db::Query &q = saldos();
+    levaSaldoAte(DM->Socios, DM->codStr);
+    // The data module's balance history, read once at the start and left on
+    // its latest day.
+    db::Query &q = *DM->query(QStringLiteral("qryVCaixa"));
+    q.setParam(QStringLiteral("codStr"), DM->codStr);
+    q.refresh();
     q.last();
-    mostra(saldoAtual(q));
+    mostraCaixa();
 }
 
 void mostraCaixa()
 {
-    db::Query &q = saldos();
-    if (!q.isEmpty())
-        q.locate(QStringLiteral("data"), dateText(QDate::currentDate()));
-    mostra(saldoAtual(q));
+    mostra(saldoDeHoje(DM->Socios, DM->codStr).value_or(Money()));
 }
 
 } // namespace qrv::app

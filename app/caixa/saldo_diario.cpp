@@ -2,32 +2,83 @@
 
 #include "db/transaction.h"
 
+#include <QRandomGenerator>
+#include <chrono>
+#include <thread>
+
 namespace qrv::app {
 
-void levaSaldoAte(db::Connection &c, const QString &codStr, const QDate &hoje)
+namespace {
+
+db::Params doSindicato(const QString &codStr) { return {{QStringLiteral("codstr"), codStr}}; }
+
+} // namespace
+
+QDate hojeNoServidor(db::Connection &c)
 {
-    // A plain read and inserts that skip existing days: two workstations
-    // starting together never wait on each other's range locks. A posting
-    // carries the rows forward itself before it changes them, so a day
-    // copied here from a balance that a posting is changing is never the
-    // row that stays.
+    return c.scalar(QStringLiteral("SELECT CURDATE()")).toDate();
+}
+
+namespace {
+
+constexpr unsigned deadlock = 1213;
+constexpr int tentativas = 10;
+
+void levaUmaVez(db::Connection &c, const QString &codStr)
+{
     db::Transaction tx(c);
-    const db::ResultSet ultimo = c.select(
-        QStringLiteral("SELECT data, caixa FROM vCaixa WHERE codstr = :codstr ORDER BY data DESC LIMIT 1"),
-        {{QStringLiteral("codstr"), codStr}});
-    const QString insere = QStringLiteral(
-        "INSERT IGNORE INTO vCaixa (codstr, data, caixa) VALUES (:codstr, :data, :caixa)");
-    if (ultimo.rows.empty()) {
-        c.exec(insere, {{QStringLiteral("codstr"), codStr}, {QStringLiteral("data"), hoje},
-                        {QStringLiteral("caixa"), Money()}});
+    // The write lock on the union's first row queues every other
+    // carry-forward and posting of the union here until this transaction
+    // ends. The first row, not the latest: a lock on the latest row would
+    // also hold the gap after it, where today's row goes, and two
+    // workstations holding that gap would deadlock on their inserts.
+    const db::ResultSet primeiro = c.select(
+        QStringLiteral("SELECT id FROM vCaixa WHERE codstr = :codstr ORDER BY data LIMIT 1 FOR UPDATE"),
+        doSindicato(codStr));
+    if (primeiro.rows.empty()) {
+        c.exec(QStringLiteral("INSERT IGNORE INTO vCaixa (codstr, data, caixa) VALUES (:codstr, CURDATE(), 0)"),
+               doSindicato(codStr));
     } else {
-        const QDate desde = ultimo.rows[0][0].toDate();
-        const Money saldo = Money::fromDecimalText(ultimo.rows[0][1].toString()).value_or(Money());
-        for (QDate dia = desde.addDays(1); dia <= hoje; dia = dia.addDays(1))
-            c.exec(insere, {{QStringLiteral("codstr"), codStr}, {QStringLiteral("data"), dia},
-                            {QStringLiteral("caixa"), saldo}});
+        // One statement for every missing day. Being an INSERT ... SELECT it
+        // reads the latest committed balance, never an older snapshot.
+        c.exec(QStringLiteral(
+                   "INSERT IGNORE INTO vCaixa (codstr, data, caixa) "
+                   "WITH RECURSIVE ultimo AS ("
+                   "  SELECT data, caixa FROM vCaixa WHERE codstr = :codstr ORDER BY data DESC LIMIT 1"
+                   "), dias AS ("
+                   "  SELECT data + INTERVAL 1 DAY AS dia FROM ultimo WHERE data < CURDATE()"
+                   "  UNION ALL SELECT dia + INTERVAL 1 DAY FROM dias WHERE dia < CURDATE()"
+                   ") SELECT :codstr, dias.dia, ultimo.caixa FROM dias CROSS JOIN ultimo"),
+               doSindicato(codStr));
     }
     tx.commit();
+}
+
+// A union's very first row has no row to queue on, so workstations
+// creating it together may deadlock; the server then ends the losers'
+// transactions. When the transaction was the step's own, nothing else was
+// lost and the step runs again after a short random pause (each round
+// leaves at least one winner, so eight rounds serve eight workstations).
+template <typename Passo>
+auto repeteSeImpasse(db::Connection &c, Passo passo)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        const bool propria = !c.inTransaction();
+        try {
+            return passo();
+        } catch (const db::Error &e) {
+            if (!propria || e.code() != deadlock || tentativa == tentativas)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(5, 30)));
+        }
+    }
+}
+
+} // namespace
+
+void levaSaldoAte(db::Connection &c, const QString &codStr)
+{
+    repeteSeImpasse(c, [&] { levaUmaVez(c, codStr); });
 }
 
 std::uint64_t lancaNoSaldo(db::Connection &c, const QString &codStr, const QString &tipo, Money valor,
@@ -38,6 +89,29 @@ std::uint64_t lancaNoSaldo(db::Connection &c, const QString &codStr, const QStri
                   {{QStringLiteral("valor"), variacao}, {QStringLiteral("codstr"), codStr},
                    {QStringLiteral("data"), data}})
         .affectedRows;
+}
+
+std::uint64_t lancaCaixa(db::Connection &c, const QString &codStr, const QString &tipo, Money valor,
+                         const QDate &data)
+{
+    return repeteSeImpasse(c, [&] {
+        db::Transaction tx(c);
+        levaUmaVez(c, codStr);
+        const std::uint64_t linhas = lancaNoSaldo(c, codStr, tipo, valor, data);
+        tx.commit();
+        return linhas;
+    });
+}
+
+std::optional<Money> saldoDeHoje(db::Connection &c, const QString &codStr)
+{
+    const db::ResultSet r = c.select(
+        QStringLiteral("SELECT caixa FROM vCaixa WHERE codstr = :codstr AND data <= CURDATE() "
+                       "ORDER BY data DESC LIMIT 1"),
+        doSindicato(codStr));
+    if (r.rows.empty())
+        return std::nullopt;
+    return Money::fromDecimalText(r.rows[0][0].toString());
 }
 
 } // namespace qrv::app

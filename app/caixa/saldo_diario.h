@@ -1,27 +1,46 @@
 #pragma once
 // The balance rows of table vCaixa on one connection: one row per union and
-// day, each holding the cash at the end of that day.
+// day, each holding the cash at the end of that day. "Today" is always the
+// server's date as this connection sees it, never the workstation's clock.
 #include "db/connection.h"
 #include "core/money.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace qrv::app {
 
-// Gives every day after the union's latest row, up to `hoje`, a row with the
-// latest balance; a union without rows gets one for `hoje` with 0.00. Days
-// that already have a row keep it as it is (another workstation may have
-// written it a moment ago), so running it twice, or on two workstations at
-// once, leaves one row per day. The inserts run in one transaction, joining
-// the caller's when one is open. Database errors reach the caller.
-void levaSaldoAte(db::Connection &c, const QString &codStr, const QDate &hoje);
+// The server's date (CURDATE()) on this connection.
+QDate hojeNoServidor(db::Connection &c);
+
+// Gives every day after the union's latest row, up to the server's today, a
+// row with the latest balance; a union without rows gets one for today with
+// 0.00. It first takes a write lock on the union's first row, so a posting
+// still open is waited for and its balance is the one carried, and
+// concurrent carry-forwards and first postings of the day queue instead of
+// deadlocking. The missing days are inserted by one statement. Runs in
+// one transaction, joining the caller's when one is open; the lock is then
+// held until the caller's action ends. Database errors reach the caller.
+void levaSaldoAte(db::Connection &c, const QString &codStr);
 
 // One posting: `valor` is taken out of every row of the union dated `data` or
 // later when `tipo` is "D", and put in otherwise. One relative update on the
 // stored balances. Returns the number of rows it reached.
 std::uint64_t lancaNoSaldo(db::Connection &c, const QString &codStr, const QString &tipo, Money valor,
                            const QDate &data);
+
+// A whole posting in one transaction (joining the caller's): the rows are
+// carried forward to today, which queues the posting behind any other of the
+// union, then `lancaNoSaldo`. Returns the number of rows it reached; 0 means
+// the posting was lost (a date after today).
+std::uint64_t lancaCaixa(db::Connection &c, const QString &codStr, const QString &tipo, Money valor,
+                         const QDate &data);
+
+// The balance of the union's latest row up to the server's today (today's
+// row, or the row that was current when today has none yet); none when the
+// union has no row. One row read.
+std::optional<Money> saldoDeHoje(db::Connection &c, const QString &codStr);
 
 } // namespace qrv::app

@@ -11,6 +11,11 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <gtest/gtest.h>
 #include <thread>
 #include <utility>
@@ -65,12 +70,55 @@ void poeSaldos(const QString &cod, const Saldos &saldos)
             {{QStringLiteral("c"), cod}, {QStringLiteral("d"), dia}, {QStringLiteral("v"), valor}});
 }
 
+void diaDoServidor(db::Connection &c, const QDate &dia)
+{
+    c.exec(QStringLiteral("SET timestamp = UNIX_TIMESTAMP(:dia) + 43200"), {{QStringLiteral("dia"), dia}});
+}
+
 Saldos diasSeguidos(const QDate &desde, const std::vector<double> &valores)
 {
     Saldos out;
     for (std::size_t i = 0; i < valores.size(); ++i)
         out.emplace_back(desde.addDays(qint64(i)), reais(valores[i]));
     return out;
+}
+
+// A workstation's own connection, whose server day is `dia` when given (the
+// server's clock is the only "today" the cash code knows).
+std::unique_ptr<db::Connection> estacao(const QDate &dia = QDate())
+{
+    auto c = std::make_unique<db::Connection>();
+    c->setParams(sharedServer().appParams());
+    c->connect();
+    if (dia.isValid())
+        diaDoServidor(*c, dia);
+    return c;
+}
+
+// Runs `passo` on `n` workstations at once, each on its own connection;
+// returns the errors they met.
+std::vector<QString> emParalelo(int n, const std::function<void(db::Connection &)> &passo)
+{
+    std::atomic<int> prontas{0};
+    std::vector<QString> erros;
+    std::mutex m;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < n; ++i)
+        threads.emplace_back([&] {
+            try {
+                auto c = estacao();
+                ++prontas;
+                while (prontas < n)
+                    std::this_thread::yield();
+                passo(*c);
+            } catch (const std::exception &e) {
+                std::lock_guard l(m);
+                erros.push_back(QString::fromUtf8(e.what()));
+            }
+        });
+    for (auto &t : threads)
+        t.join();
+    return erros;
 }
 
 class CaixaTest : public ::testing::Test {
@@ -171,7 +219,9 @@ TEST_F(CaixaTest, PostingsChangeExactlyTheRowsFromTheirDateOn)
 TEST_F(CaixaTest, PostingAfterMidnightInASessionOpenedTheDayBeforeLandsInToday)
 {
     sessao(QStringLiteral("0106"), {{hoje.addDays(-2), reais(40)}});
-    carregaCaixa(hoje.addDays(-1));   // the program was started yesterday
+    diaDoServidor(dm->Socios, hoje.addDays(-1));   // the program was started yesterday
+    carregaCaixa();
+    dm->Socios.exec(QStringLiteral("SET timestamp = DEFAULT"));
     ASSERT_EQ(saldosDe(QStringLiteral("0106")), diasSeguidos(hoje.addDays(-2), {40, 40}));
     atualizaCaixa(QStringLiteral("C"), reais(10), hoje);
     EXPECT_EQ(saldosDe(QStringLiteral("0106")), diasSeguidos(hoje.addDays(-2), {40, 40, 50}));
@@ -197,35 +247,75 @@ TEST_F(CaixaTest, PostingWithoutADateOrDatedTomorrowIsRefusedAndChangesNothing)
         EXPECT_EQ(saldosDe(QStringLiteral("0107")), diasSeguidos(hoje.addDays(-2), {30, 30}));
     }
     EXPECT_EQ(recusaDataCaixa(hoje, hoje), QString());
+    EXPECT_EQ(recusaDataCaixa(hoje), QString());
+    // "Today" is the server's: on a server whose day is the day before
+    // yesterday, today is after it.
+    diaDoServidor(dm->Socios, hoje.addDays(-2));
+    avisos.messages.clear();
+    EXPECT_THROW(atualizaCaixa(QStringLiteral("C"), reais(10), hoje), ErroCaixa);
+    EXPECT_EQ(avisos.messages.size(), 1);
+    EXPECT_EQ(recusaDataCaixa(hoje.addDays(-2)), QString());
+    EXPECT_EQ(saldosDe(QStringLiteral("0107")), diasSeguidos(hoje.addDays(-2), {30, 30}));
 }
 
 TEST_F(CaixaTest, ConcurrentCarryForwardsLeaveOneRowPerDay)
 {
-    const QString cod = QStringLiteral("0108");
-    sessao(cod, {{hoje.addDays(-30), reais(9.9)}});
-    constexpr int estacoes = 8;
-    std::atomic<int> prontas{0};
-    std::vector<QString> erros(estacoes);
-    std::vector<std::thread> threads;
-    for (int i = 0; i < estacoes; ++i)
-        threads.emplace_back([&, i] {
-            try {
-                db::Connection c;
-                c.setParams(sharedServer().appParams());
-                c.connect();
-                ++prontas;
-                while (prontas < estacoes)
-                    std::this_thread::yield();
-                levaSaldoAte(c, cod, hoje);
-            } catch (const std::exception &e) {
-                erros[std::size_t(i)] = QString::fromUtf8(e.what());
-            }
+    const struct { QString cod; Saldos antes, depois; } casos[] = {
+        {QStringLiteral("0108"), {{hoje.addDays(-30), reais(9.9)}}, diasSeguidos(hoje.addDays(-30), std::vector<double>(31, 9.9))},
+        {QStringLiteral("0113"), {}, diasSeguidos(hoje, {0})},   // the union's first day
+    };
+    for (const auto &c : casos) {
+        sessao(c.cod, c.antes);
+        const auto erros = emParalelo(8, [&](db::Connection &e) { levaSaldoAte(e, c.cod); });
+        EXPECT_TRUE(erros.empty()) << erros.front().toStdString();
+        EXPECT_EQ(saldosDe(c.cod), c.depois);
+    }
+}
+
+TEST_F(CaixaTest, CarryForwardWaitsForAPostingStillOpenOnThePreviousDay)
+{
+    const QString cod = QStringLiteral("0111");
+    sessao(cod, diasSeguidos(hoje.addDays(-3), {100, 100, 100}));   // up to yesterday
+    // A workstation still on yesterday posts 40 on it and has not committed.
+    auto ontem = estacao(hoje.addDays(-1));
+    auto acao = std::make_unique<db::Transaction>(*ontem);
+    ASSERT_EQ(lancaCaixa(*ontem, cod, QStringLiteral("C"), reais(40), hoje.addDays(-1)), 1u);
+    // Another, whose day has turned, carries the balance forward meanwhile.
+    std::atomic<bool> levou{false};
+    std::thread outra([&] {
+        auto c = estacao();
+        levaSaldoAte(*c, cod);
+        levou = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(levou) << "the carry-forward did not wait for the open posting";
+    acao->commit();
+    outra.join();
+    EXPECT_EQ(saldosDe(cod), diasSeguidos(hoje.addDays(-3), {100, 100, 140, 140}));
+}
+
+TEST_F(CaixaTest, FirstPostingsOfANewDayFromEightWorkstationsQueue)
+{
+    // Inside each workstation's action, and on a union's very first day
+    // with no action around them.
+    const struct { QString cod; bool naAcao; Saldos antes, depois; } casos[] = {
+        {QStringLiteral("0112"), true, {{hoje.addDays(-2), reais(10)}}, diasSeguidos(hoje.addDays(-2), {10, 10, 20})},
+        {QStringLiteral("0114"), false, {}, diasSeguidos(hoje, {10})},
+    };
+    for (const auto &c : casos) {
+        sessao(c.cod, c.antes);
+        const auto erros = emParalelo(8, [&](db::Connection &e) {
+            std::optional<db::Transaction> acao;
+            if (c.naAcao)
+                acao.emplace(e);
+            if (lancaCaixa(e, c.cod, QStringLiteral("C"), reais(1.25), hoje) != 1)
+                throw std::runtime_error("the posting missed today's row");
+            if (acao)
+                acao->commit();
         });
-    for (auto &t : threads)
-        t.join();
-    for (const QString &e : erros)
-        EXPECT_TRUE(e.isEmpty()) << e.toStdString();
-    EXPECT_EQ(saldosDe(cod), diasSeguidos(hoje.addDays(-30), std::vector<double>(31, 9.9)));
+        EXPECT_TRUE(erros.empty()) << erros.front().toStdString();
+        EXPECT_EQ(saldosDe(c.cod), c.depois);
+    }
 }
 
 TEST_F(CaixaTest, PostingRolledBackWithItsActionLeavesTheBalanceAsItWas)

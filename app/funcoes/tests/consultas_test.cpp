@@ -1,6 +1,7 @@
 // The routines that read queries, against the real schema.
 #include "tests/support/test_app.h"
 #include "app/funcoes/enche_combo.h"
+#include "app/funcoes/enche_contas.h"
 #include "app/funcoes/mostra_recibos.h"
 #include "tests/support/test_server.h"
 
@@ -74,6 +75,23 @@ TEST_F(Consultas, EncheComboReadsABooleanStatusAsTrueOrFalse)
     encheCombo(combo, q, QStringLiteral("str"), QStringLiteral("False"));
     ASSERT_EQ(combo.count(), 1);   // the blank name is left out
     EXPECT_EQ(combo.itemText(0), QStringLiteral("STR Tres"));
+}
+
+TEST_F(Consultas, EncheContasListsTheUnionsActiveAccountsWithTheirIds)
+{
+    sharedServer().exec(QStringLiteral(
+        "DELETE FROM SOCIOS2.Contas WHERE codStr IN ('0201','0202');"
+        "INSERT INTO SOCIOS2.Contas (conta, ag, banco, codStr, status) VALUES "
+        "('222-2', '1', 'B', '0201', 0), ('111-1', '1', 'B', '0201', 0), ('333-3', '1', 'B', '0201', 1),"
+        "('444-4', '1', 'B', '0202', 0);"));
+    QComboBox combo;
+    combo.addItem(QStringLiteral("antigo"));
+    encheContas(combo, conn, QStringLiteral("0201"));
+    ASSERT_EQ(combo.count(), 2);   // the deleted account and the other union's are left out
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("111-1"));
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("222-2"));
+    EXPECT_EQ(combo.itemData(0).toInt(),
+              conn.scalar(QStringLiteral("SELECT id FROM Contas WHERE conta = '111-1'")).toInt());
 }
 
 } // namespace
