@@ -66,17 +66,19 @@ Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao
     r.diaAnterior = periodo.de.addDays(-1);
 
     db::Transaction tx(c);
-    // The balance rows first: the day before the period and the period's
-    // rows (a running month ends on its latest row); then the union's latest
-    // row, which every posting reaches too, so two reports of one union run
-    // one after the other. Both in date order, as postings lock.
+    // The union's first balance row first: every posting and carry-forward
+    // of the union takes it before its balances, so reports and postings
+    // queue there in one order. Then the rows read and written: the day
+    // before the period and the period's rows (a running month ends on its
+    // latest row).
     const db::Params dias{{QStringLiteral("c"), cod}, {QStringLiteral("anterior"), r.diaAnterior},
                           {QStringLiteral("de"), periodo.de}, {QStringLiteral("ate"), periodo.ate}};
+    c.select(QStringLiteral("SELECT id FROM vCaixa WHERE codstr = :c ORDER BY data LIMIT 1 FOR UPDATE"), dias);
     const db::ResultSet saldos = c.select(
         QStringLiteral("SELECT data, caixa FROM vCaixa WHERE codstr = :c"
                        " AND (data = :anterior OR (data >= :de AND data <= :ate)) ORDER BY data FOR UPDATE"),
         dias);
-    c.select(QStringLiteral("SELECT data FROM vCaixa WHERE codstr = :c ORDER BY data DESC LIMIT 1 FOR UPDATE"), dias);
+    const QDate hoje = pedido.hoje.isValid() ? pedido.hoje : c.scalar(QStringLiteral("SELECT CURDATE()")).toDate();
     if (aposTravar)
         aposTravar();
     std::optional<Money> atual;
@@ -86,7 +88,7 @@ Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao
         if (dia == r.diaAnterior)
             r.saldoAnterior = dinheiro(row[1]);
         else if (dia == periodo.ate
-                 || (pedido.mensal && pedido.hoje <= periodo.ate && dia >= periodo.de && dia < periodo.ate)) {
+                 || (pedido.mensal && hoje <= periodo.ate && dia >= periodo.de && dia < periodo.ate)) {
             atual = dinheiro(row[1]);
             r.diaAtual = dia;
         }

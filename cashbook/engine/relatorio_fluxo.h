@@ -23,7 +23,7 @@ struct PedidoFluxo {
     int mes = 0;        // monthly report
     int ano = 0;
     bool assinaturas = false;   // the fiscal council's signature lines
-    QDate hoje = QDate::currentDate();
+    QDate hoje;         // the server's date when not set
 };
 
 struct RelatorioFluxo {
@@ -45,9 +45,9 @@ struct RelatorioFluxo {
 };
 
 // Rebuild, sums and write-back are one transaction whose first statement
-// locks the balance rows it reads and writes: a cash posting to those days
-// either committed before and is counted, or waits and adds itself to the
-// written balance. `aposTravar` runs right after that lock (for tests).
+// locks the union's balance rows as its postings do: a cash posting either
+// committed before and is counted, or waits and adds itself to the written
+// balance; a second report of the union waits for this one. `aposTravar` runs right after that lock (for tests).
 // Refusals: an invalid month or year, an empty day; nothing is written.
 Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao, const PedidoFluxo &pedido,
                                     const std::function<void()> &aposTravar = {});

@@ -213,7 +213,7 @@ TEST_F(RelatorioFluxoTest, APostingSentDuringTheRunAddsToTheWrittenBalance)
         outro = std::thread([&] {
             auto c2 = conecta();
             db::Transaction tx(*c2);
-            app::lancaNoSaldo(*c2, r.cod(), QStringLiteral("C"), rs(50), D);
+            app::lancaCaixa(*c2, r.cod(), QStringLiteral("C"), rs(50), D);
             tx.commit();
             feito = true;
         });
@@ -268,7 +268,7 @@ TEST_F(RelatorioFluxoTest, CorrectionKeepsAPostingMadeWhileTyping)
     const Money mostrado = *saldoDoDia(*c, r.cod(), hoje);
     {
         auto c2 = conecta();
-        app::lancaNoSaldo(*c2, r.cod(), QStringLiteral("C"), rs(50), hoje);
+        app::lancaCaixa(*c2, r.cod(), QStringLiteral("C"), rs(50), hoje);
     }
     auto res = corrigeCaixa(*c, r.sessao(), hoje, mostrado, rs(300));
     ASSERT_TRUE(res);
