@@ -427,7 +427,7 @@ CREATE TABLE `RubricaE` (
   `rubrica`   VARCHAR(12)  NOT NULL,
   `descricao` VARCHAR(30)  NULL,
   `contabil`  VARCHAR(10)  NULL,
-  `status`    TINYINT(1)   NOT NULL DEFAULT 0,
+  `status`    INT          NOT NULL DEFAULT 0,  -- a state, not a flag
   PRIMARY KEY (`id`),
   KEY `ix_rubricae_union` (`codstr`, `status`, `rubrica`),
   KEY `ix_rubricae_pai` (`pai`, `status`)
@@ -440,7 +440,7 @@ CREATE TABLE `RubricaS` (
   `rubrica`   VARCHAR(12)  NOT NULL,
   `descricao` VARCHAR(30)  NULL,
   `contabil`  VARCHAR(10)  NULL,
-  `status`    TINYINT(1)   NOT NULL DEFAULT 0,
+  `status`    INT          NOT NULL DEFAULT 0,  -- a state, not a flag
   PRIMARY KEY (`id`),
   KEY `ix_rubricas_union` (`codstr`, `status`, `rubrica`),
   KEY `ix_rubricas_pai` (`pai`, `status`)
@@ -457,7 +457,7 @@ CREATE TABLE `Pessoas` (
   `nascimento` DATE         NULL DEFAULT NULL,
   `fone`       VARCHAR(15)  NULL,      -- masked (99)99999-9999 is 14 characters
   `sindicato`  TINYINT(1)   NOT NULL DEFAULT 0,  -- director or employee of the union
-  `status`     TINYINT(1)   NOT NULL DEFAULT 0,
+  `status`     INT          NOT NULL DEFAULT 0,  -- a state, not a flag
   PRIMARY KEY (`id`),
   KEY `ix_pessoas_union_name` (`codStr`, `status`, `nome`),
   KEY `ix_pessoas_union_cpf` (`codStr`, `cpf`)

@@ -5,11 +5,15 @@
 #
 #   mariadb.sh template DIR          build (or reuse) DIR/data: a stopped server
 #                                    holding the schema, for tests to copy
-#   mariadb.sh start DATADIR RUNDIR PORT
+#   mariadb.sh start DATADIR RUNDIR PORT [TLSDIR]
 #                                    start a server on DATADIR; socket, pid and
 #                                    log go to RUNDIR; listens on 127.0.0.1:PORT
-#                                    (PORT "none": the socket only)
+#                                    (PORT "none": the socket only); with TLSDIR
+#                                    (made by "cert") it offers TLS
 #   mariadb.sh stop RUNDIR           stop the server started with RUNDIR
+#   mariadb.sh kill RUNDIR           end it at once (throwaway test data)
+#   mariadb.sh cert TLSDIR           a fresh CA (ca.pem) and a server
+#                                    certificate for 127.0.0.1 and localhost
 #   mariadb.sh load RUNDIR FILE...   run SQL files as the administrator
 set -euo pipefail
 
@@ -20,7 +24,7 @@ ME="$(id -un)"
 schema_files() { ls "$SRC"/db/[0-9][0-9]-*.sql | sort; }
 
 server_opts() {
-  local datadir="$1" rundir="$2" port="$3"
+  local datadir="$1" rundir="$2" port="$3" tlsdir="${4:-}"
   echo --no-defaults --datadir="$datadir" --socket="$rundir/mysqld.sock" \
     --pid-file="$rundir/mysqld.pid" --log-error="$rundir/error.log" \
     $(if [ "$port" = none ]; then echo --skip-networking; else echo --port="$port" --bind-address=127.0.0.1; fi) --user="$ME" \
@@ -28,6 +32,7 @@ server_opts() {
     --innodb-buffer-pool-size=32M --innodb-log-file-size=16M \
     --max-connections=200 --skip-log-bin --lower-case-table-names=0 \
     --log-bin-trust-function-creators=1 \
+    $(if [ -n "$tlsdir" ]; then echo --ssl-ca="$tlsdir/ca.pem" --ssl-cert="$tlsdir/server.pem" --ssl-key="$tlsdir/server-key.pem"; fi) \
     --sql-mode=STRICT_TRANS_TABLES,STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION \
     ${QRV_MARIADB_EXTRA:-}
 }
@@ -35,14 +40,14 @@ server_opts() {
 client() { local rundir="$1"; shift; mariadb --no-defaults --socket="$rundir/mysqld.sock" -u "$ME" "$@"; }
 
 cmd_start() {
-  local datadir="$1" rundir="$2" port="$3"
+  local datadir="$1" rundir="$2" port="$3" tlsdir="${4:-}"
   mkdir -p "$rundir"
   if [ -f "$rundir/mysqld.pid" ] && kill -0 "$(cat "$rundir/mysqld.pid")" 2>/dev/null; then
     echo "mariadb.sh: a server is already running for $rundir" >&2
     return 1
   fi
   # shellcheck disable=SC2046
-  setsid /usr/sbin/mariadbd $(server_opts "$datadir" "$rundir" "$port") </dev/null >>"$rundir/stdout.log" 2>&1 &
+  setsid /usr/sbin/mariadbd $(server_opts "$datadir" "$rundir" "$port" "$tlsdir") </dev/null >>"$rundir/stdout.log" 2>&1 &
   for _ in $(seq 1 300); do
     if mariadb-admin --no-defaults --socket="$rundir/mysqld.sock" -u "$ME" ping >/dev/null 2>&1; then
       # A test program names itself the owner: should it die without
@@ -72,6 +77,36 @@ cmd_stop() {
   done
   kill -9 "$pid" 2>/dev/null || true
   rm -f "$rundir/mysqld.pid"
+}
+
+cmd_kill() {
+  local rundir="$1" pid
+  [ -f "$rundir/mysqld.pid" ] || return 0
+  pid="$(cat "$rundir/mysqld.pid")"
+  kill -9 "$pid" 2>/dev/null || true
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.02
+  done
+  rm -f "$rundir/mysqld.pid"
+}
+
+cmd_cert() {
+  local dir="$1"
+  mkdir -p "$dir"
+  chmod 700 "$dir"
+  (
+    cd "$dir"
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 3650 \
+      -subj "/CN=Quorvane private CA" -keyout ca-key.pem -out ca.pem 2>/dev/null
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
+      -subj "/CN=localhost" -keyout server-key.pem -out server.csr 2>/dev/null
+    printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n' >server.ext
+    openssl x509 -req -in server.csr -CA ca.pem -CAkey ca-key.pem -CAcreateserial -days 3650 \
+      -extfile server.ext -out server.pem 2>/dev/null
+    rm -f server.csr server.ext ca.srl
+    chmod 600 ./*-key.pem
+  )
 }
 
 cmd_load() {
@@ -110,8 +145,10 @@ cmd_template() {
 case "${1:-}" in
   template) cmd_template "$2" ;;
   init) cmd_init "$2" ;;
-  start) cmd_start "$2" "$3" "$4" ;;
+  start) cmd_start "$2" "$3" "$4" "${5:-}" ;;
   stop) cmd_stop "$2" ;;
+  kill) cmd_kill "$2" ;;
+  cert) cmd_cert "$2" ;;
   load) shift; cmd_load "$@" ;;
-  *) sed -n '2,15p' "$0" >&2; exit 2 ;;
+  *) sed -n '2,19p' "$0" >&2; exit 2 ;;
 esac

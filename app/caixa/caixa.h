@@ -22,6 +22,7 @@
 // action's own writes, which the refusal then rolls back. Called with no
 // transaction open, a failed posting says so and leaves the caller's
 // already stored writes as they are.
+#include "core/already_shown.h"
 #include "core/money.h"
 
 #include <QDate>
@@ -34,9 +35,9 @@ namespace qrv::app {
 // A posting that was refused or failed. The user has already seen the
 // message; the caller lets it leave its transaction, which rolls the whole
 // action back, and stops the action without a further message.
-class ErroCaixa : public std::runtime_error {
+class ErroCaixa : public qrv::AlreadyShown {
 public:
-    using std::runtime_error::runtime_error;
+    using qrv::AlreadyShown::AlreadyShown;
 };
 
 // Where the balance text goes: the main window installs the setter of its

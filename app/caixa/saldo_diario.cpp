@@ -12,15 +12,6 @@ namespace {
 
 db::Params doSindicato(const QString &codStr) { return {{QStringLiteral("codstr"), codStr}}; }
 
-} // namespace
-
-QDate hojeNoServidor(db::Connection &c)
-{
-    return c.scalar(QStringLiteral("SELECT CURDATE()")).toDate();
-}
-
-namespace {
-
 constexpr unsigned deadlock = 1213;
 constexpr int tentativas = 10;
 
@@ -41,14 +32,13 @@ void levaUmaVez(db::Connection &c, const QString &codStr)
     } else {
         // One statement for every missing day. Being an INSERT ... SELECT it
         // reads the latest committed balance, never an older snapshot.
+        // The days come from the server's number sequence (a century of
+        // days at most), not from a recursive query, whose depth is limited.
         c.exec(QStringLiteral(
                    "INSERT IGNORE INTO vCaixa (codstr, data, caixa) "
-                   "WITH RECURSIVE ultimo AS ("
-                   "  SELECT data, caixa FROM vCaixa WHERE codstr = :codstr ORDER BY data DESC LIMIT 1"
-                   "), dias AS ("
-                   "  SELECT data + INTERVAL 1 DAY AS dia FROM ultimo WHERE data < CURDATE()"
-                   "  UNION ALL SELECT dia + INTERVAL 1 DAY FROM dias WHERE dia < CURDATE()"
-                   ") SELECT :codstr, dias.dia, ultimo.caixa FROM dias CROSS JOIN ultimo"),
+                   "SELECT :codstr, ultimo.data + INTERVAL dias.seq DAY, ultimo.caixa "
+                   "FROM (SELECT data, caixa FROM vCaixa WHERE codstr = :codstr ORDER BY data DESC LIMIT 1) AS ultimo "
+                   "JOIN seq_1_to_36525 AS dias ON dias.seq <= DATEDIFF(CURDATE(), ultimo.data)"),
                doSindicato(codStr));
     }
     tx.commit();
@@ -75,6 +65,11 @@ auto repeteSeImpasse(db::Connection &c, Passo passo)
 }
 
 } // namespace
+
+QDate hojeNoServidor(db::Connection &c)
+{
+    return c.scalar(QStringLiteral("SELECT CURDATE()")).toDate();
+}
 
 void levaSaldoAte(db::Connection &c, const QString &codStr)
 {

@@ -193,8 +193,26 @@ void TDM::gravaLog(const QString &codstr, int user, const QString &acao, const Q
                    const QString &dados)
 {
     app::gravaLog(Socios, codstr, user, acao, modulo, dados);
-    if (relLog->isActive())
-        relLog->refresh();
+}
+
+void TDM::abreSessao(const Sessao &s)
+{
+    codStr = s.codStr;
+    codReg = s.codReg;
+    sindicato = s.sindicato;
+    nomeUsr = s.nomeUsr;
+    usa = s.usa;
+    p1 = s.p1;
+    p2 = s.p2;
+    p3 = s.p3;
+    p4 = s.p4;
+    p5 = s.p5;
+    master = s.master;
+    for (db::Query *q : {query(QStringLiteral("qryConfig")), qryLog, relLog}) {
+        q->close();
+        q->setParam(QStringLiteral("codstr"), codStr);
+        q->open();
+    }
 }
 
 Sessao TDM::sessao() const

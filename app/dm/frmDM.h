@@ -55,6 +55,9 @@ public:
     bool master = false;
     // The session as the engines take it.
     Sessao sessao() const;
+    // Takes the session of a good login: its union's settings, log and log
+    // view are opened for it.
+    void abreSessao(const Sessao &s);
 
     // Every named query, by name (nullptr for an unknown name).
     db::Query *query(const QString &name) const;
@@ -81,7 +84,8 @@ public:
     static QStringList ordemAbertura();
 
     // Appends one audit row; dados is cut to its column's 100 characters.
-    // Errors reach the caller.
+    // Errors reach the caller. The log view (relLog) is read again only
+    // when it is shown.
     void gravaLog(const QString &codstr, int user, const QString &acao, const QString &modulo,
                   const QString &dados);
 

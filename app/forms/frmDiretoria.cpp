@@ -1,21 +1,14 @@
 #include "app/forms/frmDiretoria.h"
 
 #include "app/dm/frmDM.h"
-#include "app/shell/maiusculas.h"
-#include "app/shell/protegido.h"
+#include "app/engine/diretoria.h"
+#include "app/funcoes/maiusculas.h"
+#include "app/funcoes/protegido.h"
 #include "ui_frmDiretoria.h"
 
 #include <QShowEvent>
 
 namespace qrv::app {
-
-namespace {
-
-// The columns of Diretoria in the order of the edits d1..d4, f1..f4.
-const char *const kColunas[] = {"Presidente", "Vice", "Tesoureiro", "Secretario",
-                                "Fiscal1", "Fiscal2", "Fiscal3", "Fiscal4"};
-
-} // namespace
 
 TfDiretoria::TfDiretoria(QWidget *parent) : QDialog(parent), ui(new Ui::TfDiretoria)
 {
@@ -45,34 +38,20 @@ void TfDiretoria::showEvent(QShowEvent *event)
 
 void TfDiretoria::FormShow()
 {
-    db::Query &q = *DM->qryGeral;
-    q.setSql(QStringLiteral("SELECT * FROM Diretoria WHERE codstr = :codstr"));
-    q.setParam(QStringLiteral("codstr"), DM->codStr);
-    q.open();
-    temLinha_ = !q.isEmpty();
+    const std::optional<Diretoria> d = leDiretoria(DM->Socios, DM->sessao());
+    temLinha_ = d.has_value();
     const auto campos = edits();
     for (std::size_t i = 0; i < campos.size(); ++i)
-        campos[i]->setText(temLinha_ ? q.field(QString::fromLatin1(kColunas[i])).asString() : QString());
+        campos[i]->setText(d ? (*d)[i] : QString());
 }
 
 void TfDiretoria::BitBtn1Click()
 {
-    db::Params p{{QStringLiteral("codstr"), DM->codStr}};
-    QStringList colunas, valores, troca;
+    Diretoria d;
     const auto campos = edits();
-    for (std::size_t i = 0; i < campos.size(); ++i) {
-        const QString col = QString::fromLatin1(kColunas[i]);
-        colunas << col;
-        valores << QLatin1Char(':') + col;
-        troca << QStringLiteral("%1 = VALUES(%1)").arg(col);
-        p.set(col, campos[i]->text());
-    }
-    // One statement whether the union has its row already or not, so that
-    // two workstations saving at once cannot both try to create it.
-    DM->Socios.exec(QStringLiteral("INSERT INTO Diretoria (codstr, %1) VALUES (:codstr, %2) ON DUPLICATE KEY UPDATE %3")
-                        .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
-                             troca.join(QStringLiteral(", "))),
-                    p);
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        d[i] = campos[i]->text();
+    gravaDiretoria(DM->Socios, DM->sessao(), d);
     FormShow();
     accept();
 }

@@ -1,8 +1,10 @@
 #include "app/forms/frmLogin.h"
 
+#include "app/engine/acesso.h"
 #include "app/funcoes/enche_combo.h"
+#include "app/funcoes/estilos.h"
 #include "app/dm/frmDM.h"
-#include "app/login/sindicatos.h"
+#include "app/engine/sindicatos.h"
 #include "core/prompt.h"
 #include "core/registry.h"
 #include "net/server_link.h"
@@ -59,7 +61,7 @@ TfLogin::~TfLogin()
 void TfLogin::FormCreate()
 {
     fechar = false;
-    login_ = std::make_unique<login::Login>(*DM);
+    criado_ = true;
     if (DM->servidor != DM->settings().defaultServer) {
         abreLinkServidor();
         if (fechar)
@@ -68,7 +70,7 @@ void TfLogin::FormCreate()
     versao = 0;
     try {
         DM->repoint(DM->servidor, DM->porta, DM->base);
-        const int versaoBanco = login_->versaoBanco();
+        const int versaoBanco = login::versaoBanco(DM->Socios);
         verstr = textoVersao(DM->ver);
         setWindowTitle(QStringLiteral("Acesso ao Sistema V.") + verstr);
         ui->Edit3->setText(DM->servidor);
@@ -157,7 +159,7 @@ void TfLogin::Image1DblClick()
 
 void TfLogin::Button1Click()
 {
-    if (!DM || !login_)
+    if (!DM || !criado_)
         return;
     try {
         // The server typed in the server-settings mode, for this run only.
@@ -169,11 +171,15 @@ void TfLogin::Button1Click()
         std::optional<int> sindicato;
         if (indice >= 0)
             sindicato = ui->cbMunicipio->itemData(indice).toInt();
-        const login::Recusa r = login_->entra(sindicato, ui->Edit1->text(), ui->Edit2->text());
-        if (r != login::Recusa::Nenhuma) {
-            prompt().message(login::mensagemRecusa(r));
+        const auto r =
+            login::entra(DM->Socios, DM->settings().passwordKey, sindicato, ui->Edit1->text(), ui->Edit2->text());
+        if (!r) {
+            prompt().message(r.mensagem());
             return;
         }
+        DM->abreSessao(r->sessao);
+        DM->aparencia = r->aparencia;
+        aplicaEstilo(r->aparencia);
         if (chave_) {
             chave_->writeString(QStringLiteral("STR"), QString::number(indice));
             chave_->close();

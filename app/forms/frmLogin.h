@@ -64,7 +64,7 @@ private:
     void fechaLink();
 
     quint16 portaServidor_;
-    std::unique_ptr<login::Login> login_;
+    bool criado_ = false; // FormCreate has run
     std::unique_ptr<net::ServerLink> link_;
     std::unique_ptr<Registry> reg_;
     std::unique_ptr<RegistryKey> chave_;

@@ -1,26 +1,21 @@
 #include "app/forms/frmPrincipal.h"
 
 #include "app/caixa/caixa.h"
-#include "app/funcoes/enche_combo.h"
 #include "app/dm/frmDM.h"
 #include "app/forms/frmDiretoria.h"
-#include "app/forms/frmUsuarios.h"
 #include "app/forms/frmtutoriais.h"
-#include "app/login/sindicatos.h"
 #include "app/programa.h"
-#include "app/shell/controle.h"
+#include "app/engine/controle.h"
 #include "app/shell/filtro_roda.h"
-#include "app/shell/protegido.h"
+#include "app/funcoes/protegido.h"
 #include "app/shell/texto_versao.h"
 #include "app/shell/vigia_internet.h"
-#include "db/transaction.h"
 #include "ui_frmPrincipal.h"
 
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHideEvent>
-#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
@@ -47,11 +42,11 @@ TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfPr
 
     ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
     ui->PageControl1->setCornerWidget(ui->SpeedButton1, Qt::TopRightCorner);
-    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabSheet22), false);
-    ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+    wStado_ = 1;
+    criaPaginas();
+    ui->PageControl1->setCurrentIndex(0);
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TfPrincipal::PageControl1Change);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TfPrincipal::SpeedButton1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TfPrincipal::Button2Click);
 
     // The internet watcher, on from the start.
     vigia_ = new VigiaInternet(this);
@@ -59,36 +54,6 @@ TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfPr
     vigia_->liga();
     // The wheel never scrolls grids, lists or combo boxes.
     FiltroRoda::instala(this);
-
-    wStado_ = 1;
-    idSocio = QStringLiteral("0");
-    idSocioFin = QStringLiteral("0");
-    editandoFin = idReciboS = idReciboE = idNota = 0;
-    estouAtualizandoDep = 0;
-
-    preparaEstilos();
-    // 'Configurações' page.
-    preparaRubricas(ui->DBLookupComboBox1);
-    preparaRubricas(ui->DBLookupComboBox2);
-    connect(ui->BitBtn11, &QPushButton::clicked, this, &TfPrincipal::BitBtn11Click);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TfPrincipal::BitBtn2Click);
-    connect(ui->BitBtn80, &QPushButton::clicked, this, &TfPrincipal::BitBtn80Click);
-    connect(ui->BitBtn3, &QPushButton::clicked, this, &TfPrincipal::BitBtn3Click);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TfPrincipal::BitBtn1Click);
-    connect(ui->imp1, &QRadioButton::clicked, this, &TfPrincipal::imp1Click);
-    connect(ui->imp2, &QRadioButton::clicked, this, &TfPrincipal::imp2Click);
-    connect(ui->salvaAparencia, &QPushButton::clicked, this, &TfPrincipal::salvaAparenciaClick);
-    ui->Image2->installEventFilter(this);
-    preparaCamposConfig();
-
-    // The cash balance shows in the 'Fluxo de Caixa' panel.
-    setPainelCaixa([painel = QPointer<QLabel>(ui->Panel22)](const QString &texto) {
-        if (painel)
-            painel->setText(texto);
-    });
-
-    preparaPaginas();
-    encheMunicipios();
 }
 
 TfPrincipal::~TfPrincipal()
@@ -98,9 +63,25 @@ TfPrincipal::~TfPrincipal()
     delete ui;
 }
 
-void TfPrincipal::mostraTotalCadastros(int n) { ui->Label16->setText(QString::number(n)); }
+void TfPrincipal::mostraTotalCadastros(int n) { ctx_.anunciaTotalCadastros(n); }
 
 void TfPrincipal::Terminar() { close(); }
+
+void TfPrincipal::registra(Aba aba)
+{
+    const int i = ui->PageControl1->addTab(aba.pagina, aba.titulo);
+    if (aba.oculta)
+        ui->PageControl1->setTabVisible(i, false);
+    abas_.push_back(std::move(aba));
+}
+
+template <class Passo, class... Args>
+void TfPrincipal::executa(Passo Aba::*passo, Args... args)
+{
+    for (const Aba &a : abas_)
+        if (a.*passo)
+            (a.*passo)(args...);
+}
 
 QWidget *TfPrincipal::paginaVisivel(int indice) const
 {
@@ -112,21 +93,6 @@ QWidget *TfPrincipal::paginaVisivel(int indice) const
             return ui->PageControl1->widget(i);
     }
     return nullptr;
-}
-
-void TfPrincipal::encheMunicipios()
-{
-    // The unions, the same list as the login's, on the connection as the
-    // data module was created.
-    if (!DM || !DM->Socios.isConnected())
-        return;
-    protegido([this] {
-        db::Query &q = *DM->qryGeral;
-        q.setSql(login::sqlSindicatos());
-        q.open();
-        Funcoes::encheCombo(*ui->cbMunicipio, q, QStringLiteral("str"), QStringLiteral("1"));
-        q.close(); // the combo holds the list; the scratch query is free again
-    });
 }
 
 // Showing and closing ------------------------------------------------------
@@ -158,31 +124,27 @@ void TfPrincipal::FormShow()
 {
     // The start-up task is prepared with its job by the page that owns it.
     if (inicio == 0) {
-        expandeContas();
+        executa(&Aba::primeiraExibicao);
         inicio = 1;
     }
-    atualizaPeriodoFluxo();
     codSTR = DM->codStr;
     setWindowTitle(QStringLiteral("Quorvane - Tarvenna V.") + textoVersao(DM->ver) + QStringLiteral(" - (Usuário: ")
                    + DM->nomeUsr + QStringLiteral(")"));
     carregaSaldo();
-    atualizaSaldoMensalidades();
-    atualizaDatasConvenios();
 
     registraEntrada(DM->Socios, codSTR, DM->ver);
     sessaoAberta_ = true;
     if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->isActive())
         controle->refresh();
 
+    // The log view is read again when it is shown (the 'Relatórios' page).
     DM->relLog->setParam(QStringLiteral("modulo"), QStringLiteral("Sócios"));
-    if (DM->relLog->isActive()) {
-        DM->relLog->refresh();
-    } else {
+    if (!DM->relLog->isActive()) {
         DM->relLog->setParam(QStringLiteral("codstr"), codSTR);
         DM->relLog->open();
     }
-    AtualizaInfoCartao();
-    carregaConfig();
+    ctx_.anunciaSessao();
+    executa(&Aba::exibe);
     PageControl1Change(ui->PageControl1->currentIndex());
     tarefa_.inicia(*DM);
 }
@@ -199,13 +161,7 @@ void TfPrincipal::FormClose()
     if (!sessaoAberta_ || !DM || !DM->Socios.isConnected())
         return;
     sessaoAberta_ = false;
-    protegido([this] {
-        db::Transaction tx(DM->Socios);
-        registraSaida(DM->Socios, codSTR);
-        DM->gravaLog(codSTR, DM->usa, QStringLiteral("Logout"), QStringLiteral("Login/Logout"),
-                     QStringLiteral("Saiu do sistema"));
-        tx.commit();
-    });
+    protegido([] { encerraSessao(DM->Socios, DM->sessao()); });
 }
 
 // Daily cash balance: carried forward to today at the showing, shown at
@@ -255,7 +211,7 @@ void TfPrincipal::SpeedButton1Click()
         tamanhoNormal_ = size();
         escala(cem / 100.0);
         move(x(), tela.y());
-        ajustaGradeMensalidades(passo);
+        executa(&Aba::escala, passo);
         centraHorizontal(tela.y());
     } else if (wStado_ == 2 && cem > 0) {
         wStado_ = 1;
@@ -263,7 +219,7 @@ void TfPrincipal::SpeedButton1Click()
         // The scaled size may have met the layout's limits: back to the
         // size the window had.
         resize(tamanhoNormal_);
-        ajustaGradeMensalidades(-passo);
+        executa(&Aba::escala, -passo);
         centraHorizontal(tela.y() + (tela.height() - height()) / 2);
     } else {
         centraHorizontal(y());
@@ -289,7 +245,5 @@ TfTutoriais *TfPrincipal::tutoriais()
         tutoriais_ = new TfTutoriais(this);
     return tutoriais_;
 }
-
-void TfPrincipal::Button2Click() { tutoriais()->exec(); }
 
 } // namespace qrv::app

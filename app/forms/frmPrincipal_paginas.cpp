@@ -1,46 +1,51 @@
-// Steps of the shell that act on the pages of the member register, the
-// dues, the cash book, the agreements and the cards. Each page fills its
-// own step when it is built; until then the step does nothing.
+// The pages of the main window, in the order of their tabs. Each subsystem
+// builds its page in its own folder; this table only places them.
+#include "app/forms/frmDiretoria.h"
 #include "app/forms/frmPrincipal.h"
+#include "app/forms/frmUsuarios.h"
+#include "app/forms/frmtutoriais.h"
+#include "app/pages/pagina_configuracoes.h"
+#include "app/pages/pagina_informacoes.h"
+#include "app/pages/pagina_relatorios.h"
+#include "app/programa.h"
+#include "cashbook/pages/pagina_fluxo.h"
+#include "members/pages/pagina_convenios.h"
+#include "members/pages/pagina_mensalidades.h"
+#include "members/pages/pagina_socios.h"
+#include "members/pages/pagina_sorteios.h"
 
 namespace qrv::app {
 
-// Creation: the record sheet's and the member list's first items checked,
-// the dues grid's month titles and the dues page's dates and years.
-void TfPrincipal::preparaPaginas() {}
+void TfPrincipal::criaPaginas()
+{
+    auto *config = new PaginaConfiguracoes(ctx_);
+    config->abreDiretoria = [this] { diretoria()->exec(); };
+    config->abreUsuarios = [] {
+        if (fUsuarios)
+            fUsuarios->exec();
+    };
+    auto *informacoes = new PaginaInformacoes(ctx_);
+    informacoes->abreTutoriais = [this] { tutoriais()->exec(); };
 
-// First showing after the login: the selected nodes of both charts of
-// accounts expanded.
-void TfPrincipal::expandeContas() {}
+    // 'Sair' closes the program as soon as it is entered.
+    Aba sair;
+    sair.pagina = new QWidget;
+    sair.pagina->setObjectName(QStringLiteral("TabSheet7"));
+    sair.titulo = QStringLiteral("Sair");
+    sair.entra = [this] { Terminar(); };
 
-// Every showing: the cash-flow report's period at the current year and month.
-void TfPrincipal::atualizaPeriodoFluxo() {}
-
-// Every showing: the dues page's "Atualizar o saldo do Caixa" from the
-// union's settings.
-void TfPrincipal::atualizaSaldoMensalidades() {}
-
-// Every showing: the agreements page's order and settlement dates at now.
-void TfPrincipal::atualizaDatasConvenios() {}
-
-// Every showing: the card counters of the 'Informações' page.
-void TfPrincipal::AtualizaInfoCartao() {}
-
-// Entering 'Sócios' with a member open: reopens idSocio.
-void TfPrincipal::editaSocio() {}
-
-// Entering 'Mensalidades': the interval panel, the value and year edits
-// and the total, by the pay-by-interval switch.
-void TfPrincipal::ajustaPagamentoIntervalo(bool) {}
-
-// After the values save: the dues page's value edit.
-void TfPrincipal::copiaMensalidade(Money) {}
-
-// After the values save: the dues entry panel reset.
-void TfPrincipal::limpaFin() {}
-
-// Enlarging or restoring: the dues grid's default column width and row
-// height grow or shrink by delta.
-void TfPrincipal::ajustaGradeMensalidades(int) {}
+    for (Aba &aba : std::vector<Aba>{
+             (new members::PaginaSocios(ctx_))->registro(),
+             (new members::PaginaMensalidades(ctx_))->registro(),
+             (new PaginaRelatorios(ctx_))->registro(),
+             (new cashbook::PaginaFluxo(ctx_))->registro(),
+             (new members::PaginaConvenios(ctx_))->registro(),
+             (new members::PaginaSorteios(ctx_))->registro(),
+             config->registro(),
+             informacoes->registro(),
+             std::move(sair),
+         })
+        registra(std::move(aba));
+}
 
 } // namespace qrv::app

@@ -1,10 +1,11 @@
 #include "app/forms/frmUsuarios.h"
 
 #include "app/dm/frmDM.h"
+#include "app/engine/contas.h"
 #include "app/forms/frmPrincipal.h"
 #include "app/programa.h"
 #include "core/prompt.h"
-#include "app/shell/protegido.h"
+#include "app/funcoes/protegido.h"
 #include "ui_frmUsuarios.h"
 
 #include <QItemSelectionModel>
@@ -14,6 +15,17 @@ namespace qrv::app {
 namespace {
 
 db::Query *usuarios() { return DM ? DM->query(QStringLiteral("qryUsuarios")) : nullptr; }
+
+void atualizaLista()
+{
+    db::Query *q = usuarios();
+    if (q->isActive()) {
+        q->refresh();
+        return;
+    }
+    q->setParam(QStringLiteral("codStr"), DM->codStr);
+    q->open();
+}
 
 } // namespace
 
@@ -115,7 +127,9 @@ void TfUsuarios::incPessoaClick()
                                       ui->CheckBox4->isChecked(), ui->CheckBox7->isChecked(),
                                       ui->CheckBox8->isChecked()};
     protegido([&] {
-        if (contas::criaUsuario(*DM, ui->Edit8->text(), ui->Edit9->text(), ui->Edit10->text(), marcadas)) {
+        if (aceito(contas::criaUsuario(DM->Socios, DM->sessao(), DM->settings().passwordKey, ui->Edit8->text(),
+                                       ui->Edit9->text(), ui->Edit10->text(), marcadas))) {
+            atualizaLista();
             ui->Edit8->clear();
             ui->Edit9->clear();
             ui->Edit10->clear();
@@ -130,14 +144,27 @@ void TfUsuarios::BitBtn2Click()
     const contas::Restricoes marcadas{ui->CheckBox9->isChecked(), ui->CheckBox10->isChecked(),
                                       ui->CheckBox11->isChecked(), ui->CheckBox12->isChecked(),
                                       ui->CheckBox13->isChecked()};
-    protegido([&] { contas::salvaRestricoes(*DM, mostrado_, marcadas); });
+    protegido([&] {
+        const auto r = contas::salvaRestricoes(DM->Socios, DM->sessao(), mostrado_, marcadas);
+        atualizaLista();
+        aceito(r);
+    });
 }
 
 void TfUsuarios::BitBtn41Click()
 {
     if (!DM)
         return;
-    protegido([&] { contas::excluiUsuario(*DM, mostrado_); });
+    if (!aceito(contas::podeExcluir(DM->sessao(), mostrado_)))
+        return;
+    if (!prompt().confirm(QStringLiteral("Você deseja excluir o usuário ") + mostrado_.nome + QLatin1Char('?'),
+                          QStringLiteral("Pergunta!")))
+        return;
+    protegido([&] {
+        const auto r = contas::excluiUsuario(DM->Socios, DM->sessao(), mostrado_);
+        atualizaLista();
+        aceito(r);
+    });
 }
 
 } // namespace qrv::app

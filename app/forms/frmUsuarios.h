@@ -1,7 +1,7 @@
 #pragma once
 // "Controle de Usuários": the union's users, new users with their
 // restrictions, the restrictions of the user shown, and deletion.
-#include "app/login/usuarios.h"
+#include "app/engine/contas.h"
 
 #include <QDialog>
 

@@ -66,14 +66,15 @@ TEST_F(DmTest, EveryWrittenQueryOpensAgainstTheSchema)
     EXPECT_EQ(dm->query(QStringLiteral("relLog"))->param(QStringLiteral("modulo")).debugText(), QStringLiteral("%"));
 }
 
-TEST_F(DmTest, GravaLogCutsTheDataTextAndRefreshesTheLogView)
+TEST_F(DmTest, GravaLogCutsTheDataTextAndLeavesTheLogViewUnread)
 {
     dm->relLog->setParam(QStringLiteral("codstr"), QStringLiteral("0042"));
     dm->relLog->open();
     EXPECT_EQ(dm->relLog->recordCount(), 0);
     const QString longo = QString(95, QLatin1Char('a')) + QString::fromUtf8("çãéº€xyz");
     dm->gravaLog(QStringLiteral("0042"), 7, QStringLiteral("Alterou"), QString::fromUtf8("Configurações"), longo);
-    EXPECT_EQ(dm->relLog->recordCount(), 1);
+    // No second round trip for the view: it is read again when it is shown.
+    EXPECT_EQ(dm->relLog->recordCount(), 0);
     const auto r = sharedServer().admin().select(
         QStringLiteral("SELECT codstr, `user`, acao, modulo, dados FROM SOCIOS2.Log"));
     ASSERT_EQ(r.rows.size(), 1u);

@@ -5,9 +5,9 @@
 #include "app/programa.h"
 #include "core/prompt.h"
 #include "tests/support/test_server.h"
-#include "ui_frmPrincipal.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -129,5 +129,5 @@ TEST_F(Startup, AGoodLoginOpensTheSharedQueriesForTheUnion)
     }
     EXPECT_EQ(p.dm()->query(QStringLiteral("qryUsuarios"))->param(QStringLiteral("codStr")).debugText(),
               QStringLiteral("0042"));
-    EXPECT_EQ(fPrincipal->ui->Label16->text(), QStringLiteral("0"));
+    EXPECT_EQ(qrv::test::filho<QLabel>(*fPrincipal, "Label16")->text(), QStringLiteral("0"));
 }

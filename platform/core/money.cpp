@@ -8,10 +8,11 @@ namespace qrv {
 
 Money Money::fromDouble(double value)
 {
-    // Round to cents once. The nearbyint of value*100 would turn 0.285 into
-    // 28 because 0.285 is stored a hair below; going through the shortest
-    // decimal text that reproduces the double avoids that.
-    const QString text = QString::number(value, 'f', 6);
+    // Round to cents once, from the shortest decimal that gives the double
+    // back. value*100 would turn 0.285 into 28 (it is stored a hair below),
+    // and a text cut to a fixed number of places rounds twice (1.0049999
+    // would become 1.005 and then 1.01).
+    const QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
     if (auto m = fromDecimalText(text))
         return *m;
     return fromCents(std::int64_t(std::llround(value * 100.0)));

@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <mutex>
+#include <sys/socket.h>
+#include <unordered_map>
 
 namespace qrv::db {
 namespace {
@@ -42,6 +44,20 @@ struct ResCloser {
 };
 using StmtPtr = std::unique_ptr<MYSQL_STMT, StmtCloser>;
 using ResPtr = std::unique_ptr<MYSQL_RES, ResCloser>;
+
+// Prepared statements kept per session, so a statement run again costs one
+// round trip (execute) instead of three (prepare, execute, close).
+constexpr std::size_t kStatementCacheSize = 200;
+
+// Frees the stored rows of a cached statement when its run ends, however it
+// ends, so the next execution starts clean.
+struct ResultFreer {
+    MYSQL_STMT *st;
+    ~ResultFreer() { mysql_stmt_free_result(st); }
+};
+
+// Authentication methods that never send the password in the clear.
+constexpr const char *kAllowedAuth = "mysql_native_password,client_ed25519,caching_sha2_password";
 
 ColumnType columnTypeOf(const MYSQL_FIELD &f)
 {
@@ -130,7 +146,11 @@ void bindValue(ParamStorage &s, std::size_t i, const Value &v, const QString &na
                 // As a decimal, so the server computes with it exactly.
                 bytes(x.toDecimalText().toLatin1(), MYSQL_TYPE_NEWDECIMAL);
             } else if constexpr (std::is_same_v<T, DecimalText>) {
-                bytes(x.text.toLatin1(), MYSQL_TYPE_NEWDECIMAL);
+                if (!isDecimalText(x.text))
+                    throw Error(ErrorKind::InvalidValue, 0,
+                                QStringLiteral("o parâmetro :%1 não é um número decimal (\"%2\")")
+                                    .arg(name, x.text));
+                bytes(x.text.trimmed().toLatin1(), MYSQL_TYPE_NEWDECIMAL);
             } else if constexpr (std::is_same_v<T, QString>) {
                 // Never store a changed text: refuse what cp1252 cannot hold.
                 if (!fitsCp1252(x))
@@ -245,7 +265,14 @@ bool isLostLinkError(unsigned code)
 
 struct Connection::Handle {
     MYSQL *mysql = nullptr;
-    ~Handle() { if (mysql) mysql_close(mysql); }
+    // Statement text (as sent) to its prepared statement on this session.
+    std::unordered_map<QByteArray, StmtPtr> statements;
+    ~Handle()
+    {
+        statements.clear(); // closed before their session
+        if (mysql)
+            mysql_close(mysql);
+    }
 };
 
 Connection::Connection(QString name) : name_(std::move(name)) { libraryInit(); }
@@ -256,16 +283,32 @@ void Connection::setBusyHook(std::function<void(bool)> hook) { busyHook() = std:
 
 bool Connection::isConnected() const { return h_ && h_->mysql; }
 
-void Connection::disconnect()
+void Connection::disconnect() { dropLink(); }
+
+void Connection::closeHandle()
 {
-    h_.reset();
-    if (txDepth_ > 0)
-        txDead_ = true;
+    // The socket is forgotten under the lock before it is closed, so
+    // shutdownLink() on another thread never reaches a reused descriptor.
+    std::unique_ptr<Handle> old;
+    {
+        std::lock_guard lock(socketMutex_);
+        socket_ = -1;
+        old = std::move(h_);
+    }
+}
+
+void Connection::shutdownLink()
+{
+    closing_ = true;
+    std::lock_guard lock(socketMutex_);
+    if (socket_ >= 0)
+        ::shutdown(socket_, SHUT_RDWR);
 }
 
 void Connection::dropLink()
 {
-    h_.reset();
+    closeHandle();
+    sessionState_ = false;
     // The server rolled back whatever was open; the Transaction objects
     // still in scope see it as lost.
     if (txDepth_ > 0)
@@ -275,6 +318,7 @@ void Connection::dropLink()
 void Connection::connect()
 {
     disconnect();
+    closing_ = false;
     auto h = std::make_unique<Handle>();
     h->mysql = mysql_init(nullptr);
     if (!h->mysql)
@@ -290,21 +334,29 @@ void Connection::connect()
         mysql_options(h->mysql, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     if (writeTimeout)
         mysql_options(h->mysql, MYSQL_OPT_WRITE_TIMEOUT, &writeTimeout);
-    if (params_.tls) {
-        my_bool on = 1;
-        mysql_options(h->mysql, MYSQL_OPT_SSL_ENFORCE, &on);
-        mysql_options(h->mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
-        if (!params_.tlsCa.isEmpty()) {
-            const QByteArray ca = params_.tlsCa.toLocal8Bit();
-            mysql_options(h->mysql, MYSQL_OPT_SSL_CA, ca.constData());
-        }
+    const bool viaSocket = !params_.unixSocket.isEmpty();
+    // Over TCP the link is encrypted whenever the server offers it; with a
+    // CA file the server must prove itself against it; with tls required a
+    // server without TLS, or one that cannot be verified, is refused.
+    my_bool on = 1;
+    const QByteArray ca = params_.tlsCa.toLocal8Bit();
+    if (!viaSocket) {
+        mysql_ssl_set(h->mysql, nullptr, nullptr, ca.isEmpty() ? nullptr : ca.constData(), nullptr, nullptr);
+        if (params_.tls)
+            mysql_options(h->mysql, MYSQL_OPT_SSL_ENFORCE, &on);
+        if (params_.tls || !ca.isEmpty())
+            mysql_options(h->mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
+        else
+            mysql_options(h->mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &off);
     }
+    // No authentication method that would send the password as it is.
+    mysql_options(h->mysql, MYSQL_ENABLE_CLEARTEXT_PLUGIN, &off);
+    mysql_options(h->mysql, MARIADB_OPT_RESTRICTED_AUTH, kAllowedAuth);
     const QByteArray host = params_.host.toUtf8();
     const QByteArray user = params_.user.toUtf8();
     const QByteArray pass = toCp1252(params_.password);
     const QByteArray db = params_.database.toUtf8();
     const QByteArray sock = params_.unixSocket.toLocal8Bit();
-    const bool viaSocket = !params_.unixSocket.isEmpty();
     if (!mysql_real_connect(h->mysql, viaSocket ? "localhost" : host.constData(), user.constData(),
                             pass.constData(), db.isEmpty() ? nullptr : db.constData(),
                             viaSocket ? 0 : params_.port, viaSocket ? sock.constData() : nullptr,
@@ -313,6 +365,8 @@ void Connection::connect()
         const QString text = QString::fromUtf8(mysql_error(h->mysql));
         throw Error(ErrorKind::Connect, code, text);
     }
+    if (params_.tls && !viaSocket && !mysql_get_ssl_cipher(h->mysql))
+        throw Error(ErrorKind::Connect, 0, QStringLiteral("the server did not encrypt the link"));
     static const char *init =
         "SET SESSION sql_mode='STRICT_TRANS_TABLES,STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
         "NO_ENGINE_SUBSTITUTION', NAMES latin1";
@@ -320,8 +374,27 @@ void Connection::connect()
         const unsigned code = mysql_errno(h->mysql);
         throw Error(ErrorKind::Connect, code, QString::fromUtf8(mysql_error(h->mysql)));
     }
-    h_ = std::move(h);
+    {
+        std::lock_guard lock(socketMutex_);
+        socket_ = int(mysql_get_socket(h->mysql));
+        h_ = std::move(h);
+    }
+    sessionState_ = false;
     ++generation_;
+    if (closing_) { // shut down while connecting
+        closeHandle();
+        throw Error(ErrorKind::ConnectionLost, CR_SERVER_LOST, QStringLiteral("shut down (%1)").arg(name_));
+    }
+}
+
+QByteArray Connection::statementBytes(const QString &sql) const
+{
+    // A character the single-byte wire cannot carry would reach the server
+    // as '?' and change what the statement does or stores.
+    if (!fitsCp1252(sql))
+        throw Error(ErrorKind::TextNotStorable, 0,
+                    QStringLiteral("statement text has characters outside cp1252 (%1)").arg(name_));
+    return toCp1252(sql);
 }
 
 void Connection::throwLast(unsigned code, const char *text, const QString &context)
@@ -340,15 +413,35 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
                     QStringLiteral("not connected (%1)").arg(name_));
     MYSQL *m = h_->mysql;
     const PositionalSql ps = toPositional(sql);
-    const QByteArray text = toCp1252(ps.sql);
-    StmtPtr st(mysql_stmt_init(m));
-    if (!st)
-        throwLast(mysql_errno(m), mysql_error(m), QString());
-    if (mysql_stmt_prepare(st.get(), text.constData(), static_cast<unsigned long>(text.size())))
-        throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+    const QByteArray text = statementBytes(ps.sql);
+    auto &cache = h_->statements;
+    auto found = cache.find(text);
+    if (found == cache.end()) {
+        StmtPtr fresh(mysql_stmt_init(m));
+        if (!fresh)
+            throwLast(mysql_errno(m), mysql_error(m), QString());
+        ++roundTrips_;
+        if (mysql_stmt_prepare(fresh.get(), text.constData(), static_cast<unsigned long>(text.size())))
+            throwLast(mysql_stmt_errno(fresh.get()), mysql_stmt_error(fresh.get()), QString());
+        // Longest value of each column, so the buffers fit the whole result.
+        my_bool updateMax = 1;
+        mysql_stmt_attr_set(fresh.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
+        if (cache.size() >= kStatementCacheSize)
+            cache.clear();
+        found = cache.emplace(text, std::move(fresh)).first;
+    }
+    MYSQL_STMT *const st = found->second.get();
+    // A statement that failed is prepared again next time: the failure may
+    // have left it unusable.
+    struct DropOnFailure {
+        std::unordered_map<QByteArray, StmtPtr> &cache;
+        QByteArray key;
+        bool ok = false;
+        ~DropOnFailure() { if (!ok) cache.erase(key); }
+    } dropOnFailure{cache, text};
 
     const auto count = std::size_t(ps.names.size());
-    if (mysql_stmt_param_count(st.get()) != count)
+    if (mysql_stmt_param_count(st) != count)
         throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter count mismatch in: %1").arg(sql));
     ParamStorage store;
     store.binds.resize(count);
@@ -363,24 +456,23 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
             throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter :%1 not set").arg(n));
         bindValue(store, i, params.value(n), n);
     }
-    if (count && mysql_stmt_bind_param(st.get(), store.binds.data()))
-        throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+    if (count && mysql_stmt_bind_param(st, store.binds.data()))
+        throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
 
-    // Longest value of each column, so the buffers fit the whole result.
-    my_bool updateMax = 1;
-    mysql_stmt_attr_set(st.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
     stage = Stage::Execute;
-    if (mysql_stmt_execute(st.get()))
-        throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+    ++roundTrips_;
+    ResultFreer freer{st};
+    if (mysql_stmt_execute(st))
+        throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
 
     Outcome out;
-    if (mysql_stmt_field_count(st.get()) > 0) {
+    if (mysql_stmt_field_count(st) > 0) {
         out.hasResult = true;
-        if (mysql_stmt_store_result(st.get()))
-            throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
-        ResPtr meta(mysql_stmt_result_metadata(st.get()));
+        if (mysql_stmt_store_result(st))
+            throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
+        ResPtr meta(mysql_stmt_result_metadata(st));
         if (!meta)
-            throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+            throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
         const unsigned ncol = mysql_num_fields(meta.get());
         MYSQL_FIELD *fields = mysql_fetch_fields(meta.get());
         std::vector<ResultSlot> cells(ncol);
@@ -426,15 +518,15 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
             }
             }
         }
-        if (ncol && mysql_stmt_bind_result(st.get(), binds.data()))
-            throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
-        out.result.rows.reserve(std::size_t(mysql_stmt_num_rows(st.get())));
+        if (ncol && mysql_stmt_bind_result(st, binds.data()))
+            throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
+        out.result.rows.reserve(std::size_t(mysql_stmt_num_rows(st)));
         for (;;) {
-            const int rc = mysql_stmt_fetch(st.get());
+            const int rc = mysql_stmt_fetch(st);
             if (rc == MYSQL_NO_DATA)
                 break;
             if (rc == 1)
-                throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+                throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
             std::vector<QVariant> row(ncol);
             for (unsigned c = 0; c < ncol; ++c) {
                 ResultSlot &s = cells[c];
@@ -449,28 +541,31 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
                     one.buffer_length = s.length;
                     unsigned long len = 0;
                     one.length = &len;
-                    if (mysql_stmt_fetch_column(st.get(), &one, c, 0))
-                        throwLast(mysql_stmt_errno(st.get()), mysql_stmt_error(st.get()), QString());
+                    if (mysql_stmt_fetch_column(st, &one, c, 0))
+                        throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
                     s.buffer = whole;
                     binds[c].buffer = s.buffer.data();
                     binds[c].buffer_length = s.length;
-                    mysql_stmt_bind_result(st.get(), binds.data());
+                    mysql_stmt_bind_result(st, binds.data());
                 }
                 row[c] = cellValue(out.result.columns[c], s);
             }
             out.result.rows.push_back(std::move(row));
         }
     }
-    out.exec.affectedRows = mysql_stmt_affected_rows(st.get());
-    out.exec.insertId = mysql_stmt_insert_id(st.get());
+    out.exec.affectedRows = mysql_stmt_affected_rows(st);
+    out.exec.insertId = mysql_stmt_insert_id(st);
     if (out.exec.affectedRows == static_cast<my_ulonglong>(-1))
         out.exec.affectedRows = 0;
+    dropOnFailure.ok = true;
     return out;
 }
 
 bool Connection::recoverLink(const Error &cause)
 {
     for (;;) {
+        if (closing_)
+            return false; // shut down on purpose: nobody is asked
         bool retry = false;
         if (recover_) {
             // No hourglass over the question.
@@ -500,13 +595,17 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
                         QStringLiteral("the open transaction was lost; statement not sent"));
         Stage stage = Stage::Prepare;
         try {
-            return runOnce(sql, params, stage);
+            Outcome out = runOnce(sql, params, stage);
+            if (leavesSessionState(sql))
+                sessionState_ = true;
+            return out;
         } catch (const Error &e) {
             if (!isLostLinkError(e.code())) {
                 checkTransactionAfterError();
                 throw;
             }
             const bool hadTransaction = txDepth_ > 0;
+            const bool hadSessionState = sessionState_;
             dropLink();
             if (!recoverLink(e))
                 throw Error(ErrorKind::ConnectionLost, e.code(), e.text());
@@ -514,6 +613,8 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
                 throw Error(ErrorKind::TransactionLost, e.code(), e.text());
             if (stage == Stage::Execute && !isReadOnlyStatement(sql))
                 throw Error(ErrorKind::WriteInterrupted, e.code(), e.text());
+            if (hadSessionState || usesSessionState(sql))
+                throw Error(ErrorKind::SessionLost, e.code(), e.text());
             // A read, or a statement the server never ran: run it again.
         }
     }
@@ -543,9 +644,12 @@ void Connection::runDirect(const QString &sql)
         throw Error(ErrorKind::ConnectionLost, CR_SERVER_GONE_ERROR,
                     QStringLiteral("not connected (%1)").arg(name_));
     MYSQL *m = h_->mysql;
-    const QByteArray text = toCp1252(sql);
+    const QByteArray text = statementBytes(sql);
+    ++roundTrips_;
     if (mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())))
         throwLast(mysql_errno(m), mysql_error(m), QString());
+    if (leavesSessionState(sql))
+        sessionState_ = true;
     // Drain every result of a multi-statement text.
     for (;;) {
         ResPtr r(mysql_store_result(m));
@@ -646,7 +750,8 @@ void Connection::commitTransaction()
     if (rollbackOnly_) {
         rollbackOnly_ = false;
         rollbackQuietly();
-        throw Error(ErrorKind::TransactionLost, 0, QStringLiteral("transaction rolled back by an inner failure"));
+        throw Error(ErrorKind::StepRefused, 0,
+                    QStringLiteral("an inner step ended without its commit; the transaction was rolled back"));
     }
     BusyScope busy;
     try {

@@ -13,18 +13,36 @@
 // after it was sent fails with ErrorKind::WriteInterrupted (the server may
 // have run it; sending it again could post twice). A link lost inside a
 // transaction fails with ErrorKind::TransactionLost: the server rolled it
-// back, and nothing of it is replayed.
+// back, and nothing of it is replayed. A statement that reads the old
+// session's state (LAST_INSERT_ID(), FOUND_ROWS(), ROW_COUNT(), @variables),
+// or any statement of a session that held a temporary table or a user
+// variable, fails with ErrorKind::SessionLost instead of being repeated: on
+// the new session it would give a wrong answer without an error.
 //
-// A connection belongs to one thread at a time.
+// New ids: the id an INSERT generated is ExecResult::insertId of that very
+// exec(), read from the insert's own statement handle. Never ask for it with
+// a separate SELECT LAST_INSERT_ID().
+//
+// Statements are prepared once per session and kept (a repeat costs one
+// round trip); a reconnect starts with none.
+//
+// Over TCP the link is encrypted whenever the server offers TLS; tlsCa
+// makes the server prove itself, tls refuses a link without it. No
+// authentication method that sends the password in the clear is accepted.
+//
+// A connection belongs to one thread at a time; only shutdownLink() may be
+// called from another.
 #include "db/column.h"
 #include "db/error.h"
 #include "db/params.h"
 
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace qrv::db {
@@ -37,11 +55,13 @@ struct ConnectionParams {
     QString database;
     QString unixSocket;  // used instead of host and port when set
     bool tls = false;    // require an encrypted link, verifying the server
-    QString tlsCa;       // CA file for the verification
+    QString tlsCa;       // CA file that verifies the server (whenever set)
     unsigned connectTimeoutSeconds = 10;
     // A statement whose answer does not come in this time counts as a lost
     // link (a cut cable never closes the socket by itself).
-    unsigned readTimeoutSeconds = 600;
+    // Interactive statements: after this the user is asked whether to
+    // reconnect.
+    unsigned readTimeoutSeconds = 30;
     unsigned writeTimeoutSeconds = 60;
 };
 
@@ -87,6 +107,15 @@ public:
 
     bool inTransaction() const { return txDepth_ > 0; }
 
+    // From any thread: shuts the socket down, so a statement blocked on it
+    // returns at once with ErrorKind::ConnectionLost; nobody is asked to
+    // reconnect until the next connect(). For closing a window while a
+    // worker still waits on the server.
+    void shutdownLink();
+    // Requests sent that wait for an answer (prepares, executes, plain
+    // queries) over the object's life: for measuring.
+    std::uint64_t roundTrips() const { return roundTrips_; }
+
     void setRecoverHandler(RecoverHandler h) { recover_ = std::move(h); }
     // Called with true before a statement runs and false after, on any
     // thread; the GUI layer shows the wait cursor from it.
@@ -103,6 +132,8 @@ private:
     Outcome run(const QString &sql, const Params &params);
     Outcome runOnce(const QString &sql, const Params &params, Stage &stage);
     void runDirect(const QString &sql);
+    QByteArray statementBytes(const QString &sql) const;
+    void closeHandle();
     [[noreturn]] void throwLast(unsigned code, const char *text, const QString &context);
     bool recoverLink(const Error &cause);
     void dropLink();
@@ -121,7 +152,12 @@ private:
     int txDepth_ = 0;
     bool rollbackOnly_ = false;
     bool txDead_ = false; // the server no longer holds the open transaction
+    bool sessionState_ = false; // this session holds temporary tables or @variables
+    std::uint64_t roundTrips_ = 0;
     RecoverHandler recover_;
+    std::mutex socketMutex_; // guards socket_ against its reuse after close
+    int socket_ = -1;
+    std::atomic<bool> closing_{false};
 };
 
 bool isLostLinkError(unsigned code);

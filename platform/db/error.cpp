@@ -24,6 +24,14 @@ QString Error::userMessage() const
     case ErrorKind::CommitUnknown:
         return QStringLiteral("A conexão caiu ao confirmar a gravação. Confira se ela foi gravada "
                               "antes de repetir.");
+    case ErrorKind::StepRefused:
+        return QStringLiteral("Uma das etapas da gravação foi recusada, por isso nada foi gravado. "
+                              "Confira os dados e tente novamente.");
+    case ErrorKind::SessionLost:
+        return QStringLiteral("A conexão com o banco de dados foi refeita, mas a consulta dependia da "
+                              "conexão anterior e não foi repetida. Refaça a operação.");
+    case ErrorKind::InvalidValue:
+        return QStringLiteral("Valor inválido, nada foi gravado: %1").arg(text_);
     case ErrorKind::TextNotStorable:
         return QStringLiteral("O texto tem caracteres que não podem ser gravados (por exemplo símbolos "
                               "ou emojis). Corrija o texto; nada foi gravado.");

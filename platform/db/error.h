@@ -13,10 +13,16 @@ enum class ErrorKind {
     TransactionLost,  // the link dropped inside a transaction (or the server ended it,
                       // as after a deadlock); nothing of it stands
     CommitUnknown,    // the link dropped while committing: it may or may not stand
+    StepRefused,      // a step of the action (an inner transaction) ended without its
+                      // commit, as when a routine refused: the whole action was undone
+    SessionLost,      // the link dropped and was made again, but the statement relied on
+                      // the old session (LAST_INSERT_ID(), @variables, temporary tables…)
+                      // and was not run again on the new one
     TextNotStorable,  // text with characters the single-byte columns cannot hold
     DataTooLong,      // text longer than its column (strict mode refuses it)
     Constraint,       // duplicate key, check constraint, missing required value
     Denied,           // the account lacks a right
+    InvalidValue,     // a bound value the column cannot take as it stands (bad decimal text)
     Usage,            // misuse of the layer (unknown field, parameter, closed data set)
     Server,           // any other statement error
 };

@@ -100,6 +100,39 @@ PositionalSql toPositional(const QString &sql)
     return out;
 }
 
+namespace {
+
+// The statement without its quoted texts, quoted names and comments: what
+// the server reads as code.
+QString codeOf(const QString &sql)
+{
+    static const QRegularExpression noise(
+        QStringLiteral("'(?:[^'\\\\]|\\\\.|'')*'|\"(?:[^\"\\\\]|\\\\.|\"\")*\"|`(?:[^`]|``)*`|"
+                       "/\\*.*?\\*/|--\\s[^\\n]*|#[^\\n]*"),
+        QRegularExpression::DotMatchesEverythingOption);
+    QString code = sql;
+    code.replace(noise, QStringLiteral(" "));
+    return code;
+}
+
+} // namespace
+
+bool usesSessionState(const QString &sql)
+{
+    static const QRegularExpression state(
+        QStringLiteral("\\b(LAST_INSERT_ID|FOUND_ROWS|ROW_COUNT)\\s*\\(|(?<!@)@(?!@)|@@(identity|last_insert_id|insert_id)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return state.match(codeOf(sql)).hasMatch();
+}
+
+bool leavesSessionState(const QString &sql)
+{
+    static const QRegularExpression state(
+        QStringLiteral("\\bCREATE\\s+(OR\\s+REPLACE\\s+)?TEMPORARY\\b|(?<!@)@(?!@)\\w"),
+        QRegularExpression::CaseInsensitiveOption);
+    return state.match(codeOf(sql)).hasMatch();
+}
+
 bool isReadOnlyStatement(const QString &sql)
 {
     static const QRegularExpression lead(

@@ -40,4 +40,13 @@ PositionalSql toPositional(const QString &sql);
 // receipt counters). Only such statements may run again after a reconnect.
 bool isReadOnlyStatement(const QString &sql);
 
+// True when sql reads state that lives in the session and dies with it:
+// LAST_INSERT_ID(), FOUND_ROWS(), ROW_COUNT(), @variables (and @@identity).
+// Run again on a new session such a statement gives a wrong answer without
+// an error, so it never is.
+bool usesSessionState(const QString &sql);
+// True when sql leaves state in the session: a temporary table or a user
+// variable. After such a statement the session cannot be replaced silently.
+bool leavesSessionState(const QString &sql);
+
 } // namespace qrv::db

@@ -1,5 +1,7 @@
 #include "db/value.h"
 
+#include <QRegularExpression>
+
 namespace qrv::db {
 
 Value Value::fromVariant(const QVariant &v)
@@ -37,6 +39,12 @@ Value Value::fromVariant(const QVariant &v)
     if (v.canConvert<Money>())
         return Value(v.value<Money>());
     return Value(v.toString());
+}
+
+bool isDecimalText(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
+    return re.match(text).hasMatch();
 }
 
 QString Value::debugText() const

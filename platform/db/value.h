@@ -1,6 +1,10 @@
 #pragma once
 // A value bound to a statement parameter. Money binds as exact decimal text,
-// text as single-byte (cp1252) bytes, blobs as bytes.
+// text as single-byte (cp1252) bytes, blobs as bytes. The no-date value
+// (30/12/1899, an empty date edit) binds as NULL, so a column that requires
+// a date refuses it. A double binds only when asked for by name: money is
+// never a double.
+#include "core/dates.h"
 #include "core/money.h"
 
 #include <QByteArray>
@@ -21,6 +25,9 @@ struct DecimalText {
     QString text; // "12.345": a decimal other than money (percentages, hectares)
 };
 
+// "12", "-0.5", "3.": what a DecimalText may hold (checked before binding).
+bool isDecimalText(const QString &text);
+
 class Value {
 public:
     using Storage = std::variant<std::monostate, std::int64_t, std::uint64_t, bool, Money,
@@ -38,10 +45,10 @@ public:
     Value(DecimalText v) : v_(std::move(v)) {}
     Value(const QString &v) : v_(v) {}
     Value(const char *utf8) : v_(QString::fromUtf8(utf8)) {}
-    Value(const QDate &v) { if (v.isValid()) v_ = v; }
-    Value(const QDateTime &v) { if (v.isValid()) v_ = v; }
+    Value(const QDate &v) { if (!isNullDate(v)) v_ = v; }
+    Value(const QDateTime &v) { if (v.isValid() && !isNullDate(v.date())) v_ = v; }
     Value(Blob v) : v_(std::move(v)) {}
-    Value(double v) : v_(v) {}
+    explicit Value(double v) : v_(v) {}
     // From a grid cell or a data-set value.
     static Value fromVariant(const QVariant &v);
 

@@ -1,7 +1,8 @@
 #include "gui/safe_application.h"
 
-#include "db/error.h"
+#include "core/already_shown.h"
 #include "core/prompt.h"
+#include "db/error.h"
 
 namespace qrv {
 
@@ -9,6 +10,8 @@ SafeApplication::SafeApplication(int &argc, char **argv) : QApplication(argc, ar
 
 QString mensagemDeErro(const std::exception &e)
 {
+    if (dynamic_cast<const AlreadyShown *>(&e))
+        return QString();
     if (const auto *db = dynamic_cast<const db::Error *>(&e)) {
         if (db->kind() == db::ErrorKind::ConnectionLost)
             return QString();

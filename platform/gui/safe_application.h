@@ -12,9 +12,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-// The message for an error that reached the event loop: the database
-// layer's own sentence, or the error's text. Empty when nothing should be
-// shown (the user already chose to end the program after a lost link).
+// The message for an error that reached the event loop or an action's
+// guard: the database layer's own sentence, or the error's text. Empty when
+// nothing should be shown: the user has already been told (AlreadyShown) or
+// already chose to give up after a lost link.
 QString mensagemDeErro(const std::exception &e);
 
 } // namespace qrv

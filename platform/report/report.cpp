@@ -20,6 +20,8 @@ const char *kindName(ObjectKind kind)
 
 [[noreturn]] void unknownName(const QString &report, const QString &name)
 {
+    if (name.isEmpty())
+        throw ReportError(QStringLiteral("report %1: an empty name names no object or band").arg(report).toStdString());
     throw ReportError(
         QStringLiteral("report %1 has no object or band %2").arg(report, name).toStdString());
 }
@@ -29,7 +31,7 @@ const char *kindName(ObjectKind kind)
 ReportObject &BandContext::object(const QString &name)
 {
     for (auto &object : band_.objects)
-        if (object.name == name)
+        if (!name.isEmpty() && object.name == name)
             return object;
     throw ReportError(
         QStringLiteral("band %1 has no object %2").arg(band_.name, name).toStdString());
@@ -49,6 +51,8 @@ Report Report::fromFile(const QString &formFile, const QString &reportName)
 
 ReportObject *Report::findObject(const QString &name)
 {
+    if (name.isEmpty())
+        return nullptr;
     for (auto &band : design_.bands)
         for (auto &object : band.objects)
             if (object.name == name)
@@ -58,6 +62,8 @@ ReportObject *Report::findObject(const QString &name)
 
 Band *Report::findBand(const QString &name)
 {
+    if (name.isEmpty())
+        return nullptr;
     for (auto &band : design_.bands)
         if (band.name == name)
             return &band;
@@ -109,6 +115,11 @@ QString Report::text(const QString &memo) const
 void Report::setTextColor(const QString &memo, const QColor &color)
 {
     object(memo, ObjectKind::Memo).style.color = color;
+}
+
+void Report::setShrinkToFit(const QString &memo, bool shrink)
+{
+    object(memo, ObjectKind::Memo).style.shrinkToFit = shrink;
 }
 
 void Report::setPicture(const QString &picture, const QImage &image)

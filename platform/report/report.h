@@ -49,13 +49,17 @@ public:
     const QString &name() const { return design_.name; }
     const ReportTemplate &design() const { return design_; }
 
-    // Every setter throws ReportError when no object or band has the name,
-    // or when the object is of another kind.
+    // Every setter throws ReportError when no object or band has the name
+    // (an empty name names none, though unnamed objects exist), or when the
+    // object is of another kind.
     void setText(const QString &memo, const QString &text);            // printed as it stands
     void setExpression(const QString &memo, const QString &text);      // with [..] placeholders
     void bindField(const QString &memo, const QString &dataSet, const QString &field);
     QString text(const QString &memo) const;
     void setTextColor(const QString &memo, const QColor &color);
+    // The memo's font shrinks so that its whole text fits its box (see
+    // TextStyle::shrinkToFit).
+    void setShrinkToFit(const QString &memo, bool shrink);
 
     void setPicture(const QString &picture, const QImage &image);
     // JPEG (or any image format Qt reads) from a database blob. Data that is

@@ -30,7 +30,13 @@ struct TextStyle {
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
+    // The font shrinks until the text fits its box on one line, down to
+    // kShrinkMinPoints; below that the text wraps at that size, and shrinks
+    // further only when the wrapped lines would not all fit the box.
+    bool shrinkToFit = false;
 };
+
+constexpr double kShrinkMinPoints = 7;
 
 struct ReportObject {
     ObjectKind kind = ObjectKind::Memo;

@@ -40,7 +40,7 @@ const std::map<QString, QSizeF> &pageSizes()
 
 const QStringList kObjectAttributes{"name", "x", "y", "w", "h", "visible"};
 const QStringList kMemoAttributes{"font", "size", "bold", "italic", "underline", "color", "align",
-                                  "valign", "wrap", "grow", "numberFormat", "dateFormat", "literal"};
+                                  "valign", "wrap", "shrink", "grow", "numberFormat", "dateFormat", "literal"};
 const QStringList kPictureAttributes{"keepAspect", "center", "smooth", "file"};
 const QStringList kPenAttributes{"pen", "penWidth", "penStyle"};
 const QStringList kLineAttributes{"name", "x1", "y1", "x2", "y2", "visible"};
@@ -267,6 +267,7 @@ private:
         style.underline = flag("underline", false);
         style.color = color("color", Qt::black);
         style.wordWrap = flag("wrap", true);
+        style.shrinkToFit = flag("shrink", false);
         const Qt::Alignment horizontal = choice<Qt::Alignment>(
             "align",
             {{QStringLiteral("left"), Qt::AlignLeft}, {QStringLiteral("center"), Qt::AlignHCenter},

@@ -103,8 +103,49 @@ struct Measured {
 
 } // namespace
 
-QStringList fittingLines(const QString &text, const TextStyle &style, const QSizeF &boxMm)
+TextStyle fittedStyle(const QString &text, const TextStyle &style, const QSizeF &boxMm)
 {
+    if (!style.shrinkToFit)
+        return style;
+    constexpr double step = 0.5;
+    constexpr double floorPoints = 1;
+    TextStyle fitted = style;
+    const auto fits = [&] {
+        const Measured measured(text, fitted, boxMm.width());
+        if (measured.fitting(boxMm.height()) < measured.layout.lineCount())
+            return false;
+        if (fitted.wordWrap)
+            return true;
+        const double width = std::max(boxMm.width() - 2 * kGapMm, 0.0) * kDotsPerMm;
+        for (int i = 0; i < measured.layout.lineCount(); ++i)
+            if (measured.layout.lineAt(i).naturalTextWidth() > width)
+                return false;
+        return true;
+    };
+    // On one line (or the lines the text itself breaks), smaller and smaller.
+    fitted.wordWrap = false;
+    for (double size = style.pointSize;; size = std::max(size - step, kShrinkMinPoints)) {
+        fitted.pointSize = size;
+        if (fits())
+            return fitted;
+        if (size <= kShrinkMinPoints)
+            break;
+    }
+    // Wrapped inside the box; smaller than the least size only when the
+    // wrapped lines still overflow it, so no part of the text is dropped.
+    fitted.wordWrap = true;
+    for (double size = std::min(style.pointSize, kShrinkMinPoints); size > floorPoints; size -= step) {
+        fitted.pointSize = size;
+        if (fits())
+            return fitted;
+    }
+    fitted.pointSize = floorPoints;
+    return fitted;
+}
+
+QStringList fittingLines(const QString &text, const TextStyle &givenStyle, const QSizeF &boxMm)
+{
+    const TextStyle style = fittedStyle(text, givenStyle, boxMm);
     const Measured measured(text, style, boxMm.width());
     QStringList lines;
     for (int i = 0; i < measured.fitting(boxMm.height()); ++i) {
@@ -115,13 +156,14 @@ QStringList fittingLines(const QString &text, const TextStyle &style, const QSiz
     return lines;
 }
 
-void drawText(QPainter &painter, const QString &text, const TextStyle &style, const QRectF &box)
+void drawText(QPainter &painter, const QString &text, const TextStyle &givenStyle, const QRectF &box)
 {
     // Broken and drawn at the reference resolution, scaled to the device, so
     // that lines break on every device where the layout engine broke them.
     const double scaleX = painter.device()->logicalDpiX() / kReferenceDpi;
     const double scaleY = painter.device()->logicalDpiY() / kReferenceDpi;
     const QSizeF boxMm(box.width() / scaleX / kDotsPerMm, box.height() / scaleY / kDotsPerMm);
+    const TextStyle style = fittedStyle(text, givenStyle, boxMm);
     const Measured measured(text, style, boxMm.width());
     const int count = measured.fitting(boxMm.height());
     if (count == 0)

@@ -20,6 +20,11 @@ QFont fontFor(const TextStyle &style);
 // Height in mm of the text broken into lines of the given width.
 double textHeightMm(const QString &text, const TextStyle &style, double widthMm);
 
+// The style a memo of the given size in mm prints its text in: the style
+// itself, or for a memo that shrinks to fit, the size (and wrapping) at
+// which the whole text fits the box.
+TextStyle fittedStyle(const QString &text, const TextStyle &style, const QSizeF &boxMm);
+
 // The lines of the text, broken as in a memo of the given size in mm, that
 // print inside it: those that fit its height, and the first in any case.
 QStringList fittingLines(const QString &text, const TextStyle &style, const QSizeF &boxMm);

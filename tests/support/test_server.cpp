@@ -70,10 +70,12 @@ QString TestServer::binaryDir()
     return env.isEmpty() ? QStringLiteral(QRV_DEFAULT_BINARY_DIR) : QString::fromLocal8Bit(env);
 }
 
-TestServer::TestServer()
+TestServer::TestServer(Tls tls) : tls_(tls == Tls::On)
 {
     if (!dir_.isValid())
         throw std::runtime_error("no temporary directory");
+    if (tls_)
+        run({script(), QStringLiteral("cert"), dir_.filePath(QStringLiteral("tls"))});
     const QString tmpl = binaryDir() + QStringLiteral("/db-template");
     run({script(), QStringLiteral("template"), tmpl});
     run({QStringLiteral("-c"), QStringLiteral("cp -a \"$0/data\" \"$1/data\""), tmpl, dir_.path()});
@@ -107,8 +109,11 @@ TestServer::~TestServer()
 void TestServer::start()
 {
     qputenv("QRV_OWNER_PID", QByteArray::number(qint64(::getpid())));
-    run({script(), QStringLiteral("start"), dir_.filePath(QStringLiteral("data")),
-         dir_.filePath(QStringLiteral("run")), QString::number(port_)});
+    QStringList args{script(), QStringLiteral("start"), dir_.filePath(QStringLiteral("data")),
+                     dir_.filePath(QStringLiteral("run")), QString::number(port_)};
+    if (tls_)
+        args << dir_.filePath(QStringLiteral("tls"));
+    run(args);
     running_ = true;
 }
 
@@ -116,8 +121,14 @@ void TestServer::stop()
 {
     if (!running_)
         return;
-    run({script(), QStringLiteral("stop"), dir_.filePath(QStringLiteral("run"))});
+    // Throwaway data: no orderly shutdown to wait for.
+    run({script(), QStringLiteral("kill"), dir_.filePath(QStringLiteral("run"))});
     running_ = false;
+}
+
+QString TestServer::caFile() const
+{
+    return tls_ ? dir_.filePath(QStringLiteral("tls/ca.pem")) : QString();
 }
 
 void TestServer::kill()
@@ -144,9 +155,48 @@ qint64 TestServer::serverPid() const
     return pidFile.readAll().trimmed().toLongLong();
 }
 
-void TestServer::pause() { ::kill(pid_t(serverPid()), SIGSTOP); }
+namespace {
 
-void TestServer::resume() { ::kill(pid_t(serverPid()), SIGCONT); }
+// Whether every thread of the process is stopped (all) or none is (!all),
+// read from each thread's state letter in /proc.
+bool threadsStopped(qint64 pid, bool all)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
+        return false;
+    for (const QString &id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // the thread has ended
+        const QByteArray text = stat.readAll();
+        const qsizetype close = text.lastIndexOf(')');
+        const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : '?';
+        const bool stopped = state == 'T' || state == 't';
+        if (stopped != all)
+            return false;
+    }
+    return true;
+}
+
+// A signal is delivered asynchronously: on a loaded machine the server may
+// still answer a query after kill() returned. Wait until it has taken hold.
+void signalAndWait(qint64 pid, int sig, bool stop)
+{
+    ::kill(pid_t(pid), sig);
+    for (int i = 0; i < 1000; ++i) {
+        if (threadsStopped(pid, stop))
+            return;
+        QThread::msleep(2);
+    }
+    throw std::runtime_error("the server process did not change state");
+}
+
+} // namespace
+
+void TestServer::pause() { signalAndWait(serverPid(), SIGSTOP, true); }
+
+void TestServer::resume() { signalAndWait(serverPid(), SIGCONT, false); }
 
 db::ConnectionParams TestServer::adminParams() const
 {

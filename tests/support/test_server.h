@@ -1,7 +1,9 @@
 #pragma once
 // A private MariaDB for one test program: a copy of the schema template in a
-// temporary directory, on a free loopback port and a socket. It is stopped
-// and removed when the object goes away.
+// temporary directory, on a free loopback port and a socket. It is ended
+// outright (its data is thrown away, so no orderly shutdown is waited for)
+// and removed when the object goes away. A server made with a certificate
+// offers TLS; caFile() verifies it.
 #include "db/connection.h"
 #include "core/machine_settings.h"
 
@@ -13,7 +15,8 @@ namespace qrv::test {
 
 class TestServer {
 public:
-    TestServer();
+    enum class Tls { Off, On };
+    explicit TestServer(Tls tls = Tls::Off);
     ~TestServer();
     TestServer(const TestServer &) = delete;
     TestServer &operator=(const TestServer &) = delete;
@@ -25,6 +28,8 @@ public:
     // Machine settings pointing at this server, with fresh keys.
     MachineSettings machineSettings() const;
     unsigned port() const { return port_; }
+    // The CA of the server's certificate (empty without one).
+    QString caFile() const;
 
     // An administrator connection (connected on first use).
     db::Connection &admin();
@@ -35,7 +40,8 @@ public:
     // client) and starts it again on the same data.
     void kill();
     // Freezes and thaws the server process: to the client, a link whose
-    // answers stop coming (a cut cable).
+    // answers stop coming (a cut cable). Both return once the process is
+    // frozen or running again.
     void pause();
     void resume();
     void start();
@@ -54,6 +60,7 @@ private:
     QString accessCode_;
     std::unique_ptr<db::Connection> admin_;
     bool running_ = false;
+    bool tls_ = false;
 };
 
 // One server for the whole test program, started on first use and stopped

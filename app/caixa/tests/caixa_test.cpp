@@ -263,6 +263,7 @@ TEST_F(CaixaTest, ConcurrentCarryForwardsLeaveOneRowPerDay)
     const struct { QString cod; Saldos antes, depois; } casos[] = {
         {QStringLiteral("0108"), {{hoje.addDays(-30), reais(9.9)}}, diasSeguidos(hoje.addDays(-30), std::vector<double>(31, 9.9))},
         {QStringLiteral("0113"), {}, diasSeguidos(hoje, {0})},   // the union's first day
+        {QStringLiteral("0115"), {{hoje.addDays(-1500), reais(3)}}, diasSeguidos(hoje.addDays(-1500), std::vector<double>(1501, 3))},
     };
     for (const auto &c : casos) {
         sessao(c.cod, c.antes);

@@ -59,6 +59,7 @@ TEST(Extenso, RoundsAFloatingAmountOnceToTheCentsShown)
     EXPECT_EQ(extenso(soma), QStringLiteral("tres reais "));
     EXPECT_EQ(extenso(somaExata), QStringLiteral("tres reais "));
     EXPECT_EQ(extenso(9.999), QStringLiteral("dez reais "));
+    EXPECT_EQ(extenso(1.0049999), QStringLiteral("um real "));
     EXPECT_EQ(extenso(1234.56), QStringLiteral("um mil , duzentos e trinta e quatro reais e cinquenta e seis centavos "));
 }
 

@@ -2,7 +2,7 @@
 // gates of 'Entrar', the version gate, the server link and the
 // server-settings mode.
 #include "tests/support/test_app.h"
-#include "app/estilos.h"
+#include "app/funcoes/estilos.h"
 #include "app/forms/frmLogin.h"
 #include "app/forms/frmPrincipal.h"
 #include "app/tests/login/login_fixture.h"

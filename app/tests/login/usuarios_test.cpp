@@ -2,7 +2,7 @@
 #include "core/cp1252.h"
 #include "app/forms/frmLogin.h"
 #include "app/forms/frmUsuarios.h"
-#include "app/login/usuarios.h"
+#include "app/engine/contas.h"
 #include "app/tests/login/login_fixture.h"
 #include "ui_frmLogin.h"
 #include "ui_frmUsuarios.h"
@@ -289,14 +289,15 @@ TEST_F(Usuarios, PasswordChange)
     for (const Caso &c : {Caso{QStringLiteral("errada"), acentuada, acentuada, invalida},
                           Caso{QStringLiteral("segredo"), acentuada, QStringLiteral("Acao"), diferentes}}) {
         SCOPED_TRACE(c.mensagem.toStdString());
-        prompts.messages.clear();
-        EXPECT_FALSE(contas::alteraSenha(*dm, c.atual, c.nova, c.confirmacao));
-        EXPECT_EQ(prompts.messages, QStringList{c.mensagem});
+        const auto r = contas::alteraSenha(dm->Socios, dm->sessao(), settings.passwordKey, c.atual, c.nova,
+                                           c.confirmacao);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem(), c.mensagem);
         EXPECT_EQ(logs(), 0);
     }
-    prompts.messages.clear();
-    ASSERT_TRUE(contas::alteraSenha(*dm, QStringLiteral("segredo"), acentuada, acentuada));
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    const auto r = contas::alteraSenha(dm->Socios, dm->sessao(), settings.passwordKey, QStringLiteral("segredo"),
+                                       acentuada, acentuada);
+    ASSERT_TRUE(r) << r.mensagem().toStdString();
     EXPECT_EQ(ultimoLog(), QStringLiteral("Alterou|Configurações|Senha"));
     // Stored as the server's AES_ENCRYPT of the password's single-byte text.
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Usa WHERE id = %1 AND senha = "

@@ -21,8 +21,8 @@ struct Restricao {
 void vaiPara(TfPrincipal &w, QWidget *pagina)
 {
     // From another page, so that the change of tab happens.
-    w.ui->PageControl1->setCurrentWidget(pagina == w.ui->TabSheet6 ? w.ui->TabSheet10 : w.ui->TabSheet6);
-    w.ui->PageControl1->setCurrentWidget(pagina);
+    qrv::test::filho<QTabWidget>(w, "PageControl1")->setCurrentWidget(pagina == qrv::test::filho<QWidget>(w, "TabSheet6") ? qrv::test::filho<QWidget>(w, "TabSheet10") : qrv::test::filho<QWidget>(w, "TabSheet6"));
+    qrv::test::filho<QTabWidget>(w, "PageControl1")->setCurrentWidget(pagina);
 }
 
 } // namespace
@@ -31,37 +31,37 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
 {
     bool escolheu = false;
     const std::vector<Restricao> casos = {
-        {"p1 Sócios", &TDM::p1, [](TfPrincipal &w) { vaiPara(w, w.ui->TabSheet1); }, kSemPermissaoAba,
-         [](TfPrincipal &w) { EXPECT_FALSE(w.ui->TabSheet1->isEnabled()); }},
-        {"p2 Mensalidades", &TDM::p2, [](TfPrincipal &w) { vaiPara(w, w.ui->TabSheet2); }, kSemPermissaoAba,
-         [](TfPrincipal &w) { EXPECT_FALSE(w.ui->TabSheet2->isEnabled()); }},
-        {"p3 Fluxo de Caixa", &TDM::p3, [](TfPrincipal &w) { vaiPara(w, w.ui->TabSheet3); },
+        {"p1 Sócios", &TDM::p1, [](TfPrincipal &w) { vaiPara(w, qrv::test::filho<QWidget>(w, "TabSheet1")); }, kSemPermissaoAba,
+         [](TfPrincipal &w) { EXPECT_FALSE(qrv::test::filho<QWidget>(w, "TabSheet1")->isEnabled()); }},
+        {"p2 Mensalidades", &TDM::p2, [](TfPrincipal &w) { vaiPara(w, qrv::test::filho<QWidget>(w, "TabSheet2")); }, kSemPermissaoAba,
+         [](TfPrincipal &w) { EXPECT_FALSE(qrv::test::filho<QWidget>(w, "TabSheet2")->isEnabled()); }},
+        {"p3 Fluxo de Caixa", &TDM::p3, [](TfPrincipal &w) { vaiPara(w, qrv::test::filho<QWidget>(w, "TabSheet3")); },
          kSemPermissaoAba,
          [](TfPrincipal &w) {
-             EXPECT_FALSE(w.ui->TabSheet3->isEnabled());
-             EXPECT_TRUE(w.ui->Panel22->isHidden());
-             EXPECT_EQ(w.ui->nReciboS->text(), QStringLiteral("000042")); // refreshed before the refusal
+             EXPECT_FALSE(qrv::test::filho<QWidget>(w, "TabSheet3")->isEnabled());
+             EXPECT_TRUE(qrv::test::filho<QLabel>(w, "Panel22")->isHidden());
+             EXPECT_EQ(qrv::test::filho<QLabel>(w, "nReciboS")->text(), QStringLiteral("000042")); // refreshed before the refusal
              // The panel stays hidden for the run.
-             vaiPara(w, w.ui->TabSheet3);
-             EXPECT_TRUE(w.ui->Panel22->isHidden());
+             vaiPara(w, qrv::test::filho<QWidget>(w, "TabSheet3"));
+             EXPECT_TRUE(qrv::test::filho<QLabel>(w, "Panel22")->isHidden());
          }},
-        {"p4 dados do sindicato", &TDM::p4, [](TfPrincipal &w) { w.ui->BitBtn11->click(); }, kSemPermissao, {}},
+        {"p4 dados do sindicato", &TDM::p4, [](TfPrincipal &w) { qrv::test::filho<QPushButton>(w, "BitBtn11")->click(); }, kSemPermissao, {}},
         {"p4 valores", &TDM::p4,
          [](TfPrincipal &w) {
-             w.ui->Edit22->setText(QStringLiteral("99"));
-             w.ui->BitBtn2->click();
+             qrv::test::filho<QLineEdit>(w, "Edit22")->setText(QStringLiteral("99"));
+             qrv::test::filho<QPushButton>(w, "BitBtn2")->click();
          },
          kSemPermissao, {}},
-        {"p4 diretoria", &TDM::p4, [](TfPrincipal &w) { w.ui->BitBtn80->click(); }, kSemPermissao, {}},
-        {"p4 usuários", &TDM::p4, [](TfPrincipal &w) { w.ui->BitBtn3->click(); }, kSemPermissao, {}},
+        {"p4 diretoria", &TDM::p4, [](TfPrincipal &w) { qrv::test::filho<QPushButton>(w, "BitBtn80")->click(); }, kSemPermissao, {}},
+        {"p4 usuários", &TDM::p4, [](TfPrincipal &w) { qrv::test::filho<QPushButton>(w, "BitBtn3")->click(); }, kSemPermissao, {}},
         {"p5 logotipo", &TDM::p5,
          [](TfPrincipal &w) {
-             w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet5);
-             QTest::mouseClick(w.ui->Image2, Qt::LeftButton);
+             qrv::test::filho<QTabWidget>(w, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(w, "TabSheet5"));
+             QTest::mouseClick(qrv::test::filho<QLabel>(w, "Image2"), Qt::LeftButton);
          },
          kSemPermissao, [&escolheu](TfPrincipal &w) {
              EXPECT_FALSE(escolheu);
-             EXPECT_TRUE(w.logo().isNull());
+             EXPECT_TRUE(w.pagina<PaginaConfiguracoes>()->logo().isNull());
          }},
     };
     for (const Restricao &c : casos) {
@@ -70,11 +70,11 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
         dm->p1 = dm->p2 = dm->p3 = dm->p4 = dm->p5 = false;
         (*dm).*c.flag = true;
         TfPrincipal &jan = janela();
-        jan.setEscolheLogo([&escolheu] {
+        jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&escolheu] {
             escolheu = true;
             return QString();
         });
-        jan.ui->PageControl1->setCurrentWidget(jan.ui->TabSheet6); // the first showing lands on a free page
+        qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet6")); // the first showing lands on a free page
         mostra();
         avisos.messages.clear();
         // Another workstation took an expense number: the refused page
@@ -95,13 +95,13 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
 TEST_F(Shell, AUserWithoutRestrictionsEntersEveryPageWithoutAMessage)
 {
     TfPrincipal &jan = mostra();
-    for (QWidget *p : {jan.ui->TabSheet2, jan.ui->TabSheet4, jan.ui->TabSheet3, jan.ui->TabSheet10,
-                       jan.ui->TabSheet5, jan.ui->TabSheet6, jan.ui->TabSheet1}) {
-        jan.ui->PageControl1->setCurrentWidget(p);
+    for (QWidget *p : {qrv::test::filho<QWidget>(jan, "TabSheet2"), qrv::test::filho<QWidget>(jan, "TabSheet4"), qrv::test::filho<QWidget>(jan, "TabSheet3"), qrv::test::filho<QWidget>(jan, "TabSheet10"),
+                       qrv::test::filho<QWidget>(jan, "TabSheet5"), qrv::test::filho<QWidget>(jan, "TabSheet6"), qrv::test::filho<QWidget>(jan, "TabSheet1")}) {
+        qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(p);
         EXPECT_TRUE(p->isEnabled()) << p->objectName().toStdString();
     }
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
-    EXPECT_FALSE(jan.ui->Panel22->isHidden());
+    EXPECT_FALSE(qrv::test::filho<QLabel>(jan, "Panel22")->isHidden());
 }
 
 TEST_F(Shell, P1ShowsTheMessageAsSoonAsTheWindowOpensOnSocios)
@@ -109,18 +109,29 @@ TEST_F(Shell, P1ShowsTheMessageAsSoonAsTheWindowOpensOnSocios)
     dm->p1 = true;
     TfPrincipal &jan = mostra();
     EXPECT_EQ(avisos.messages, QStringList{kSemPermissaoAba});
-    EXPECT_FALSE(jan.ui->TabSheet1->isEnabled());
-    EXPECT_EQ(jan.ui->PageControl1->currentWidget(), jan.ui->TabSheet1);
+    EXPECT_FALSE(qrv::test::filho<QWidget>(jan, "TabSheet1")->isEnabled());
+    EXPECT_EQ(qrv::test::filho<QTabWidget>(jan, "PageControl1")->currentWidget(), qrv::test::filho<QWidget>(jan, "TabSheet1"));
 }
 
-TEST_F(Shell, OnlyTheMasterSeesTheSystemLog)
+TEST_F(Shell, OnlyTheMasterSeesTheSystemLogReadAnewWhenShown)
 {
     for (bool master : {false, true}) {
+        SCOPED_TRACE(master);
         w.reset();
         dm->master = master;
         TfPrincipal &jan = mostra();
-        jan.ui->PageControl1->setCurrentWidget(jan.ui->TabSheet4);
-        EXPECT_EQ(jan.ui->PageControl4->isTabVisible(jan.ui->PageControl4->indexOf(jan.ui->TabSheet38)), master);
+        const int antes = dm->relLog->recordCount();
+        dm->gravaLog(kUniao, dm->usa, QStringLiteral("Alterou"), QStringLiteral("Sócios"), QStringLiteral("teste"));
+        EXPECT_EQ(dm->relLog->recordCount(), antes);
+        auto *abas = qrv::test::filho<QTabWidget>(jan, "PageControl1");
+        auto *relatorios = qrv::test::filho<QTabWidget>(jan, "PageControl4");
+        abas->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet4"));
+        EXPECT_EQ(relatorios->isTabVisible(relatorios->indexOf(qrv::test::filho<QWidget>(jan, "TabSheet38"))), master);
+        // Only the master's view is read, and then with every row of the module.
+        const int gravados =
+            valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = :c AND modulo = 'Sócios'")).toInt();
+        ASSERT_GT(gravados, antes);
+        EXPECT_EQ(dm->relLog->recordCount(), master ? gravados : antes);
     }
     EXPECT_TRUE(avisos.messages.isEmpty());
 }
@@ -134,9 +145,9 @@ TEST_F(Shell, TabsInTheirOrderWithTheRafflePageHidden)
                                    QStringLiteral("Informações"),   QStringLiteral("Sair")};
     QStringList vistas;
     for (int i = 0; QWidget *p = jan.paginaVisivel(i); ++i)
-        vistas << jan.ui->PageControl1->tabText(jan.ui->PageControl1->indexOf(p));
+        vistas << qrv::test::filho<QTabWidget>(jan, "PageControl1")->tabText(qrv::test::filho<QTabWidget>(jan, "PageControl1")->indexOf(p));
     EXPECT_EQ(vistas, esperadas);
-    EXPECT_FALSE(jan.ui->PageControl1->isTabVisible(jan.ui->PageControl1->indexOf(jan.ui->TabSheet22)));
+    EXPECT_FALSE(qrv::test::filho<QTabWidget>(jan, "PageControl1")->isTabVisible(qrv::test::filho<QTabWidget>(jan, "PageControl1")->indexOf(qrv::test::filho<QWidget>(jan, "TabSheet22"))));
 }
 
 } // namespace qrv::app::teste

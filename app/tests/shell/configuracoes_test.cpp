@@ -1,6 +1,6 @@
 // The 'Configurações' page: values and numbering under a concurrent move of
 // a counter, the union's data and logo, the board, the style, the printer.
-#include "app/estilos.h"
+#include "app/funcoes/estilos.h"
 #include "app/forms/frmDiretoria.h"
 #include "app/tests/shell/shell_fixture.h"
 #include "ui_frmDiretoria.h"
@@ -50,7 +50,7 @@ protected:
     TfPrincipal &pagina()
     {
         TfPrincipal &jan = mostra();
-        jan.ui->PageControl1->setCurrentWidget(jan.ui->TabSheet5);
+        qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
         return jan;
     }
 };
@@ -59,36 +59,36 @@ TEST_F(Configuracoes, ThePageLoadsTheSettingsReadAnew)
 {
     TfPrincipal &jan = mostra();
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET reciboS = 77, meses = 5, mesmo = 1, impressora = 1 WHERE codstr = '0301'"));
-    jan.ui->PageControl1->setCurrentWidget(jan.ui->TabSheet5);
-    EXPECT_EQ(jan.ui->Edit22->text(), QStringLiteral("77"));
-    EXPECT_EQ(jan.ui->Edit13->text(), QStringLiteral("5"));
-    EXPECT_EQ(jan.ui->Edit23->text(), QStringLiteral("20"));
-    EXPECT_EQ(jan.ui->SpinEdit2->value(), 5);
-    EXPECT_TRUE(jan.ui->CheckBox18->isChecked());
-    EXPECT_TRUE(jan.ui->imp2->isChecked());
-    EXPECT_EQ(jan.ui->JvValidateEdit3->text(), Money::fromCents(1250).toDisplay());
-    EXPECT_EQ(jan.ui->Edit6->text(), QStringLiteral("STR DE SERRA ALTA"));
+    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("77"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("5"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit23")->text(), QStringLiteral("20"));
+    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->value(), 5);
+    EXPECT_TRUE(qrv::test::filho<QCheckBox>(jan, "CheckBox18")->isChecked());
+    EXPECT_TRUE(qrv::test::filho<QRadioButton>(jan, "imp2")->isChecked());
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->text(), Money::fromCents(1250).toDisplay());
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("STR DE SERRA ALTA"));
 }
 
 TEST_F(Configuracoes, ASaveNeverRollsBackACounterAnotherWorkstationMoved)
 {
     TfPrincipal &jan = pagina();
-    ASSERT_EQ(jan.ui->Edit22->text(), QStringLiteral("10"));
+    ASSERT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("10"));
     // The user leaves the numbers alone and changes the dues value; another
     // workstation issues an expense receipt meanwhile.
     outroComputadorAvanca("reciboS");
-    jan.ui->JvValidateEdit3->setText(QStringLiteral("15,00"));
-    jan.ui->BitBtn2->click();
+    qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("15,00"));
+    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kAtualizado});
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("15.00"));
     EXPECT_EQ(logs(kLogValores), 1);
-    EXPECT_EQ(jan.ui->nReciboS->text(), QStringLiteral("000011"));
-    EXPECT_EQ(jan.ui->nReciboE->text(), QStringLiteral("000020"));
+    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
+    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000020"));
     // The page shows the moved number, so a second save leaves it too.
-    EXPECT_EQ(jan.ui->Edit22->text(), QStringLiteral("11"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
     avisos.messages.clear();
-    jan.ui->BitBtn2->click();
+    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(logs(kLogValores), 2);
@@ -136,21 +136,21 @@ TEST_F(Configuracoes, OnlyARowCreatedMeanwhileCountsAsAMovedCounterOnTheFirstSav
 TEST_F(Configuracoes, AChangedCounterThatMovedMeanwhileIsRefusedWithNothingWritten)
 {
     TfPrincipal &jan = pagina();
-    jan.ui->Edit22->setText(QStringLiteral("50"));
-    jan.ui->JvValidateEdit3->setText(QStringLiteral("R$ 15,00"));
+    qrv::test::filho<QLineEdit>(jan, "Edit22")->setText(QStringLiteral("50"));
+    qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("R$ 15,00"));
     outroComputadorAvanca("reciboS");
     const QString antes = retrato();
-    jan.ui->BitBtn2->click();
+    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kMudou});
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("12.50"));
     // The page shows the stored number now; the user's other edits stay.
-    EXPECT_EQ(jan.ui->Edit22->text(), QStringLiteral("11"));
-    EXPECT_EQ(jan.ui->JvValidateEdit3->text(), QStringLiteral("R$ 15,00"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->text(), QStringLiteral("R$ 15,00"));
     // Saved again, knowingly: the other values go in, the counter stays.
     avisos.messages.clear();
-    jan.ui->BitBtn2->click();
+    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("15.00"));
@@ -159,16 +159,16 @@ TEST_F(Configuracoes, AChangedCounterThatMovedMeanwhileIsRefusedWithNothingWritt
 TEST_F(Configuracoes, AChangedCounterIsWrittenWhenItDidNotMove)
 {
     TfPrincipal &jan = pagina();
-    jan.ui->Edit13->setText(QStringLiteral("100"));
-    jan.ui->Edit23->setText(QStringLiteral("300"));
-    jan.ui->SpinEdit2->setValue(24);
-    jan.ui->CheckBox18->setChecked(true);
-    jan.ui->CheckBox28->setChecked(true);
-    jan.ui->Edit16->setText(QStringLiteral("1.1.01"));
+    qrv::test::filho<QLineEdit>(jan, "Edit13")->setText(QStringLiteral("100"));
+    qrv::test::filho<QLineEdit>(jan, "Edit23")->setText(QStringLiteral("300"));
+    qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->setValue(24);
+    qrv::test::filho<QCheckBox>(jan, "CheckBox18")->setChecked(true);
+    qrv::test::filho<QCheckBox>(jan, "CheckBox28")->setChecked(true);
+    qrv::test::filho<QLineEdit>(jan, "Edit16")->setText(QStringLiteral("1.1.01"));
     outroComputadorAvanca("reciboS"); // a counter the user left alone
-    jan.ui->BitBtn2->click();
+    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kAtualizado});
-    EXPECT_EQ(jan.ui->Edit22->text(), QStringLiteral("11"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
     EXPECT_EQ(config("recibo"), QStringLiteral("100"));
     EXPECT_EQ(config("reciboE"), QStringLiteral("300"));
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
@@ -177,15 +177,15 @@ TEST_F(Configuracoes, AChangedCounterIsWrittenWhenItDidNotMove)
     EXPECT_EQ(config("PagManual"), QStringLiteral("true"));
     EXPECT_EQ(config("rubricaCaixa"), QStringLiteral("1.1.01"));
     // With one sequence both panels show the expense number.
-    EXPECT_EQ(jan.ui->nReciboS->text(), QStringLiteral("000011"));
-    EXPECT_EQ(jan.ui->nReciboE->text(), QStringLiteral("000011"));
+    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
+    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000011"));
 }
 
 TEST_F(Configuracoes, ValuesWithoutARubricChosenKeepTheStoredOnes)
 {
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET rubricaMensa = 3, codContabil = 7 WHERE codstr = '0301'"));
     TfPrincipal &jan = pagina();
-    jan.ui->BitBtn2->click();
+    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(config("rubricaMensa"), QStringLiteral("3"));
     EXPECT_EQ(config("codContabil"), QStringLiteral("7"));
     EXPECT_EQ(logs(kLogValores), 1);
@@ -208,20 +208,20 @@ TEST_F(Configuracoes, BadNumbersOrValuesAreRefusedWithNothingWritten)
     TfPrincipal &jan = pagina();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.edit);
-        jan.carregaConfig();
+        jan.pagina<PaginaConfiguracoes>()->carregaConfig();
         jan.findChild<QLineEdit *>(QLatin1String(c.edit))->setText(QString::fromUtf8(c.texto));
         avisos.messages.clear();
         const QString antes = retrato();
-        jan.ui->BitBtn2->click();
+        qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
         EXPECT_EQ(avisos.messages, QStringList{c.mensagem});
         EXPECT_EQ(retrato(), antes);
     }
     // The receipt number edits take digits only.
-    jan.ui->Edit13->clear();
-    QTest::keyClicks(jan.ui->Edit13, QStringLiteral("1a2-3"));
-    EXPECT_EQ(jan.ui->Edit13->text(), QStringLiteral("123"));
-    EXPECT_EQ(jan.ui->SpinEdit2->minimum(), 1);
-    EXPECT_EQ(jan.ui->SpinEdit2->maximum(), 24);
+    qrv::test::filho<QLineEdit>(jan, "Edit13")->clear();
+    QTest::keyClicks(qrv::test::filho<QLineEdit>(jan, "Edit13"), QStringLiteral("1a2-3"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("123"));
+    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->minimum(), 1);
+    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->maximum(), 24);
 }
 
 TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
@@ -233,17 +233,17 @@ TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
     ASSERT_TRUE(img.save(arquivo));
 
     TfPrincipal &jan = pagina();
-    jan.ui->Edit6->clear();
-    digita(jan.ui->Edit6, QStringLiteral("sindicato de são joão"));
-    EXPECT_EQ(jan.ui->Edit6->text(), QStringLiteral("SINDICATO DE SÃO JOÃO"));
-    jan.ui->MaskEdit3->setText(QStringLiteral("12345678000195"));
-    jan.ui->MaskEdit2->clear();
-    jan.ui->MaskEdit4->setText(QStringLiteral("45999998888"));
+    qrv::test::filho<QLineEdit>(jan, "Edit6")->clear();
+    digita(qrv::test::filho<QLineEdit>(jan, "Edit6"), QStringLiteral("sindicato de são joão"));
+    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("SINDICATO DE SÃO JOÃO"));
+    qrv::test::filho<QLineEdit>(jan, "MaskEdit3")->setText(QStringLiteral("12345678000195"));
+    qrv::test::filho<QLineEdit>(jan, "MaskEdit2")->clear();
+    qrv::test::filho<QLineEdit>(jan, "MaskEdit4")->setText(QStringLiteral("45999998888"));
 
     // No picture, own logo: the stored logo becomes null.
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET logo = 'x' WHERE codstr = '0301'"));
-    jan.ui->CheckBox2->setChecked(false);
-    jan.ui->BitBtn11->click();
+    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(false);
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("nome"), QStringLiteral("SINDICATO DE SÃO JOÃO"));
     EXPECT_EQ(config("cnpj"), QStringLiteral("12.345.678/0001-95"));
@@ -253,10 +253,10 @@ TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
     EXPECT_EQ(logs(QStringLiteral("Dados do STR")), 1);
 
     // A picture chosen: stored as JPEG on the save.
-    jan.setEscolheLogo([&] { return arquivo; });
-    QTest::mouseClick(jan.ui->Image2, Qt::LeftButton);
-    ASSERT_FALSE(jan.logo().isNull());
-    jan.ui->BitBtn11->click();
+    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo; });
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    ASSERT_FALSE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
     const QByteArray guardado = valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).toByteArray();
     ASSERT_TRUE(guardado.startsWith("\xFF\xD8")); // JPEG
     EXPECT_EQ(QImage::fromData(guardado, "JPEG").size(), QSize(40, 20));
@@ -266,17 +266,17 @@ TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
     outra.fill(Qt::red);
     const QString arquivo2 = dir.filePath(QStringLiteral("outra.png"));
     ASSERT_TRUE(outra.save(arquivo2));
-    jan.setEscolheLogo([&] { return arquivo2; });
-    QTest::mouseClick(jan.ui->Image2, Qt::LeftButton);
-    jan.ui->CheckBox2->setChecked(true);
-    jan.ui->BitBtn11->click();
+    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo2; });
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(true);
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
     EXPECT_EQ(valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).toByteArray(), guardado);
     EXPECT_EQ(config("usaTarvenna"), QStringLiteral("true"));
 
     // The stored logo shows when the page loads.
     w.reset();
     TfPrincipal &nova = pagina();
-    EXPECT_EQ(nova.logo().size(), QSize(40, 20));
+    EXPECT_EQ(nova.pagina<PaginaConfiguracoes>()->logo().size(), QSize(40, 20));
 }
 
 TEST_F(Configuracoes, ALogoThatCannotBeReadOrEncodedLeavesTheLogoAsItWas)
@@ -288,25 +288,25 @@ TEST_F(Configuracoes, ALogoThatCannotBeReadOrEncodedLeavesTheLogoAsItWas)
     f.write("isto não é uma imagem");
     f.close();
     TfPrincipal &jan = pagina();
-    jan.setEscolheLogo([&] { return arquivo; });
-    QTest::mouseClick(jan.ui->Image2, Qt::LeftButton);
+    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo; });
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
     EXPECT_EQ(avisos.messages, QStringList{QStringLiteral("Não foi possível abrir a imagem do logotipo!")});
-    EXPECT_TRUE(jan.logo().isNull());
+    EXPECT_TRUE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
 
     // A picture wider than JPEG can hold: the save is refused whole.
     const QString largo = dir.filePath(QStringLiteral("largo.png"));
     QImage img(70000, 1, QImage::Format_RGB32);
     img.fill(Qt::blue);
     ASSERT_TRUE(img.save(largo));
-    jan.setEscolheLogo([&] { return largo; });
-    QTest::mouseClick(jan.ui->Image2, Qt::LeftButton);
-    ASSERT_FALSE(jan.logo().isNull());
+    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return largo; });
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    ASSERT_FALSE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET logo = 'x' WHERE codstr = '0301'"));
-    jan.ui->Edit6->setText(QStringLiteral("OUTRO NOME"));
-    jan.ui->CheckBox2->setChecked(false);
+    qrv::test::filho<QLineEdit>(jan, "Edit6")->setText(QStringLiteral("OUTRO NOME"));
+    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(false);
     avisos.messages.clear();
     const QString antes = retrato();
-    jan.ui->BitBtn11->click();
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
     EXPECT_EQ(avisos.messages,
               QStringList{QStringLiteral("Não foi possível converter o logotipo para JPEG! Nada foi gravado.")});
     EXPECT_EQ(retrato(), antes);
@@ -360,14 +360,14 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
     ASSERT_NE(grupo, nullptr);
     EXPECT_TRUE(grupo->button(0)->isChecked());
     grupo->button(5)->click();
-    jan.ui->salvaAparencia->click();
+    qrv::test::filho<QPushButton>(jan, "salvaAparencia")->click();
     EXPECT_EQ(estiloAtual(), 5);
     EXPECT_EQ(valor(QStringLiteral("SELECT aparencia FROM SOCIOS2.Usa WHERE codStr = :c")).toInt(), 5);
     EXPECT_EQ(logs(QStringLiteral("Aparência")), 1);
     EXPECT_EQ(dm->aparencia, 0);
     // Leaving the tab and entering it again shows the login's choice.
-    jan.ui->PageControl1->setCurrentWidget(jan.ui->TabSheet6);
-    jan.ui->PageControl1->setCurrentWidget(jan.ui->TabSheet5);
+    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet6"));
+    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
     EXPECT_TRUE(grupo->button(0)->isChecked());
     EXPECT_EQ(estiloAtual(), 5);
 
@@ -375,7 +375,7 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
     exec(QStringLiteral("DELETE FROM SOCIOS2.Usa WHERE codStr = '0301'"));
     const QString antes = retrato();
     grupo->button(2)->click();
-    jan.ui->salvaAparencia->click();
+    qrv::test::filho<QPushButton>(jan, "salvaAparencia")->click();
     EXPECT_EQ(estiloAtual(), 2);
     EXPECT_EQ(avisos.messages, QStringList{QStringLiteral(
                                    "O seu usuário não foi encontrado. A aparência foi aplicada, mas não foi gravada.")});
@@ -386,9 +386,9 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
 TEST_F(Configuracoes, ThePrinterChoiceIsStoredAtOnceWithoutALogRow)
 {
     TfPrincipal &jan = pagina();
-    jan.ui->imp2->click();
+    qrv::test::filho<QRadioButton>(jan, "imp2")->click();
     EXPECT_EQ(config("impressora"), QStringLiteral("1"));
-    jan.ui->imp1->click();
+    qrv::test::filho<QRadioButton>(jan, "imp1")->click();
     EXPECT_EQ(config("impressora"), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = :c")).toInt(), 0);
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
@@ -396,10 +396,10 @@ TEST_F(Configuracoes, ThePrinterChoiceIsStoredAtOnceWithoutALogRow)
     // Without the union's settings row the choice cannot be kept: said so.
     exec(QStringLiteral("DELETE FROM SOCIOS2.Config WHERE codstr = '0301'"));
     const QString antes = retrato();
-    jan.ui->imp2->click();
+    qrv::test::filho<QRadioButton>(jan, "imp2")->click();
     EXPECT_EQ(avisos.messages, QStringList{QStringLiteral("Os dados do sindicato ainda não foram gravados. Salve os "
                                                           "dados do sindicato e escolha a impressora novamente.")});
-    EXPECT_TRUE(jan.ui->imp1->isChecked());
+    EXPECT_TRUE(qrv::test::filho<QRadioButton>(jan, "imp1")->isChecked());
     EXPECT_EQ(retrato(), antes);
 }
 

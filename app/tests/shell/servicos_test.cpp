@@ -1,6 +1,6 @@
 // The shell's services: styles, the internet watch, the mouse wheel, the
 // enlarge button, the tutorials and the list of unions.
-#include "app/estilos.h"
+#include "app/funcoes/estilos.h"
 #include "app/forms/frmtutoriais.h"
 #include "app/login/login.h"
 #include "app/shell/tarefa_inicial.h"
@@ -177,15 +177,15 @@ TEST_F(Shell, EnlargingTwiceReturnsTheWindowToItsSize)
     TfPrincipal &jan = mostra();
     const QSize antes = jan.size();
     EXPECT_EQ(jan.font().pixelSize(), 13);
-    EXPECT_EQ(jan.ui->SpeedButton1->toolTip(), QStringLiteral("Maximiza/Minimiza "));
+    EXPECT_EQ(qrv::test::filho<QToolButton>(jan, "SpeedButton1")->toolTip(), QStringLiteral("Maximiza/Minimiza "));
     const QRect tela = jan.screen()->geometry();
     const double k = std::min(tela.width() / 995.0, tela.height() / 730.0);
-    jan.ui->SpeedButton1->click();
+    qrv::test::filho<QToolButton>(jan, "SpeedButton1")->click();
     EXPECT_EQ(jan.wStado(), 2);
     EXPECT_EQ(jan.font().pixelSize(), int(std::lround(13 * std::trunc(100 * k) / 100)));
     EXPECT_EQ(jan.y(), tela.y());
     EXPECT_EQ(jan.x(), tela.x() + (tela.width() - jan.width()) / 2);
-    jan.ui->SpeedButton1->click();
+    qrv::test::filho<QToolButton>(jan, "SpeedButton1")->click();
     EXPECT_EQ(jan.wStado(), 1);
     EXPECT_LE(std::abs(jan.width() - antes.width()), 2);
     EXPECT_LE(std::abs(jan.height() - antes.height()), 2);
@@ -195,17 +195,17 @@ TEST_F(Shell, EnlargingTwiceReturnsTheWindowToItsSize)
 TEST_F(Shell, TheUnionsListIsFilledAtCreation)
 {
     TfPrincipal &jan = janela();
-    EXPECT_GE(jan.ui->cbMunicipio->findText(QStringLiteral("STR DE SERRA ALTA")), 0);
-    const int i = jan.ui->cbMunicipio->findText(QStringLiteral("STR DE SERRA ALTA"));
-    EXPECT_EQ(jan.ui->cbMunicipio->itemData(i).toInt(), 301);
+    EXPECT_GE(qrv::test::filho<QComboBox>(jan, "cbMunicipio")->findText(QStringLiteral("STR DE SERRA ALTA")), 0);
+    const int i = qrv::test::filho<QComboBox>(jan, "cbMunicipio")->findText(QStringLiteral("STR DE SERRA ALTA"));
+    EXPECT_EQ(qrv::test::filho<QComboBox>(jan, "cbMunicipio")->itemData(i).toInt(), 301);
 }
 
 TEST_F(Shell, TheInformationPageCarriesItsNotesAndTheTutorialsButton)
 {
     TfPrincipal &jan = janela();
-    EXPECT_TRUE(jan.ui->Memo1->isReadOnly());
-    EXPECT_TRUE(jan.ui->Memo1->toPlainText().startsWith(QStringLiteral("Atualizações 4.0.3.9:\n\n- Correção")));
-    EXPECT_EQ(jan.ui->Button2->text(), QStringLiteral("Vídeo Tutoriais"));
+    EXPECT_TRUE(qrv::test::filho<QPlainTextEdit>(jan, "Memo1")->isReadOnly());
+    EXPECT_TRUE(qrv::test::filho<QPlainTextEdit>(jan, "Memo1")->toPlainText().startsWith(QStringLiteral("Atualizações 4.0.3.9:\n\n- Correção")));
+    EXPECT_EQ(qrv::test::filho<QPushButton>(jan, "Button2")->text(), QStringLiteral("Vídeo Tutoriais"));
 }
 
 TEST(Site, TheDownloadPageAndTheVideosReadTheHostSettingAlike)

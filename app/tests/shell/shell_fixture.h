@@ -5,9 +5,11 @@
 #include "app/forms/frmPrincipal.h"
 #include "core/prompt.h"
 #include "tests/support/test_server.h"
-#include "ui_frmPrincipal.h"
+#include "app/pages/pagina_configuracoes.h"
+#include "tests/support/test_app.h"
 
 #include <QApplication>
+#include <QtWidgets>
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -6,6 +6,9 @@
 
 #include <QSet>
 #include <atomic>
+#include <chrono>
+#include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -24,13 +27,14 @@ protected:
             "CREATE TABLE IF NOT EXISTS qrvtest.t (id INT UNSIGNED AUTO_INCREMENT PRIMARY KEY,"
             " nome VARCHAR(10) NULL, valor DECIMAL(10,2) NULL, ativo TINYINT(1) NOT NULL DEFAULT 0,"
             " dia DATE NULL, quando DATETIME NULL, foto MEDIUMBLOB NULL) ENGINE=InnoDB DEFAULT CHARSET=latin1;"
+            "CREATE TABLE IF NOT EXISTS qrvtest.datado (dia DATE NOT NULL, taxa DECIMAL(6,3) NULL) ENGINE=InnoDB;"
             "CREATE TABLE IF NOT EXISTS qrvtest.contador (n INT NOT NULL) ENGINE=InnoDB;"
             "CREATE TABLE IF NOT EXISTS qrvtest.dl (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB;"
             "GRANT SELECT, INSERT, UPDATE, DELETE ON qrvtest.* TO 'socios'@'127.0.0.1';"));
     }
     void SetUp() override
     {
-        sharedServer().exec(QStringLiteral("DELETE FROM qrvtest.t; DELETE FROM qrvtest.contador;"
+        sharedServer().exec(QStringLiteral("DELETE FROM qrvtest.t; DELETE FROM qrvtest.contador; DELETE FROM qrvtest.datado;"
                                            "INSERT INTO qrvtest.contador VALUES (0);"
                                            "DELETE FROM qrvtest.dl; INSERT INTO qrvtest.dl VALUES (1, 0), (2, 0);"));
         c.setParams(sharedServer().appParams());
@@ -153,7 +157,14 @@ TEST_F(Db, TransactionIsAllOrNothingAndInnerFailureRollsBackTheOuter)
             throw std::runtime_error("posting failed");
         } catch (const std::runtime_error &) {
         }
-        EXPECT_THROW(outer.commit(), Error);
+        // A step that refused is not a lost link.
+        try {
+            outer.commit();
+            ADD_FAILURE() << "committed after a refused step";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::StepRefused);
+            EXPECT_FALSE(e.userMessage().contains(QStringLiteral("conexão"))) << e.userMessage().toStdString();
+        }
     }
     EXPECT_EQ(count(), 0);
     {
@@ -295,4 +306,201 @@ TEST_F(Db, SilentServerTimesOutAndAnUncertainCommitIsSaidSo)
     }
     sharedServer().resume();
     EXPECT_EQ(asked, 2);
+}
+
+// Values that would otherwise be changed on their way in: a statement text
+// the single-byte wire cannot carry, a decimal that is no number, the
+// no-date value of an empty date edit.
+TEST_F(Db, ValuesThatWouldBeChangedAreRefusedOrBoundAsNull)
+{
+    const auto kindOf = [&](const QString &sql, const Params &p) -> std::optional<ErrorKind> {
+        try {
+            c.exec(sql, p);
+            return std::nullopt;
+        } catch (const Error &e) {
+            return e.kind();
+        }
+    };
+    const QString intoT = QStringLiteral("INSERT INTO qrvtest.t (nome, dia) VALUES (:n, :d)");
+    const QString intoDatado = QStringLiteral("INSERT INTO qrvtest.datado (dia, taxa) VALUES (:d, :x)");
+    const QDate day(2026, 3, 1);
+    struct Case {
+        const char *what;
+        QString sql;
+        Params params;
+        std::optional<ErrorKind> kind;
+    } cases[] = {
+        {"text outside cp1252 in the statement", QString::fromUtf8("INSERT INTO qrvtest.t (nome) VALUES ('a→b')"), {},
+         ErrorKind::TextNotStorable},
+        {"decimal text that is no number", intoDatado, {{QStringLiteral("d"), day}, {QStringLiteral("x"), DecimalText{QStringLiteral("1,5")}}},
+         ErrorKind::InvalidValue},
+        {"decimal text with a statement in it", intoDatado,
+         {{QStringLiteral("d"), day}, {QStringLiteral("x"), DecimalText{QStringLiteral("1); DROP TABLE x")}}}, ErrorKind::InvalidValue},
+        {"a decimal", intoDatado, {{QStringLiteral("d"), day}, {QStringLiteral("x"), DecimalText{QStringLiteral("-12.345")}}}, std::nullopt},
+        {"no date where one is required", intoDatado, {{QStringLiteral("d"), nullDate()}, {QStringLiteral("x"), nullptr}},
+         ErrorKind::Constraint},
+        {"no date where none is required", intoT, {{QStringLiteral("n"), QStringLiteral("semdata")}, {QStringLiteral("d"), nullDate()}},
+         std::nullopt},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(kindOf(k.sql, k.params), k.kind);
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(QStringLiteral("nome = 'semdata' AND dia IS NULL")), 1);
+    EXPECT_EQ(sharedServer().admin().scalar(QStringLiteral("SELECT GROUP_CONCAT(taxa) FROM qrvtest.datado")).toString(),
+              QStringLiteral("-12.345"));
+}
+
+// After "Sim" to the lost-link question, a statement that reads the old
+// session's state is not run again on the new one: it would answer 0 or
+// NULL without an error. The id of an insert is its own handle's.
+TEST_F(Db, SessionBoundStatementsAreNotRepeatedOnANewSession)
+{
+    int asked = 0;
+    c.setRecoverHandler([&](Connection &, const Error &) {
+        ++asked;
+        return true;
+    });
+    Connection other(QStringLiteral("other"));
+    other.setParams(sharedServer().appParams());
+    other.connect();
+    const auto mine = c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('meu')"));
+    other.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('outro')"));
+    EXPECT_EQ(sharedServer().admin().scalar(QStringLiteral("SELECT nome FROM qrvtest.t WHERE id = %1").arg(mine.insertId)).toString(),
+              QStringLiteral("meu"));
+
+    const QString sessionBound[] = {
+        QStringLiteral("SELECT LAST_INSERT_ID()"),
+        QStringLiteral("SELECT FOUND_ROWS()"),
+        QStringLiteral("SELECT @pai"),
+        QStringLiteral("SELECT @@identity"),
+    };
+    // The server is killed and restarted once; for the other cases the
+    // server ends the session (as an administrator's KILL does).
+    bool restart = true;
+    const auto cutLink = [&] {
+        if (std::exchange(restart, false))
+            sharedServer().kill();
+        else
+            sharedServer().exec(QStringLiteral("KILL CONNECTION %1").arg(c.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong()));
+    };
+    for (const QString &sql : sessionBound) {
+        SCOPED_TRACE(sql.toStdString());
+        c.scalar(sql); // prepared and cached on this session
+        cutLink();
+        try {
+            c.scalar(sql);
+            ADD_FAILURE() << "repeated on a new session";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::SessionLost);
+            EXPECT_FALSE(e.userMessage().isEmpty());
+        }
+        EXPECT_TRUE(c.isConnected()); // the new session is there for the next action
+    }
+    EXPECT_EQ(asked, 4);
+
+    // A session holding a temporary table: nothing of it is repeated,
+    // even a plain read.
+    c.exec(QStringLiteral("CREATE TEMPORARY TABLE tmp (n INT)"));
+    cutLink();
+    EXPECT_THROW(c.scalar(QStringLiteral("SELECT 1")), Error);
+    // A plain read on a plain session is repeated as before.
+    cutLink();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM qrvtest.t")).toInt(), 2);
+    // Text in quotes or comments is no session state.
+    EXPECT_FALSE(usesSessionState(QStringLiteral("SELECT 'a@b' /* LAST_INSERT_ID() */, @@version")));
+    EXPECT_TRUE(leavesSessionState(QStringLiteral("SELECT @n := 1")));
+}
+
+// A repeated statement costs one round trip; a reconnect starts afresh.
+TEST_F(Db, RepeatedStatementsArePreparedOncePerSession)
+{
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = :n");
+    const auto trips = [&] {
+        const auto before = c.roundTrips();
+        c.scalar(sql, {{QStringLiteral("n"), QStringLiteral("x")}});
+        return c.roundTrips() - before;
+    };
+    EXPECT_EQ(trips(), 2u);
+    EXPECT_EQ(trips(), 1u);
+    c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('x')"));
+    EXPECT_EQ(c.scalar(sql, {{QStringLiteral("n"), QStringLiteral("x")}}).toInt(), 1);
+    c.connect();
+    EXPECT_EQ(trips(), 2u);
+    // A failed run leaves a statement that works next time.
+    const QString insert = QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES (:n)");
+    EXPECT_THROW(c.exec(insert, {{QStringLiteral("n"), QStringLiteral("longo demais!")}}), Error);
+    EXPECT_GT(c.exec(insert, {{QStringLiteral("n"), QStringLiteral("curto")}}).insertId, 0u);
+}
+
+// Closing the window: a read blocked on a server that stopped answering
+// returns at once when another thread shuts the link down, and nobody is
+// asked to reconnect.
+TEST_F(Db, AShutDownLinkEndsABlockedReadAtOnce)
+{
+    int asked = 0;
+    c.setRecoverHandler([&](Connection &, const Error &) {
+        ++asked;
+        return true;
+    });
+    EXPECT_EQ(c.params().readTimeoutSeconds, 30u);
+    sharedServer().pause();
+    std::optional<ErrorKind> kind;
+    std::chrono::steady_clock::duration took{};
+    std::thread worker([&] {
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM qrvtest.t"));
+        } catch (const Error &e) {
+            kind = e.kind();
+        }
+        took = std::chrono::steady_clock::now() - start;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    c.shutdownLink();
+    worker.join();
+    sharedServer().resume();
+    EXPECT_EQ(kind, ErrorKind::ConnectionLost);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(c.isConnected());
+    c.connect(); // usable again once connected anew
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT 1")).toInt(), 1);
+}
+
+// The login's secrets travel encrypted: over TCP TLS is used whenever the
+// server offers it, verified against the CA file when one is set; a link
+// that must be encrypted is refused by a server without TLS.
+TEST(Tls, TheLinkIsEncryptedWheneverTheServerOffersIt)
+{
+    qrv::test::TestServer withCert(qrv::test::TestServer::Tls::On);
+    const auto cipher = [](ConnectionParams p) {
+        Connection conn(QStringLiteral("tls"));
+        conn.setParams(p);
+        conn.connect();
+        const ResultSet r = conn.select(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'"));
+        return r.rows.empty() ? QString() : r.rows.front().at(1).toString();
+    };
+    ConnectionParams p = withCert.appParams();
+    EXPECT_FALSE(cipher(p).isEmpty()) << "offered TLS not used";
+    p.tls = true;
+    p.tlsCa = withCert.caFile();
+    EXPECT_FALSE(cipher(p).isEmpty()) << "verified TLS not used";
+
+    // Another server's CA does not vouch for this one.
+    qrv::test::TestServer impostor(qrv::test::TestServer::Tls::On);
+    ConnectionParams wrongCa = impostor.appParams();
+    wrongCa.tlsCa = withCert.caFile();
+    EXPECT_THROW(cipher(wrongCa), Error);
+
+    ConnectionParams plain = sharedServer().appParams();
+    EXPECT_TRUE(cipher(plain).isEmpty()); // no TLS offered, none required: still works
+    plain.tls = true;
+    try {
+        cipher(plain);
+        ADD_FAILURE() << "a link without TLS was accepted where TLS is required";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Connect);
+    }
 }

@@ -32,6 +32,9 @@ TEST(Money, SumsStayExactAndDoublesRoundOnce)
     EXPECT_EQ(Money::fromDouble(0.285).cents(), 29);
     EXPECT_EQ(Money::fromDouble(9.999).cents(), 1000);
     EXPECT_EQ(Money::fromDouble(-2.675).cents(), -268);
+    EXPECT_EQ(Money::fromDouble(1.0049999).cents(), 100);
+    EXPECT_EQ(Money::fromDouble(1e-7).cents(), 0);
+    EXPECT_EQ(Money::fromDouble(123456789.125).cents(), 12345678913);
 }
 
 TEST(Money, DisplayAndUserText)

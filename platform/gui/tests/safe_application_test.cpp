@@ -1,3 +1,4 @@
+#include "core/already_shown.h"
 #include "db/error.h"
 #include "core/prompt.h"
 #include "gui/safe_application.h"
@@ -22,6 +23,9 @@ TEST(SafeApplication, AnErrorLeavingAHandlerIsShownAndTheLoopGoesOn)
     QTimer::singleShot(0, &target, [] {
         throw db::Error(db::ErrorKind::ConnectionLost, 2013, QStringLiteral("Lost connection"));
     });
+    // Its message was shown where it was raised: not again, and no text of
+    // the server's after it.
+    QTimer::singleShot(0, &target, [] { throw AlreadyShown("Duplicate entry '42' for key 'PRIMARY'"); });
     QTimer::singleShot(0, &target, [] { throw std::runtime_error("boom"); });
     QTimer::singleShot(20, &app, &QApplication::quit);
     EXPECT_EQ(app.exec(), 0);

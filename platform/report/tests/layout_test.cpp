@@ -3,6 +3,7 @@
 #include "report/tests/test_support.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 using namespace qrv::report;
@@ -396,4 +397,39 @@ TEST(Layout, CodeTextIsLiteralAndFaultsAreReported)
     EXPECT_FALSE(report.loadPicture(QStringLiteral("P"), QByteArray("no image")));
     report.bindField(QStringLiteral("V"), QStringLiteral("L"), QStringLiteral("semCampo"));
     EXPECT_THROW(report.prepare(), ReportError);
+}
+
+TEST(Layout, AnEmptyNameNamesNothingThoughUnnamedObjectsExist)
+{
+    Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="r">
+  <band kind="reportTitle" height="20">
+    <line x1="0" y1="2" x2="100" y2="2"/>
+    <memo x="0" y="5" w="60" h="5">Sem nome</memo>
+    <picture x="0" y="10" w="5" h="5"/>
+  </band>
+</report></reports>)"), QStringLiteral("r"));
+    const QString vazio;
+    const std::function<void()> chamadas[] = {
+        [&] { report.setVisible(vazio, false); },
+        [&] { report.setObjectHeight(vazio, 9); },
+        [&] { report.setBandHeight(vazio, 9); },
+        [&] { report.setText(vazio, QStringLiteral("x")); },
+        [&] { report.setShrinkToFit(vazio, true); },
+        [&] { report.clearPicture(vazio); },
+        [&] { report.setBeforePrint(vazio, [](BandContext &) {}); },
+        [&] { (void)report.isVisible(vazio); },
+    };
+    for (const auto &chamada : chamadas)
+        EXPECT_THROW(chamada(), ReportError);
+    // What was unnamed prints as designed; a hook cannot reach it either.
+    const ReportTemplate &design = report.design();
+    EXPECT_TRUE(design.bands[0].visible);
+    EXPECT_DOUBLE_EQ(design.bands[0].height, 20);
+    for (const ReportObject &o : design.bands[0].objects)
+        EXPECT_TRUE(o.visible);
+    EXPECT_DOUBLE_EQ(design.bands[0].objects[0].geometry.height(), 0);
+    ReportTemplate copia = design;
+    BandContext contexto(copia.bands[0], nullptr, 0);
+    EXPECT_THROW(contexto.object(vazio), ReportError);
+    EXPECT_EQ(report.prepare().pages[0].items.size(), 2u);   // the picture has no image
 }

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qrv::report;
 using test::reportFromXml;
@@ -210,8 +211,10 @@ TEST(Output, XlsxHoldsTheTextsInReadingOrder)
 
     // A real spreadsheet application reads it too, where one is installed.
     const auto converted = test::runTool(
-        QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                    QStringLiteral("csv"), QStringLiteral("--outdir"), dir.path(), path});
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("perfil")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"), dir.path(), path});
     if (converted) {
         QFile csv(dir.filePath(QStringLiteral("ficha.csv")));
         ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
@@ -277,5 +280,69 @@ TEST(Output, PrinterAndPreviewDrawTheSamePages)
     ASSERT_TRUE(preview.exportPdf(exported));
     if (const auto text = test::pdfText(exported)) {
         EXPECT_TRUE(text->contains(QStringLiteral("Gráficos dos Sócios")));
+    }
+}
+
+TEST(Output, ShrinkingMemosPrintTheirWholeTextInsideTheBox)
+{
+    Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="r" margins="10">
+  <band kind="reportTitle" name="Title" height="60">
+    <memo name="Sindicato" x="23" y="0" w="144" h="6" size="12" bold="true" align="center" shrink="true"/>
+    <memo name="Socio" x="29" y="20" w="111" h="5" size="10" shrink="true"/>
+    <memo name="PorCodigo" x="29" y="40" w="111" h="5" size="10"/>
+  </band>
+</report></reports>)"), QStringLiteral("r"));
+    QString sindicato = QString::fromUtf8("SINDICATO DOS TRABALHADORES E TRABALHADORAS RURAIS, AGRICULTORES E "
+                                          "AGRICULTORAS FAMILIARES DO MUNICÍPIO DE SÃO JOSÉ DOS CAMPOS ALTOS E REGIÃO");
+    sindicato += QStringLiteral(" DO NORTE").left(150 - int(sindicato.size()));
+    ASSERT_EQ(sindicato.size(), 150);
+    const QString nome = QString::fromUtf8("MARIA APARECIDA DA CONCEIÇÃO DOS SANTOS SILVA");
+    ASSERT_EQ(nome.size(), 45);
+    const QString socio = nome + QStringLiteral(" - CPF: 123.456.789-09");
+    report.setText(QStringLiteral("Sindicato"), sindicato);
+    report.setText(QStringLiteral("Socio"), socio);
+    report.setText(QStringLiteral("PorCodigo"), socio);
+    const TextStyle semEncolher = report.design().bands[0].objects[2].style;
+    report.setShrinkToFit(QStringLiteral("PorCodigo"), true);
+    const PreparedReport prepared = report.prepare();
+    const PreparedPage &page = prepared.pages.at(0);
+
+    // Without shrinking the one-line box cuts the name; shrunk, the line
+    // holds it whole at no less than 7 pt, and the union's name wraps at
+    // 7 pt (or less) with every line inside its box.
+    const PageItem *pessoa = page.first(QStringLiteral("Socio"));
+    EXPECT_NE(fittingLines(socio, semEncolher, pessoa->rect.size()), QStringList{socio});
+    struct Caso { const char *name; QString text; bool oneLine; };
+    const Caso casos[] = {{"Sindicato", sindicato, false}, {"Socio", socio, true}, {"PorCodigo", socio, true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.name);
+        const PageItem *item = page.first(QString::fromLatin1(c.name));
+        const TextStyle fitted = fittedStyle(item->text, item->style, item->rect.size());
+        const QStringList lines = fittingLines(item->text, item->style, item->rect.size());
+        EXPECT_EQ(lines.join(QLatin1Char(' ')).simplified(), c.text);
+        if (c.oneLine) {
+            EXPECT_EQ(lines.size(), 1);
+            EXPECT_LT(fitted.pointSize, 10);
+            EXPECT_GE(fitted.pointSize, kShrinkMinPoints);
+        } else {
+            EXPECT_GT(lines.size(), 1);
+            EXPECT_LE(fitted.pointSize, kShrinkMinPoints);
+        }
+    }
+    // Read back from the PDF: the whole texts, and no ink outside the boxes.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("encolhe.pdf"));
+    ASSERT_TRUE(writePdf(prepared, pdf));
+    const std::optional<QString> text = test::pdfText(pdf);
+    ASSERT_TRUE(text.has_value()) << "pdftotext is needed";
+    const QString lido = text->simplified();
+    EXPECT_TRUE(lido.contains(sindicato)) << lido.toStdString();
+    EXPECT_EQ(lido.count(socio), 2) << lido.toStdString();
+    const QImage sheet = renderPage(prepared, 0, 300);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.name);
+        const QRectF box = page.first(QString::fromLatin1(c.name))->rect;
+        const QRectF near = box.adjusted(-0.15, -0.15, 0.15, 0.15);
+        EXPECT_EQ(test::inkIn(sheet, box.adjusted(-5, -5, 5, 5), 300) - test::inkIn(sheet, near, 300), 0);
     }
 }

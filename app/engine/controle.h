@@ -2,6 +2,8 @@
 // The union's entry counter (table CONTROLE): one row per union with the
 // moment of the last start of the main window, of the last orderly exit,
 // the number of entries and the program version of the last entry.
+#include "app/engine/sessao.h"
+
 #include <QString>
 
 namespace qrv::db {
@@ -16,5 +18,7 @@ namespace qrv::app {
 void registraEntrada(db::Connection &c, const QString &codstr, int versao);
 // The orderly exit: saida now.
 void registraSaida(db::Connection &c, const QString &codstr);
+// The end of the session: the exit and its log row, together or not at all.
+void encerraSessao(db::Connection &c, const Sessao &s);
 
 } // namespace qrv::app

@@ -1,4 +1,4 @@
-#include "app/shell/configuracoes.h"
+#include "app/engine/configuracoes.h"
 
 #include "db/connection.h"
 #include "db/dataset.h"

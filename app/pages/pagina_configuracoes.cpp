@@ -1,16 +1,12 @@
-// The 'Configurações' page: the union's data and logo, the user's style,
-// values and numbering, the receipt printer, the board and the users.
-#include "app/estilos.h"
+#include "app/pages/pagina_configuracoes.h"
+
+#include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
-#include "app/funcoes/mostra_recibos.h"
-#include "app/forms/frmDiretoria.h"
-#include "app/forms/frmPrincipal.h"
-#include "app/forms/frmUsuarios.h"
-#include "app/login/usuarios.h"
-#include "app/programa.h"
-#include "app/shell/maiusculas.h"
-#include "app/shell/protegido.h"
-#include "ui_frmPrincipal.h"
+#include "app/funcoes/estilos.h"
+#include "app/funcoes/maiusculas.h"
+#include "app/funcoes/protegido.h"
+#include "app/engine/contas.h"
+#include "ui_pagConfiguracoes.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -37,6 +33,7 @@ const char *const kUsuarioAusente =
 const char *const kNumeroInvalido = "A numeração atual do recibo deve ser um número inteiro!";
 const char *const kValorInvalido = "Informe um valor válido para a mensalidade (de R$ 0,00 a R$ 999,99)!";
 const char *const kLogoInvalido = "Não foi possível abrir a imagem do logotipo!";
+const char *const kSemPermissao = "Você não tem permisssão para atualizar essas informações!";
 
 constexpr qint64 kMaiorNumero = 4294967295LL; // the counters' column
 const Money kMaiorMensalidade = Money::fromCents(99999);
@@ -97,7 +94,45 @@ std::optional<qint64> chaveEscolhida(const QComboBox *combo)
 
 } // namespace
 
-void TfPrincipal::preparaEstilos()
+PaginaConfiguracoes::PaginaConfiguracoes(Contexto &ctx, QWidget *parent)
+    : QWidget(parent), ctx_(ctx), ui(new Ui::PaginaConfiguracoes)
+{
+    ui->setupUi(this);
+    preparaEstilos();
+    preparaRubricas(ui->DBLookupComboBox1);
+    preparaRubricas(ui->DBLookupComboBox2);
+    connect(ui->BitBtn11, &QPushButton::clicked, this, &PaginaConfiguracoes::BitBtn11Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &PaginaConfiguracoes::BitBtn2Click);
+    connect(ui->BitBtn80, &QPushButton::clicked, this, &PaginaConfiguracoes::BitBtn80Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &PaginaConfiguracoes::BitBtn3Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &PaginaConfiguracoes::BitBtn1Click);
+    connect(ui->imp1, &QRadioButton::clicked, this, &PaginaConfiguracoes::imp1Click);
+    connect(ui->imp2, &QRadioButton::clicked, this, &PaginaConfiguracoes::imp2Click);
+    connect(ui->salvaAparencia, &QPushButton::clicked, this, &PaginaConfiguracoes::salvaAparenciaClick);
+    ui->Image2->installEventFilter(this);
+    preparaCamposConfig();
+}
+
+PaginaConfiguracoes::~PaginaConfiguracoes() { delete ui; }
+
+Aba PaginaConfiguracoes::registro()
+{
+    Aba a;
+    a.pagina = this;
+    a.titulo = QStringLiteral("Configurações");
+    a.entra = [this] { carregaConfig(); };
+    a.exibe = [this] { carregaConfig(); };
+    return a;
+}
+
+bool PaginaConfiguracoes::semPermissao(bool restrito)
+{
+    if (restrito)
+        prompt().message(QString::fromUtf8(kSemPermissao));
+    return restrito;
+}
+
+void PaginaConfiguracoes::preparaEstilos()
 {
     estilos_ = new QButtonGroup(this);
     auto *grade = qobject_cast<QGridLayout *>(ui->RadioGroup11->layout());
@@ -111,7 +146,7 @@ void TfPrincipal::preparaEstilos()
     }
 }
 
-void TfPrincipal::preparaRubricas(QComboBox *combo)
+void PaginaConfiguracoes::preparaRubricas(QComboBox *combo)
 {
     if (!DM)
         return;
@@ -123,7 +158,7 @@ void TfPrincipal::preparaRubricas(QComboBox *combo)
     }
 }
 
-void TfPrincipal::preparaCamposConfig()
+void PaginaConfiguracoes::preparaCamposConfig()
 {
     for (QLineEdit *e : {ui->Edit6, ui->Edit5, ui->Edit7})
         emMaiusculas(e);
@@ -135,7 +170,7 @@ void TfPrincipal::preparaCamposConfig()
         e->setMaxLength(contas::kTamanhoSenha);
 }
 
-void TfPrincipal::carregaConfig()
+void PaginaConfiguracoes::carregaConfig()
 {
     // Read anew: another workstation may have moved a counter meanwhile.
     db::Query &cfg = config();
@@ -184,7 +219,7 @@ void TfPrincipal::carregaConfig()
     }
 }
 
-void TfPrincipal::BitBtn11Click()
+void PaginaConfiguracoes::BitBtn11Click()
 {
     if (semPermissao(DM->p4))
         return;
@@ -209,8 +244,8 @@ void TfPrincipal::BitBtn11Click()
         }
     }
     protegido([&] {
-        gravaDadosSindicato(DM->Socios, codSTR, d, [this] {
-            DM->gravaLog(codSTR, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
+        gravaDadosSindicato(DM->Socios, DM->codStr, d, [this] {
+            DM->gravaLog(DM->codStr, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
                          QStringLiteral("Dados do STR"));
         });
         if (carregado_) {
@@ -223,7 +258,7 @@ void TfPrincipal::BitBtn11Click()
     });
 }
 
-bool TfPrincipal::lembraContadores()
+bool PaginaConfiguracoes::lembraContadores()
 {
     db::Query &cfg = config();
     cfg.refresh();
@@ -250,7 +285,7 @@ bool TfPrincipal::lembraContadores()
     return outroValor;
 }
 
-void TfPrincipal::BitBtn2Click()
+void PaginaConfiguracoes::BitBtn2Click()
 {
     if (semPermissao(DM->p4))
         return;
@@ -276,8 +311,8 @@ void TfPrincipal::BitBtn2Click()
     v.codContabil = chaveEscolhida(ui->DBLookupComboBox2);
     v.rubricaMensa = chaveEscolhida(ui->DBLookupComboBox1);
     protegido([&] {
-        const ResultadoValores r = gravaValores(DM->Socios, codSTR, v, carregado_, [this] {
-            DM->gravaLog(codSTR, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
+        const ResultadoValores r = gravaValores(DM->Socios, DM->codStr, v, carregado_, [this] {
+            DM->gravaLog(DM->codStr, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
                          QStringLiteral("Valores, Numerações e Inadimplência"));
         });
         if (r == ResultadoValores::ContadorMudou) {
@@ -289,46 +324,48 @@ void TfPrincipal::BitBtn2Click()
         // meanwhile: shown now, so the next save does not take it back.
         const bool moveu = lembraContadores();
         ui->JvValidateEdit3->setText(v.social.toDisplay());
-        copiaMensalidade(v.social);
-        Funcoes::mostraRecibos(config(), *ui->nReciboS, *ui->nReciboE);
-        limpaFin();
+        ctx_.anunciaValoresGravados(v.social);
         if (moveu)
             prompt().message(QString::fromUtf8(kContadorAtualizado));
     });
 }
 
-void TfPrincipal::BitBtn80Click()
+void PaginaConfiguracoes::BitBtn80Click()
 {
     if (semPermissao(DM->p4))
         return;
-    diretoria()->exec();
+    if (abreDiretoria)
+        abreDiretoria();
 }
 
-void TfPrincipal::BitBtn3Click()
+void PaginaConfiguracoes::BitBtn3Click()
 {
     if (semPermissao(DM->p4))
         return;
-    if (fUsuarios)
-        fUsuarios->exec();
+    if (abreUsuarios)
+        abreUsuarios();
 }
 
-void TfPrincipal::BitBtn1Click()
+void PaginaConfiguracoes::BitBtn1Click()
 {
     // No message on success; the edits keep their text.
-    protegido([this] { contas::alteraSenha(*DM, ui->Edit8->text(), ui->Edit9->text(), ui->Edit10->text()); });
+    protegido([this] {
+        aceito(contas::alteraSenha(DM->Socios, DM->sessao(), DM->settings().passwordKey, ui->Edit8->text(),
+                                   ui->Edit9->text(), ui->Edit10->text()));
+    });
 }
 
-bool TfPrincipal::eventFilter(QObject *obj, QEvent *event)
+bool PaginaConfiguracoes::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == ui->Image2 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Image2Click();
         return true;
     }
-    return QMainWindow::eventFilter(obj, event);
+    return QWidget::eventFilter(obj, event);
 }
 
-void TfPrincipal::Image2Click()
+void PaginaConfiguracoes::Image2Click()
 {
     if (semPermissao(DM->p5))
         return;
@@ -348,10 +385,10 @@ void TfPrincipal::Image2Click()
     ui->Image2->setPixmap(QPixmap::fromImage(logo_));
 }
 
-void TfPrincipal::gravaTipoImpressora(int impressora)
+void PaginaConfiguracoes::gravaTipoImpressora(int impressora)
 {
     protegido([&] {
-        if (gravaImpressora(DM->Socios, codSTR, impressora))
+        if (gravaImpressora(DM->Socios, DM->codStr, impressora))
             return;
         // Without the union's settings row there is nowhere to keep it.
         (impressora != 0 ? ui->imp1 : ui->imp2)->setChecked(true);
@@ -359,19 +396,19 @@ void TfPrincipal::gravaTipoImpressora(int impressora)
     });
 }
 
-void TfPrincipal::imp1Click()
+void PaginaConfiguracoes::imp1Click()
 {
     if (ui->imp1->isChecked())
         gravaTipoImpressora(0);
 }
 
-void TfPrincipal::imp2Click()
+void PaginaConfiguracoes::imp2Click()
 {
     if (ui->imp2->isChecked())
         gravaTipoImpressora(1);
 }
 
-void TfPrincipal::salvaAparenciaClick()
+void PaginaConfiguracoes::salvaAparenciaClick()
 {
     const int indice = estilos_->checkedId();
     if (indice < 0)
@@ -381,7 +418,7 @@ void TfPrincipal::salvaAparenciaClick()
     // next login.
     protegido([&] {
         const bool gravou = gravaAparencia(DM->Socios, DM->usa, indice, [this] {
-            DM->gravaLog(codSTR, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
+            DM->gravaLog(DM->codStr, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
                          QStringLiteral("Aparência"));
         });
         if (!gravou)

@@ -11,16 +11,16 @@
 class QDateEdit;
 
 namespace Ui {
-class PaginaRelatorios;
+class PaginaRelatoriosConsultas;
 }
 
 namespace qrv::cashbook {
 
-class PaginaRelatorios : public QWidget {
+class PaginaRelatoriosConsultas : public QWidget {
     Q_OBJECT
 public:
-    explicit PaginaRelatorios(QWidget *parent = nullptr);
-    ~PaginaRelatorios() override;
+    explicit PaginaRelatoriosConsultas(QWidget *parent = nullptr);
+    ~PaginaRelatoriosConsultas() override;
 
     // Where a prepared report goes: the preview unless replaced (tests).
     using Mostra = std::function<void(const report::PreparedReport &, const QString &titulo)>;
@@ -29,6 +29,8 @@ public:
     // When the page is shown: the union's accounts into the cheque lookup's
     // combo and the balances into the history grid.
     void entra();
+    // The monthly report's month and year at the given day's.
+    void atualizaPeriodoFluxo(const QDate &hoje = QDate::currentDate());
 
     void BitBtn46Click();   // the cash-flow report
     void BitBtn47Click();   // the day back
@@ -44,7 +46,7 @@ protected:
 
 private:
     void encheRubricas();
-    Ui::PaginaRelatorios *ui;
+    Ui::PaginaRelatoriosConsultas *ui;
     Mostra mostra_;
     int tipo_ = -1;
 };

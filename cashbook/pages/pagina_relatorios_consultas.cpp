@@ -1,4 +1,4 @@
-#include "cashbook/pages/pagina_relatorios.h"
+#include "cashbook/pages/pagina_relatorios_consultas.h"
 
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
@@ -17,9 +17,8 @@
 #include "db/query.h"
 #include "report/preview_dialog.h"
 
-#include "ui_paginaRelatorios.h"
+#include "ui_pagRelatoriosConsultas.h"
 
-#include <QButtonGroup>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 
@@ -87,31 +86,30 @@ QDate dataDe(const QDateEdit &ed)
     return ed.date() == ed.minimumDate() ? QDate() : ed.date();
 }
 
-PaginaRelatorios::PaginaRelatorios(QWidget *parent) : QWidget(parent), ui(new Ui::PaginaRelatorios)
+PaginaRelatoriosConsultas::PaginaRelatoriosConsultas(QWidget *parent) : QWidget(parent), ui(new Ui::PaginaRelatoriosConsultas)
 {
     ui->setupUi(this);
+    setObjectName(QStringLiteral("PaginaRelatoriosConsultas"));
     const QDate hoje = QDate::currentDate();
     preparaData(*ui->JvDateEdit7, hoje);
     preparaData(*ui->JvDateEdit4);
     preparaData(*ui->JvDateEdit12);
-    ui->SpinEdit6->setValue(hoje.month());
-    ui->SpinEdit9->setValue(hoje.year());
+    atualizaPeriodoFluxo(hoje);
     mostra_ = [this](const report::PreparedReport &r, const QString &titulo) {
         report::showPreview(r, {titulo, titulo + QStringLiteral(".pdf"), QString()}, this);
     };
 
-    connect(ui->BitBtn46, &QPushButton::clicked, this, &PaginaRelatorios::BitBtn46Click);
-    connect(ui->BitBtn47, &QToolButton::clicked, this, &PaginaRelatorios::BitBtn47Click);
-    connect(ui->BitBtn48, &QToolButton::clicked, this, &PaginaRelatorios::BitBtn48Click);
-    connect(ui->BitBtn83, &QPushButton::clicked, this, &PaginaRelatorios::BitBtn83Click);
-    connect(ui->BitBtn45, &QPushButton::clicked, this, &PaginaRelatorios::BitBtn45Click);
-    connect(ui->BitBtn50, &QToolButton::clicked, this, &PaginaRelatorios::BitBtn50Click);
-    auto *tipos = new QButtonGroup(this);
-    tipos->addButton(ui->Tipo0, 0);
-    tipos->addButton(ui->Tipo1, 1);
-    connect(tipos, &QButtonGroup::idClicked, this, &PaginaRelatorios::TipoClick);
+    connect(ui->BitBtn46, &QPushButton::clicked, this, &PaginaRelatoriosConsultas::BitBtn46Click);
+    connect(ui->BitBtn47, &QToolButton::clicked, this, &PaginaRelatoriosConsultas::BitBtn47Click);
+    connect(ui->BitBtn48, &QToolButton::clicked, this, &PaginaRelatoriosConsultas::BitBtn48Click);
+    connect(ui->BitBtn83, &QPushButton::clicked, this, &PaginaRelatoriosConsultas::BitBtn83Click);
+    connect(ui->BitBtn45, &QPushButton::clicked, this, &PaginaRelatoriosConsultas::BitBtn45Click);
+    connect(ui->BitBtn50, &QToolButton::clicked, this, &PaginaRelatoriosConsultas::BitBtn50Click);
+    connect(ui->Tipo0, &QRadioButton::clicked, this, [this] { TipoClick(0); });
+    connect(ui->Tipo1, &QRadioButton::clicked, this, [this] { TipoClick(1); });
 
-    if (db::DataSetModel *m = app::DM->dataSource(QStringLiteral("dtsVCaixa"))) {
+    {
+        auto *m = new db::DataSetModel(qryVCaixa(), this);
         m->setColumns({{QStringLiteral("data"), QStringLiteral("Data"), {}},
                        {QStringLiteral("caixa"), QStringLiteral("Caixa"),
                         [](const db::Field &f) { return f.asMoney().toPlain(QLatin1Char(',')); }}});
@@ -136,9 +134,9 @@ PaginaRelatorios::PaginaRelatorios(QWidget *parent) : QWidget(parent), ui(new Ui
     ui->JvDBGrid15->installEventFilter(this);
 }
 
-PaginaRelatorios::~PaginaRelatorios() { delete ui; }
+PaginaRelatoriosConsultas::~PaginaRelatoriosConsultas() { delete ui; }
 
-void PaginaRelatorios::entra()
+void PaginaRelatoriosConsultas::entra()
 {
     Funcoes::encheContas(*ui->ComboBox24, app::DM->Socios, app::DM->codStr);
     db::Query &q = qryVCaixa();
@@ -149,7 +147,7 @@ void PaginaRelatorios::entra()
     }
 }
 
-bool PaginaRelatorios::eventFilter(QObject *o, QEvent *e)
+bool PaginaRelatoriosConsultas::eventFilter(QObject *o, QEvent *e)
 {
     if (o == ui->JvDBGrid15 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
@@ -159,7 +157,7 @@ bool PaginaRelatorios::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
-void PaginaRelatorios::JvDBGrid15KeyPress(int key)
+void PaginaRelatoriosConsultas::JvDBGrid15KeyPress(int key)
 {
     if (key != 13)
         return;
@@ -169,19 +167,25 @@ void PaginaRelatorios::JvDBGrid15KeyPress(int key)
     app::mostraCaixa();
 }
 
-void PaginaRelatorios::BitBtn47Click()
+void PaginaRelatoriosConsultas::atualizaPeriodoFluxo(const QDate &hoje)
+{
+    ui->SpinEdit6->setValue(hoje.month());
+    ui->SpinEdit9->setValue(hoje.year());
+}
+
+void PaginaRelatoriosConsultas::BitBtn47Click()
 {
     if (const QDate d = dataDe(*ui->JvDateEdit7); d.isValid())
         ui->JvDateEdit7->setDate(d.addDays(-1));
 }
 
-void PaginaRelatorios::BitBtn48Click()
+void PaginaRelatoriosConsultas::BitBtn48Click()
 {
     if (const QDate d = dataDe(*ui->JvDateEdit7); d.isValid())
         ui->JvDateEdit7->setDate(d.addDays(1));
 }
 
-void PaginaRelatorios::BitBtn46Click()
+void PaginaRelatoriosConsultas::BitBtn46Click()
 {
     PedidoFluxo p;
     p.mensal = ui->CheckBox27->isChecked();
@@ -206,20 +210,20 @@ void PaginaRelatorios::BitBtn46Click()
     mostra_(cashbook::rpFluxo(*r).prepare(), QStringLiteral("Fluxo de Caixa"));
 }
 
-void PaginaRelatorios::BitBtn83Click()
+void PaginaRelatoriosConsultas::BitBtn83Click()
 {
     prompt().ask(QStringLiteral("Informe esse código para o seu contador: ")
                      + codigoContador(app::DM->sindicato, app::DM->codStr),
                  QString::fromUtf8("Informação"), Buttons::Ok, Severity::Information);
 }
 
-void PaginaRelatorios::TipoClick(int item)
+void PaginaRelatoriosConsultas::TipoClick(int item)
 {
     tipo_ = item;
     encheRubricas();
 }
 
-void PaginaRelatorios::encheRubricas()
+void PaginaRelatoriosConsultas::encheRubricas()
 {
     ui->ComboBox23->clear();
     db::Query *q = app::DM->query(tipo_ == 0 ? QStringLiteral("qryContasEntrada") : QStringLiteral("qryContasSaida"));
@@ -234,7 +238,7 @@ void PaginaRelatorios::encheRubricas()
     ui->ComboBox23->setCurrentIndex(-1);
 }
 
-void PaginaRelatorios::BitBtn45Click()
+void PaginaRelatoriosConsultas::BitBtn45Click()
 {
     const TipoExtrato tipo = tipo_ == 0 ? TipoExtrato::Entrada : tipo_ == 1 ? TipoExtrato::Saida : TipoExtrato::Nenhum;
     const int i = ui->ComboBox23->currentIndex();
@@ -250,7 +254,7 @@ void PaginaRelatorios::BitBtn45Click()
             QStringLiteral("Relatorio de Plano de Contas"));
 }
 
-void PaginaRelatorios::BitBtn50Click()
+void PaginaRelatoriosConsultas::BitBtn50Click()
 {
     const int i = ui->ComboBox24->currentIndex();
     const qint64 conta = i < 0 ? 0 : ui->ComboBox24->itemData(i).toLongLong();

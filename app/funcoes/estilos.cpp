@@ -1,4 +1,4 @@
-#include "app/estilos.h"
+#include "app/funcoes/estilos.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,7 +1,9 @@
 // The 'Relatórios e Consultas' page over the data module and the real
 // server: what each button shows, prints and stores.
-#include "cashbook/pages/pagina_relatorios.h"
+#include "cashbook/pages/pagina_relatorios_consultas.h"
 #include "cashbook/frmVCaixa.h"
+#include "cashbook/pages/pagina_fluxo.h"
+#include "app/abas/contexto.h"
 #include "cashbook/engine/tests/registros.h"
 
 #include "app/caixa/caixa.h"
@@ -18,6 +20,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTabWidget>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace qrv;
@@ -28,7 +33,7 @@ namespace {
 
 const QDate hoje = QDate::currentDate();
 
-class PaginaRelatoriosTest : public ::testing::Test {
+class PaginaRelatoriosConsultasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,7 +58,7 @@ protected:
             r.saldo(hoje.addDays(i), saldo);
         db::Query &q = *dm->query(QStringLiteral("qryVCaixa"));
         q.close();
-        pagina = std::make_unique<PaginaRelatorios>();
+        pagina = std::make_unique<PaginaRelatoriosConsultas>();
         pagina->setMostraRelatorio([this](const report::PreparedReport &rel, const QString &titulo) {
             impressos << titulo;
             textos = rel.texts();
@@ -65,14 +70,14 @@ protected:
 
     std::unique_ptr<db::Connection> c;
     std::unique_ptr<app::TDM> dm;
-    std::unique_ptr<PaginaRelatorios> pagina;
+    std::unique_ptr<PaginaRelatoriosConsultas> pagina;
     QString painel;
     QStringList impressos, textos;
     ScriptedPrompt avisos;
     PromptGuard guarda{avisos};
 };
 
-TEST_F(PaginaRelatoriosTest, DailyReportAndTheDayButtons)
+TEST_F(PaginaRelatoriosConsultasTest, DailyReportAndTheDayButtons)
 {
     Registros r = sessao(QStringLiteral("0701"), 250);
     const QDate D = hoje.addDays(-5);
@@ -105,7 +110,7 @@ TEST_F(PaginaRelatoriosTest, DailyReportAndTheDayButtons)
               QStringList{QString::fromUtf8("Informe um ano válido referente ao mês do relatorio mensal!")});
 }
 
-TEST_F(PaginaRelatoriosTest, AfterAReportOfAnEarlierDayThePanelStillCorrectsToday)
+TEST_F(PaginaRelatoriosConsultasTest, AfterAReportOfAnEarlierDayThePanelStillCorrectsToday)
 {
     Registros r = sessao(QStringLiteral("0702"), 321.12);
     ctl<QDateEdit>("JvDateEdit7")->setDate(hoje.addDays(-5));
@@ -124,7 +129,7 @@ TEST_F(PaginaRelatoriosTest, AfterAReportOfAnEarlierDayThePanelStillCorrectsToda
     EXPECT_EQ(r.saldoDe(hoje.addDays(-1)), rs(321.12));
 }
 
-TEST_F(PaginaRelatoriosTest, HistoryGridEditsValuesOnlyAndEnterShowsTheLatestDay)
+TEST_F(PaginaRelatoriosConsultasTest, HistoryGridEditsValuesOnlyAndEnterShowsTheLatestDay)
 {
     Registros r = sessao(QStringLiteral("0703"), 100);
     QTableView *grid = ctl<QTableView>("JvDBGrid15");
@@ -156,7 +161,7 @@ TEST_F(PaginaRelatoriosTest, HistoryGridEditsValuesOnlyAndEnterShowsTheLatestDay
     EXPECT_EQ(dm->query(QStringLiteral("qryVCaixa"))->field(QStringLiteral("data")).asDate(), hoje);
 }
 
-TEST_F(PaginaRelatoriosTest, AccountantCodeStatementAndChequeLookup)
+TEST_F(PaginaRelatoriosConsultasTest, AccountantCodeStatementAndChequeLookup)
 {
     Registros r = sessao(QStringLiteral("0704"), 0);
     pagina->BitBtn83Click();
@@ -189,6 +194,54 @@ TEST_F(PaginaRelatoriosTest, AccountantCodeStatementAndChequeLookup)
     EXPECT_EQ(ctl<QPlainTextEdit>("Memo3")->toPlainText(),
               QString::fromUtf8("Pago o recibo Nº: 77\nPago o recibo Nº: 77"));
     EXPECT_EQ(avisos.messages, QStringList{QString::fromUtf8("Cheque não encontrado!")});
+}
+
+TEST_F(PaginaRelatoriosConsultasTest, TheCashTabHostsThePageCorrectsFromItsPanelAndFillsEmptyFieldsOnAPageChange)
+{
+    Registros r = sessao(QStringLiteral("0705"), 321.12);
+    app::Contexto ctx;
+    PaginaFluxo fluxo(ctx);
+    auto *pc = filho<QTabWidget>(fluxo, "PageControl9");
+    auto *relatorios = filho<PaginaRelatoriosConsultas>(fluxo, "PaginaRelatoriosConsultas");
+    EXPECT_EQ(pc->tabText(pc->indexOf(relatorios)), QString::fromUtf8("Relatórios e Consultas"));
+
+    // Fields of the salaries and advances pages: empty ones get today.
+    auto *outra = new QWidget;
+    auto *pagamento = new QDateEdit(outra);
+    pagamento->setObjectName(QStringLiteral("JvDateEdit6"));
+    preparaData(*pagamento);
+    auto *adiantamento = new QDateEdit(outra);
+    adiantamento->setObjectName(QStringLiteral("JvDateEdit10"));
+    preparaData(*adiantamento, QDate(2024, 2, 3));
+    auto *mes = new QSpinBox(outra);
+    mes->setObjectName(QStringLiteral("SpinEdit7"));
+    auto *ano = new QSpinBox(outra);
+    ano->setObjectName(QStringLiteral("SpinEdit8"));
+    ano->setMaximum(9999);
+    ano->setValue(2020);
+    pc->insertTab(0, outra, QStringLiteral("Outra"));
+    pc->setCurrentIndex(0);
+    pc->setCurrentWidget(relatorios);
+    EXPECT_EQ(pagamento->date(), hoje);
+    EXPECT_EQ(adiantamento->date(), QDate(2024, 2, 3));
+    EXPECT_EQ(mes->value(), hoje.month());
+    EXPECT_EQ(ano->value(), 2020);
+    auto *painel = filho<QLabel>(fluxo, "Panel22");
+    EXPECT_EQ(painel->text(), app::textoCaixa(rs(321.12)));
+
+    // The panel's double click corrects the history's current day.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dlg = qobject_cast<TfVCaixa *>(w); dlg && dlg->isVisible()) {
+                dlg->findChild<QLineEdit *>(QStringLiteral("edCaixa"))->setText(QStringLiteral("300,00"));
+                dlg->BitBtn2Click();
+            }
+    });
+    QMouseEvent duplo(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(painel, &duplo);
+    EXPECT_EQ(painel->text(), QStringLiteral("R$ 300") + systemDecimalSeparator() + QStringLiteral("00"));
+    EXPECT_EQ(r.saldoDe(hoje), rs(300));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-#include "app/shell/controle.h"
+#include "app/engine/controle.h"
 
+#include "app/engine/log.h"
 #include "db/connection.h"
+#include "db/transaction.h"
 
 #include <QDateTime>
 
@@ -20,6 +22,14 @@ void registraSaida(db::Connection &c, const QString &codstr)
 {
     c.exec(QStringLiteral("UPDATE CONTROLE SET saida = :agora WHERE codstr = :codstr"),
            {{QStringLiteral("agora"), QDateTime::currentDateTime()}, {QStringLiteral("codstr"), codstr}});
+}
+
+void encerraSessao(db::Connection &c, const Sessao &s)
+{
+    db::Transaction tx(c);
+    registraSaida(c, s.codStr);
+    gravaLog(c, s, QStringLiteral("Logout"), QStringLiteral("Login/Logout"), QStringLiteral("Saiu do sistema"));
+    tx.commit();
 }
 
 } // namespace qrv::app

@@ -1,4 +1,4 @@
-#include "app/shell/maiusculas.h"
+#include "app/funcoes/maiusculas.h"
 
 #include <QLineEdit>
 #include <QValidator>

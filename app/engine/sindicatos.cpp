@@ -1,4 +1,4 @@
-#include "app/login/sindicatos.h"
+#include "app/engine/sindicatos.h"
 
 namespace qrv::app::login {
 

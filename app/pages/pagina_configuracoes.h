@@ -1,0 +1,73 @@
+#pragma once
+// The 'Configurações' page: the union's data and logo, the user's style,
+// values and numbering, the receipt printer, the board and the users.
+#include "app/abas/aba.h"
+#include "app/engine/configuracoes.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+
+namespace Ui {
+class PaginaConfiguracoes;
+}
+
+namespace qrv::app {
+
+class Contexto;
+
+class PaginaConfiguracoes : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaConfiguracoes(Contexto &ctx, QWidget *parent = nullptr);
+    ~PaginaConfiguracoes() override;
+
+    Aba registro();
+
+    // Loads the page from the union's settings, read anew.
+    void carregaConfig();
+    void BitBtn11Click();       // 'Salvar' of the union's data
+    void BitBtn2Click();        // 'Salvar' of values and numbering
+    void BitBtn80Click();       // the board dialog
+    void Image2Click();         // the logo
+    void imp1Click();           // report printer
+    void imp2Click();           // receipt printer
+    void salvaAparenciaClick(); // the user's style
+    void BitBtn3Click();        // the users dialog
+    void BitBtn1Click();        // the logged-in user's password change
+
+    // The board's and the users' dialogs, as the program provides them.
+    std::function<void()> abreDiretoria;
+    std::function<void()> abreUsuarios;
+    // Chooses the logo's picture file ("" when cancelled); a file dialog
+    // unless replaced (tests).
+    void setEscolheLogo(std::function<QString()> f) { escolheLogo_ = std::move(f); }
+    // The picture the logo panel shows (null when none).
+    const QImage &logo() const { return logo_; }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+private:
+    void preparaEstilos();
+    void preparaCamposConfig();
+    void preparaRubricas(QComboBox *combo);
+    bool semPermissao(bool restrito);
+    // Reads the counters anew; those that moved since the page loaded them
+    // are shown. True when an edit now shows another number than before.
+    bool lembraContadores();
+    void gravaTipoImpressora(int impressora);
+
+    Contexto &ctx_;
+    Ui::PaginaConfiguracoes *ui;
+    std::optional<Contadores> carregado_;
+    QImage logo_;
+    QButtonGroup *estilos_ = nullptr;
+    std::function<QString()> escolheLogo_;
+};
+
+} // namespace qrv::app

@@ -1,0 +1,96 @@
+#include "cashbook/pages/pagina_fluxo.h"
+
+#include "app/abas/contexto.h"
+#include "app/caixa/caixa.h"
+#include "app/dm/frmDM.h"
+#include "app/funcoes/mostra_recibos.h"
+#include "cashbook/pages/pagina_relatorios_consultas.h"
+#include "core/dates.h"
+#include "ui_pagFluxo.h"
+
+#include <QDateEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QSpinBox>
+
+namespace qrv::cashbook {
+
+using app::DM;
+
+PaginaFluxo::PaginaFluxo(app::Contexto &ctx, QWidget *parent)
+    : QWidget(parent), ctx_(ctx), ui(new Ui::PaginaFluxo)
+{
+    ui->setupUi(this);
+    // The cash balance shows in this page's panel.
+    app::setPainelCaixa([painel = QPointer<QLabel>(ui->Panel22)](const QString &texto) {
+        if (painel)
+            painel->setText(texto);
+    });
+    connect(&ctx_, &app::Contexto::valoresGravados, this, [this] { entraFluxo(); });
+    // A double click on the panel corrects the balance by hand.
+    ui->Panel22->installEventFilter(this);
+
+    relatorios_ = new PaginaRelatoriosConsultas(ui->PageControl9);
+    ui->PageControl9->addTab(relatorios_, QString::fromUtf8("Relatórios e Consultas"));
+    connect(ui->PageControl9, &QTabWidget::currentChanged, this, [this] {
+        PageControl9Change();
+        if (ui->PageControl9->currentWidget() == relatorios_)
+            relatorios_->entra();
+    });
+}
+
+bool PaginaFluxo::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == ui->Panel22 && e->type() == QEvent::MouseButtonDblClick) {
+        Panel22DblClick(this, [painel = QPointer<QLabel>(ui->Panel22)](const QString &texto) {
+            if (painel)
+                painel->setText(texto);
+        });
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void PaginaFluxo::PageControl9Change()
+{
+    app::mostraCaixa();
+    const QDate hoje = QDate::currentDate();
+    for (const char *nome : {"JvDateEdit6", "JvDateEdit10", "JvDateEdit11"})
+        if (auto *ed = ui->PageControl9->findChild<QDateEdit *>(QLatin1String(nome)); ed && isNullDate(dataDe(*ed)))
+            ed->setDate(hoje);
+    const std::pair<const char *, int> competencia[] = {{"SpinEdit7", hoje.month()}, {"SpinEdit8", hoje.year()}};
+    for (const auto &[nome, valor] : competencia)
+        if (auto *sp = ui->PageControl9->findChild<QSpinBox *>(QLatin1String(nome)); sp && sp->value() == 0)
+            sp->setValue(valor);
+}
+
+PaginaFluxo::~PaginaFluxo() { delete ui; }
+
+app::Aba PaginaFluxo::registro()
+{
+    app::Aba a;
+    a.pagina = this;
+    a.titulo = QStringLiteral("Fluxo de Caixa");
+    a.restricao = &app::Sessao::p3;
+    a.antes = [this] { entraFluxo(); };
+    a.recusada = [this] { ui->Panel22->hide(); };
+    a.exibe = [this] { atualizaPeriodoFluxo(); };
+    a.primeiraExibicao = [this] { expandeContas(); };
+    return a;
+}
+
+// Entering, and after the union's numbering is saved: the next receipt numbers.
+void PaginaFluxo::entraFluxo()
+{
+    if (db::Query *config = DM->query(QStringLiteral("qryConfig")); config && config->isActive())
+        Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
+}
+
+// First showing after the login: the selected nodes of both charts of
+// accounts expanded.
+void PaginaFluxo::expandeContas() {}
+
+// Every showing: the cash-flow report's period at the current year and month.
+void PaginaFluxo::atualizaPeriodoFluxo() { relatorios_->atualizaPeriodoFluxo(); }
+
+} // namespace qrv::cashbook
