@@ -45,22 +45,11 @@ QString transformaFloat(Money valor)
     return valor.toDisplay(QLatin1Char(','));
 }
 
-Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao, const PedidoFluxo &pedido,
-                                    const std::function<void()> &aposTravar)
+namespace {
+
+RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const PedidoFluxo &pedido,
+                       const PeriodoFluxo &periodo, const std::function<void()> &aposTravar)
 {
-    PeriodoFluxo periodo;
-    if (pedido.mensal) {
-        if (pedido.mes < 1 || pedido.mes > 12)
-            return recusa(QString::fromUtf8("Você escolheu relatório mensal... por favor informe um mês válido!"));
-        if (pedido.ano < 2017)
-            return recusa(QString::fromUtf8("Informe um ano válido referente ao mês do relatorio mensal!"));
-        periodo.de = QDate(pedido.ano, pedido.mes, 1);
-        periodo.ate = periodo.de.addMonths(1).addDays(-1);
-    } else {
-        if (isNullDate(pedido.dia))
-            return recusa(QStringLiteral("Informe o dia do Fluxo de Caixa!"));
-        periodo.de = periodo.ate = pedido.dia;
-    }
     const QString &cod = sessao.codStr;
     RelatorioFluxo r;
     r.diaAnterior = periodo.de.addDays(-1);
@@ -150,6 +139,42 @@ Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao
         r.memo18 = formataSaldo(r.saidaCaixa + r.saidaExtra + *r.saldoAtual);
     }
     return r;
+}
+
+} // namespace
+
+Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao, const PedidoFluxo &pedido,
+                                    const std::function<void()> &aposTravar)
+{
+    PeriodoFluxo periodo;
+    if (pedido.mensal) {
+        if (pedido.mes < 1 || pedido.mes > 12)
+            return recusa(QString::fromUtf8("Você escolheu relatório mensal... por favor informe um mês válido!"));
+        if (pedido.ano < 2017)
+            return recusa(QString::fromUtf8("Informe um ano válido referente ao mês do relatorio mensal!"));
+        periodo.de = QDate(pedido.ano, pedido.mes, 1);
+        periodo.ate = periodo.de.addMonths(1).addDays(-1);
+    } else {
+        if (isNullDate(pedido.dia))
+            return recusa(QStringLiteral("Informe o dia do Fluxo de Caixa!"));
+        periodo.de = periodo.ate = pedido.dia;
+    }
+    // Read committed: the work table's rows of one union are deleted and
+    // inserted without locking the gaps next to other unions' rows, where
+    // two unions' reports would deadlock. A deadlock that still happens
+    // rolled the whole run back, which then runs again.
+    constexpr unsigned impasse = 1213;
+    const bool propria = !c.inTransaction();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            if (propria)
+                c.execScript(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+            return executa(c, sessao, pedido, periodo, aposTravar);
+        } catch (const db::Error &e) {
+            if (!propria || e.code() != impasse || tentativa == 5)
+                throw;
+        }
+    }
 }
 
 } // namespace qrv::cashbook

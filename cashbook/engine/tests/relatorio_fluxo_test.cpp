@@ -252,6 +252,39 @@ TEST_F(RelatorioFluxoTest, TwoWorkstationsReportingOneUnionEachPrintTheirOwnRows
     EXPECT_EQ(tamanhos, (std::vector<std::size_t>{1, 2}));
 }
 
+TEST_F(RelatorioFluxoTest, UnionsReportingAtOnceNeverFail)
+{
+    constexpr int unioes = 4;
+    std::vector<std::thread> ts;
+    std::atomic<int> falhas = 0;
+    for (int u = 0; u < unioes; ++u) {
+        Registros r = uniao(QStringLiteral("03%1").arg(10 + u), 0, 0);
+        const qint64 re = r.rubrica("RubricaE", 1, QStringLiteral("Venda"));
+        for (int i = 0; i < 3; ++i)
+            r.recibo("E", i, "D", 0, D, r.pessoa("Ana"), {{re, 10}});
+        ts.emplace_back([&, cod = r.cod()] {
+            auto ci = conecta();
+            app::Sessao s;
+            s.codStr = cod;
+            PedidoFluxo p;
+            p.dia = D;
+            for (int k = 0; k < 15; ++k) {
+                try {
+                    const auto res = rodaFluxo(*ci, s, p);
+                    if (!res || res->linhas.size() != 3)
+                        ++falhas;
+                } catch (const db::Error &e) {
+                    ++falhas;
+                    std::fprintf(stderr, "%s\n", e.what());
+                }
+            }
+        });
+    }
+    for (auto &t : ts)
+        t.join();
+    EXPECT_EQ(falhas, 0);
+}
+
 TEST_F(RelatorioFluxoTest, TextFormats)
 {
     EXPECT_EQ(transformaFloat(rs(1200)), QStringLiteral("R$ 1200,00"));
