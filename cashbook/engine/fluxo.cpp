@@ -67,7 +67,7 @@ QString sqlRecibos(const QString &tipos, const QString &chart, bool quitacao)
                                  : QStringLiteral("DATE(r.data)");
     const QString periodo =
         quitacao ? QStringLiteral("((r.dataQuitacao IS NULL AND r.data >= :de AND r.data < :ate1)"
-                                  " OR (r.dataQuitacao >= :de AND r.dataQuitacao <= :ate))")
+                                  " OR (r.dataQuitacao >= :de AND r.dataQuitacao < :ate1))")
                  : QStringLiteral("r.data >= :de AND r.data < :ate1");
     // An agreement payment's items point at orders, not at the chart.
     return QStringLiteral(
@@ -109,7 +109,7 @@ QString sqlNotas()
                " LEFT JOIN RubricaS rs ON rs.id = pn.idRubrica"
                " WHERE n.codStr = :c AND n.status = 0 AND n.pagamento <> 'A'"
                " AND ((n.dataQuitacao IS NULL AND n.data >= :de AND n.data < :ate1)"
-               " OR (n.dataQuitacao >= :de AND n.dataQuitacao <= :ate))"
+               " OR (n.dataQuitacao >= :de AND n.dataQuitacao < :ate1))"
                " GROUP BY n.id, rs.pai) g"
                " LEFT JOIN RubricaS rd ON rd.id = g.idRub"
                " LEFT JOIN Empresas em ON em.id = g.idEmpresa")
