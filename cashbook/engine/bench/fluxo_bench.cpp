@@ -75,8 +75,11 @@ void constroi(db::Connection &c)
         "INSERT INTO vCaixa (codstr, data, caixa) SELECT '0777', DATE('2015-01-01') + INTERVAL seq DAY, 1000"
         " FROM seq_0_to_3652",
     };
-    for (const QString &p : passos)
-        c.execScript(p);
+    for (const QString &p : passos) {
+        const double t = segundos([&] { c.execScript(p); });
+        std::printf("  %5.1f s  %s\n", t, qPrintable(p.section(QLatin1Char(' '), 0, 2)));
+        std::fflush(stdout);
+    }
 }
 
 // The yardstick: the eight sources' main rows, set-based, into a temporary
@@ -132,7 +135,8 @@ int main(int argc, char **argv)
     db::Connection c;
     c.setParams(servidor.adminParams());
     c.connect();
-    c.execScript(QStringLiteral("USE SOCIOS2"));
+    // The test server's small buffer pool would make building take minutes.
+    c.execScript(QStringLiteral("SET GLOBAL innodb_buffer_pool_size = 1024 * 1024 * 1024"));
     const double construcao = segundos([&] { constroi(c); });
     std::printf("union %s built in %.1f s\n", qPrintable(cod), construcao);
 
