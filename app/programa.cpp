@@ -7,6 +7,7 @@
 #include "app/forms/frmPrincipal.h"
 #include "app/forms/frmUsuarios.h"
 #include "app/forms/frmtutoriais.h"
+#include "app/shell/ambiente.h"
 #include "cashbook/frmAdiantamentosD.h"
 #include "members/frmAnexos.h"
 #include "members/frmAnexosFunc.h"
@@ -176,6 +177,7 @@ void Programa::fechaAbertura()
 int Programa::run(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    preparaAmbiente(app);
     installWaitCursor();
     mostraAbertura();
     escreveRegistro();

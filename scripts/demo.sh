@@ -9,6 +9,7 @@ BUILD="${QRV_BUILD_DIR:-$SRC/build}"
 STATE="${XDG_STATE_HOME:-$HOME/.local/state}/quorvane/demo"
 DATA="$STATE/data"
 RUN="$STATE/run"
+TLS="$STATE/tls"
 CONF="$STATE/quorvane.conf"
 LOGIN="$STATE/login.txt"
 ME="$(id -un)"
@@ -30,7 +31,10 @@ if [ ! -f "$DATA/.demo-ready" ]; then
 fi
 # A server left behind by an interrupted demo is stopped first.
 bash "$SRC/scripts/mariadb.sh" stop "$RUN"
-bash "$SRC/scripts/mariadb.sh" start "$DATA" "$RUN" none
+# The server holds a certificate of its own CA, so a workstation that
+# reaches it over TCP gets an encrypted link it can verify.
+[ -f "$TLS/server.pem" ] || bash "$SRC/scripts/mariadb.sh" cert "$TLS"
+bash "$SRC/scripts/mariadb.sh" start "$DATA" "$RUN" none "$TLS"
 trap 'bash "$SRC/scripts/mariadb.sh" stop "$RUN"' EXIT
 
 if [ "$fresh" = 1 ]; then
@@ -53,6 +57,7 @@ user=socios
 password=$db_password
 socket=$RUN/mysqld.sock
 tls=false
+tlsCa=$TLS/ca.pem
 
 [security]
 passwordKey=$key

@@ -9,13 +9,19 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libmariadb-dev libssl-dev libxlsxwriter-dev libqrencode-dev
   libgtest-dev libgmock-dev
+  # capture: libyuv, the pixel benchmark's yardstick
+  libyuv-dev
   # the database server program for the tests and the demo: only the binaries,
   # no system service (the project runs private instances)
   mariadb-server-core mariadb-client
+  # certificates for the servers' TLS (tests and demo)
+  openssl
   # tests: decoders and oracles, PDF and XLSX readers, virtual X server
   zbar-tools python3-segno poppler-utils unzip xvfb xauth
   # fonts whose metrics the layouts rely on
   fonts-crosextra-carlito fonts-liberation2 fonts-dejavu-core
+  # Qt's own Portuguese texts (standard buttons, print preview, file dialogs)
+  qt6-translations-l10n
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "app/forms/frmtutoriais.h"
 #include "app/programa.h"
 #include "app/engine/controle.h"
+#include "app/shell/ambiente.h"
 #include "app/shell/filtro_roda.h"
 #include "app/funcoes/protegido.h"
 #include "app/shell/texto_versao.h"
@@ -34,11 +35,8 @@ const char *const kInternetCaiu =
 TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfPrincipal)
 {
     ui->setupUi(this);
-    // Calibri, or its metric twin where the workstation has that one.
-    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
-    QFont fonte(QStringLiteral("Calibri"));
-    fonte.setPixelSize(fonteBase_);
-    setFont(fonte);
+    // The program's font, at the size the enlarging scales.
+    setFont(fontePrograma(fonteBase_));
 
     ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
     ui->PageControl1->setCornerWidget(ui->SpeedButton1, Qt::TopRightCorner);
@@ -185,23 +183,35 @@ void TfPrincipal::IdIPWatch1StatusChanged()
 
 // Enlarge and restore ------------------------------------------------------
 
+QRect TfPrincipal::areaLivre() const
+{
+    return (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
 void TfPrincipal::escala(double fator)
 {
     escala_ *= fator;
     QFont f = font();
     f.setPixelSize(std::max(1, int(std::lround(fonteBase_ * escala_))));
     setFont(f);
-    resize(int(std::lround(width() * fator)), int(std::lround(height() * fator)));
+    // The window grows by the factor, but its frame never beyond the
+    // screen's free area.
+    const QSize livre = areaLivre().size() - (frameGeometry().size() - size());
+    resize(std::min(int(std::lround(width() * fator)), livre.width()),
+           std::min(int(std::lround(height() * fator)), livre.height()));
 }
 
 void TfPrincipal::centraHorizontal(int topo)
 {
-    const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
-    move(tela.x() + (tela.width() - width()) / 2, topo);
+    const QRect livre = areaLivre();
+    const QRect moldura = frameGeometry();
+    move(livre.x() + std::max(0, (livre.width() - moldura.width()) / 2),
+         std::clamp(topo, livre.y(), std::max(livre.y(), livre.bottom() + 1 - moldura.height())));
 }
 
 void TfPrincipal::SpeedButton1Click()
 {
+    // The factor comes from the whole screen; the window stays in its free area.
     const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
     const double k = std::min(tela.width() / 995.0, tela.height() / 730.0);
     const int cem = int(std::trunc(100 * k));
@@ -210,9 +220,8 @@ void TfPrincipal::SpeedButton1Click()
         wStado_ = 2;
         tamanhoNormal_ = size();
         escala(cem / 100.0);
-        move(x(), tela.y());
         executa(&Aba::escala, passo);
-        centraHorizontal(tela.y());
+        centraHorizontal(areaLivre().y());
     } else if (wStado_ == 2 && cem > 0) {
         wStado_ = 1;
         escala(100.0 / cem);
@@ -220,7 +229,8 @@ void TfPrincipal::SpeedButton1Click()
         // size the window had.
         resize(tamanhoNormal_);
         executa(&Aba::escala, -passo);
-        centraHorizontal(tela.y() + (tela.height() - height()) / 2);
+        const QRect livre = areaLivre();
+        centraHorizontal(livre.y() + (livre.height() - frameGeometry().height()) / 2);
     } else {
         centraHorizontal(y());
     }

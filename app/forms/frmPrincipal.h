@@ -79,6 +79,8 @@ protected:
 private:
     // The pages, in the order of their tabs.
     void criaPaginas();
+    // The screen's area free of panels and task bars.
+    QRect areaLivre() const;
     void escala(double fator);
     void centraHorizontal(int topo);
     TfDiretoria *diretoria();

@@ -51,6 +51,9 @@ void TarefaInicial::executa(TDM &dm)
 void TarefaInicial::para()
 {
     parar_ = true;
+    // A statement waiting on a silent server would hold the join: cut it.
+    if (dm_ && rodando_.load())
+        dm_->SociosT.shutdownLink();
     if (thread_.joinable())
         thread_.join();
     if (dm_ && DM == dm_)

@@ -1,9 +1,6 @@
 // The data module against the real schema.
-#include "tests/support/test_app.h"
 #include "app/dm/catalogue.h"
-#include "app/dm/frmDM.h"
-#include "core/prompt.h"
-#include "tests/support/test_server.h"
+#include "tests/support/dm_fixture.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -17,29 +14,19 @@ using qrv::test::sharedServer;
 
 namespace {
 
-QCoreApplication &coreApp()
-{
-    static auto &a = qrv::test::coreApp();
-    return a;
-}
+using qrv::test::coreApp;
 
-class DmTest : public ::testing::Test {
+class DmTest : public qrv::test::DmFixture {
 protected:
     void SetUp() override
     {
-        coreApp();
-        settings = sharedServer().machineSettings();
-        settings.dbSocket.clear();
-        dm = std::make_unique<TDM>(settings, false);
-        dm->Socios.setParams(sharedServer().appParams());
-        dm->Socios.connect();
+        DmFixture::SetUp();
+        criaDM();
         dm->codStr = QStringLiteral("0042");
         sharedServer().exec(QStringLiteral("DELETE FROM SOCIOS2.Log; DELETE FROM SOCIOS2.Config WHERE codstr IN ('0042','0043');"
                                            "INSERT INTO SOCIOS2.Config (codstr, nome, reciboS, reciboE) VALUES "
                                            "('0042', 'STR A', 1, 1), ('0043', 'STR B', 500, 7);"));
     }
-    MachineSettings settings;
-    std::unique_ptr<TDM> dm;
 };
 
 } // namespace

@@ -17,11 +17,7 @@ using qrv::test::sharedServer;
 
 namespace {
 
-QApplication &guiApp()
-{
-    static auto &a = qrv::test::guiApp();
-    return a;
-}
+using qrv::test::guiApp;
 
 class Startup : public ::testing::Test {
 protected:

@@ -15,8 +15,9 @@ struct MachineSettings {
     QString dbUser = QStringLiteral("socios");
     QString dbPassword;
     QString dbSocket;               // optional local socket (demo, tests)
-    bool dbTls = false;             // encrypt the database link
-    QString dbTlsCa;                // CA file that verifies the server, with dbTls
+    bool dbTls = false;             // refuse a database link without TLS (TLS is used
+                                    // whenever the server offers it)
+    QString dbTlsCa;                // CA file that verifies the server whenever set
     // [security]
     QString passwordKey;            // key of the users' stored passwords
     QString accessCode;             // unlocks the login's server settings

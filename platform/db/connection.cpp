@@ -47,7 +47,9 @@ using ResPtr = std::unique_ptr<MYSQL_RES, ResCloser>;
 
 // Prepared statements kept per session, so a statement run again costs one
 // round trip (execute) instead of three (prepare, execute, close).
-constexpr std::size_t kStatementCacheSize = 200;
+// Bounded, and given back when the server's limit on prepared statements
+// (shared by every workstation) is reached.
+constexpr std::size_t kStatementCacheSize = 64;
 
 // Frees the stored rows of a cached statement when its run ends, however it
 // ends, so the next execution starts clean.
@@ -421,7 +423,13 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
         if (!fresh)
             throwLast(mysql_errno(m), mysql_error(m), QString());
         ++roundTrips_;
-        if (mysql_stmt_prepare(fresh.get(), text.constData(), static_cast<unsigned long>(text.size())))
+        int failed = mysql_stmt_prepare(fresh.get(), text.constData(), static_cast<unsigned long>(text.size()));
+        if (failed && mysql_stmt_errno(fresh.get()) == ER_MAX_PREPARED_STMT_COUNT_REACHED && !cache.empty()) {
+            cache.clear();
+            ++roundTrips_;
+            failed = mysql_stmt_prepare(fresh.get(), text.constData(), static_cast<unsigned long>(text.size()));
+        }
+        if (failed)
             throwLast(mysql_stmt_errno(fresh.get()), mysql_stmt_error(fresh.get()), QString());
         // Longest value of each column, so the buffers fit the whole result.
         my_bool updateMax = 1;

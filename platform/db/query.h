@@ -35,6 +35,8 @@ public:
     void refresh();
     ExecResult exec();
     std::uint64_t rowsAffected() const { return last_.affectedRows; }
+    // The id the last exec()'s INSERT generated, from its own statement
+    // handle: the one way to learn a new row's id.
     std::uint64_t lastInsertId() const { return last_.insertId; }
 
     void setKeyField(const QString &f) { key_ = f; }

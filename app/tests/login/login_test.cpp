@@ -5,7 +5,7 @@
 #include "app/funcoes/estilos.h"
 #include "app/forms/frmLogin.h"
 #include "app/forms/frmPrincipal.h"
-#include "app/tests/login/login_fixture.h"
+#include "tests/support/login_fixture.h"
 #include "app/programa.h"
 #include "ui_frmLogin.h"
 

@@ -3,7 +3,7 @@
 #include "app/forms/frmLogin.h"
 #include "app/forms/frmUsuarios.h"
 #include "app/engine/contas.h"
-#include "app/tests/login/login_fixture.h"
+#include "tests/support/login_fixture.h"
 #include "ui_frmLogin.h"
 #include "ui_frmUsuarios.h"
 

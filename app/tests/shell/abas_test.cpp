@@ -1,6 +1,6 @@
 // The user's restrictions: each flag with the page or action it guards, its
 // message, and nothing written.
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include <QTest>
 #include <functional>
@@ -87,8 +87,27 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
         EXPECT_EQ(retrato(), antes);
         if (c.confere)
             c.confere(jan);
-        // The same action without the flag passes the guard.
+
+        // The same action without the flag passes the guard: no refusal, and
+        // the dialog it opens (closed at once here) or the file choice runs.
         (*dm).*c.flag = false;
+        const auto recusas = avisos.messages.count(c.mensagem);
+        bool abriuDialogo = false;
+        QTimer::singleShot(0, &jan, [&abriuDialogo] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                abriuDialogo = true;
+                m->close();
+            }
+        });
+        c.acao(jan);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(avisos.messages.count(c.mensagem), recusas);
+        if (c.flag == &TDM::p5) {
+            EXPECT_TRUE(escolheu);
+        }
+        if (QLatin1String(c.nome) == QLatin1String("p4 diretoria")) {
+            EXPECT_TRUE(abriuDialogo);
+        }
     }
 }
 

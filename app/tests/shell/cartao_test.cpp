@@ -1,21 +1,26 @@
-#include "cards/card_link.h"
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 using namespace qrv::app;
 using namespace qrv::app::teste;
 
 TEST_F(Shell, CardTokenAndLinkComeFromTheSharedKey)
 {
+    // Known answers computed apart from this code, with
+    //   printf 123 | openssl dgst -sha256 -hmac chave-de-teste
+    // whose first 8 bytes, 48449fb0f4cf655c, read as a number give the token.
+    qrv::MachineSettings settings = dm->settings();
+    settings.cardCheckKey = QStringLiteral("chave-de-teste");
+    settings.cardCheckHost = QStringLiteral("cartoes.exemplo.org");
     TfPrincipal &w = janela();
-    const QString token = w.monta(QStringLiteral("123"));
-    EXPECT_EQ(token.size(), 20);
-    EXPECT_TRUE(std::all_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); }));
-    EXPECT_EQ(w.monta(QStringLiteral("123")), token);
-    EXPECT_NE(w.monta(QStringLiteral("124")), token);
-    EXPECT_EQ(token, qrv::cardToken(QStringLiteral("123"), dm->settings().cardCheckKey.toUtf8()).value_or(QString()));
-    EXPECT_EQ(w.linkCartao(QStringLiteral("123")),
-              dm->settings().cardCheckHost + QStringLiteral("/ConsultaQRSocio.dll?eave=") + token
-                  + QStringLiteral("&ogico=123&ipo=020"));
+    {
+        TDM comChave(settings, false);
+        EXPECT_EQ(w.monta(QStringLiteral("123")), QStringLiteral("05207462651517429084"));
+        EXPECT_EQ(w.monta(QStringLiteral("124")), QStringLiteral("16686511816643443472"));
+        EXPECT_EQ(w.linkCartao(QStringLiteral("123")),
+                  QStringLiteral("cartoes.exemplo.org/ConsultaQRSocio.dll?eave=05207462651517429084&ogico=123&ipo=020"));
+    }
+    DM = dm.get();
+    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
 }
 
 TEST_F(Shell, CardTokenAndLinkAreRefusedWithoutTheKey)

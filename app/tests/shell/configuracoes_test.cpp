@@ -2,7 +2,7 @@
 // a counter, the union's data and logo, the board, the style, the printer.
 #include "app/funcoes/estilos.h"
 #include "app/forms/frmDiretoria.h"
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "ui_frmDiretoria.h"
 
 #include <QApplication>

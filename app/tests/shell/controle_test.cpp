@@ -1,6 +1,6 @@
 // The entry counter, the showing once per real showing, the exit, and the
 // start-up task's thread.
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include <QShowEvent>
 #include <QThread>

@@ -6,7 +6,7 @@
 #include "app/shell/tarefa_inicial.h"
 #include "app/shell/texto_versao.h"
 #include "app/shell/vigia_internet.h"
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 #include "ui_frmtutoriais.h"
 
 #include <QApplication>
@@ -183,8 +183,9 @@ TEST_F(Shell, EnlargingTwiceReturnsTheWindowToItsSize)
     qrv::test::filho<QToolButton>(jan, "SpeedButton1")->click();
     EXPECT_EQ(jan.wStado(), 2);
     EXPECT_EQ(jan.font().pixelSize(), int(std::lround(13 * std::trunc(100 * k) / 100)));
+    // At the top, centred, never left of the screen's edge.
     EXPECT_EQ(jan.y(), tela.y());
-    EXPECT_EQ(jan.x(), tela.x() + (tela.width() - jan.width()) / 2);
+    EXPECT_EQ(jan.x(), tela.x() + std::max(0, (tela.width() - jan.frameGeometry().width()) / 2));
     qrv::test::filho<QToolButton>(jan, "SpeedButton1")->click();
     EXPECT_EQ(jan.wStado(), 1);
     EXPECT_LE(std::abs(jan.width() - antes.width()), 2);

@@ -1,5 +1,6 @@
 // The general member list rpLista of the main window, laid out as the list
 // page lays it out: chosen columns in slots, the row band's height from code.
+#include "tests/support/oracle.h"
 #include "report/painter_backend.h"
 #include "report/report.h"
 #include "report/tests/test_support.h"
@@ -177,7 +178,7 @@ TEST(Lista, LongListBreaksIntoNumberedPagesAndCountsOnce)
         }
         EXPECT_EQ(text->count(QStringLiteral("Número total de Sócios:")), 1);
     } else {
-        GTEST_SKIP() << "pdftotext is not installed";
+        QRV_ORACLE_MISSING("pdftotext");
     }
 }
 
@@ -205,7 +206,7 @@ TEST(Lista, XlsxExportHoldsTheList)
     ASSERT_TRUE(exportXlsx(prepared, path, &error)) << error.toStdString();
     const auto rows = test::xlsxRows(path);
     if (rows.empty())
-        GTEST_SKIP() << "unzip is not installed";
+        QRV_ORACLE_MISSING("unzip");
 
     // Each sheet row's filled cells, left to right.
     QStringList cells;

@@ -1,3 +1,4 @@
+#include "tests/support/oracle.h"
 #include "report/painter_backend.h"
 #include "report/preview_dialog.h"
 #include "report/report.h"
@@ -113,7 +114,7 @@ TEST(Output, PicturesKeepTheirAspectAndQrModulesStaySharp)
     ASSERT_TRUE(writePdf(prepared, pdf));
     const auto images = test::runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     if (!images)
-        GTEST_SKIP() << "pdfimages is not installed";
+        QRV_ORACLE_MISSING("pdfimages");
     bool found = false;
     for (const QString &line : images->split(QLatin1Char('\n'))) {
         const QStringList columns = line.simplified().split(QLatin1Char(' '));
@@ -203,7 +204,7 @@ TEST(Output, XlsxHoldsTheTextsInReadingOrder)
 
     const auto rows = test::xlsxRows(path);
     if (rows.empty() && !test::runTool(QStringLiteral("unzip"), {QStringLiteral("-v")}))
-        GTEST_SKIP() << "unzip is not installed";
+        QRV_ORACLE_MISSING("unzip");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (QStringList{QStringLiteral("Nome:"), QStringLiteral("JOÃO DA CONCEIÇÃO")}));
     EXPECT_EQ(rows[1], (QStringList{QStringLiteral("Matrícula:"), QStringLiteral("00042")}));

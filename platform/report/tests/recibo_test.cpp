@@ -1,4 +1,5 @@
 // The dues receipt rpRecibo of the main window, filled as the payment fills it.
+#include "tests/support/oracle.h"
 #include "report/painter_backend.h"
 #include "report/report.h"
 #include "report/tests/test_support.h"
@@ -165,7 +166,7 @@ TEST(Recibo, PdfReadsBackInOrderWithAccents)
     ASSERT_TRUE(writePdf(prepared, path));
     const auto text = test::pdfText(path);
     if (!text)
-        GTEST_SKIP() << "pdftotext is not installed";
+        QRV_ORACLE_MISSING("pdftotext");
 
     const QStringList order{
         QStringLiteral("SINDICATO DOS TRABALHADORES RURAIS DE SÃO JOÃO"),

@@ -1,26 +1,16 @@
 #pragma once
 // A logged-in session of one union on the test server, and the main window
 // over it.
-#include "app/dm/frmDM.h"
 #include "app/forms/frmPrincipal.h"
-#include "core/prompt.h"
-#include "tests/support/test_server.h"
 #include "app/pages/pagina_configuracoes.h"
-#include "tests/support/test_app.h"
+#include "tests/support/dm_fixture.h"
 
-#include <QApplication>
 #include <QtWidgets>
-#include <gtest/gtest.h>
 #include <memory>
-
-#include <ostream>
-
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qrv::app::teste {
 
-QApplication &guiApp();
+using qrv::test::guiApp;
 
 inline const QString kUniao = QStringLiteral("0301");
 inline const QString kSemPermissaoAba = QStringLiteral("Você não tem permissão para utilizar esta aba!");
@@ -36,7 +26,7 @@ int logs(const QString &dados);
 // Statements as the administrator.
 void exec(const QString &sql);
 
-class Shell : public ::testing::Test {
+class Shell : public test::DmFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -46,10 +36,8 @@ protected:
     // Shows it (its first showing) and lets events run.
     TfPrincipal &mostra();
 
-    std::unique_ptr<TDM> dm;
     std::unique_ptr<TfPrincipal> w;
-    ScriptedPrompt avisos;
-    PromptGuard guard{avisos};
+    ScriptedPrompt &avisos = prompts;
 };
 
 } // namespace qrv::app::teste

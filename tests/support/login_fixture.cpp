@@ -1,15 +1,12 @@
-#include "tests/support/test_app.h"
-#include "app/tests/login/login_fixture.h"
+#include "tests/support/login_fixture.h"
 
 namespace qrv::test {
 
 void LoginFixture::SetUp()
 {
     guiApp();
-    settings = sharedServer().machineSettings();
-    settings.dbSocket.clear();
+    DmFixture::SetUp();
     novoRegistro();
-    guard = std::make_unique<PromptGuard>(prompts);
     sharedServer().exec(QStringLiteral(
         "DELETE FROM SOCIOS2.Log; DELETE FROM SOCIOS2.Usa; DELETE FROM SOCIOS2.CONTROLE;"
         "DELETE FROM SOCIOS2.Config WHERE codstr <> '9999'; DELETE FROM COMUM.dbasico;"
@@ -24,26 +21,8 @@ void LoginFixture::SetUp()
 
 void LoginFixture::TearDown()
 {
-    dm.reset();
-    guard.reset();
+    DmFixture::TearDown();
     qunsetenv("QRV_REGISTRY_FILE");
-}
-
-void LoginFixture::apontaParaTeste(app::TDM &d)
-{
-    d.Socios.setParams(sharedServer().appParams());
-    d.Socios.connect();
-    d.servidor = sharedServer().appParams().host;
-    d.porta = QString::number(sharedServer().port());
-    d.base = QStringLiteral("SOCIOS2");
-    d.ver = 4042;
-}
-
-app::TDM &LoginFixture::criaDM(MachineSettings s)
-{
-    dm = std::make_unique<app::TDM>(s, false);
-    apontaParaTeste(*dm);
-    return *dm;
 }
 
 int LoginFixture::insereUsuario(const QString &codStr, const QString &nome, const QString &senha, bool master,

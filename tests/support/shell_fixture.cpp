@@ -1,13 +1,10 @@
-#include "tests/support/test_app.h"
-#include "app/tests/shell/shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include <QCoreApplication>
 
 namespace qrv::app::teste {
 
 using qrv::test::sharedServer;
-
-QApplication &guiApp() { return qrv::test::guiApp(); }
 
 void exec(const QString &sql) { sharedServer().exec(sql); }
 
@@ -47,6 +44,7 @@ QString retrato()
 void Shell::SetUp()
 {
     guiApp();
+    DmFixture::SetUp();
     exec(QStringLiteral(
         "USE SOCIOS2;"
         "DELETE FROM Config WHERE codstr = '0301'; DELETE FROM CONTROLE WHERE codstr = '0301';"
@@ -57,13 +55,7 @@ void Shell::SetUp()
         "  VALUES ('0301', 'STR DE SERRA ALTA', 5, 10, 20, 12.50, 3);"
         "INSERT INTO Usa (codStr, nome, master) VALUES ('0301', 'MARIA', 0);"));
 
-    MachineSettings settings = sharedServer().machineSettings();
-    settings.dbSocket.clear();
-    dm = std::make_unique<TDM>(settings, false);
-    dm->Socios.setParams(sharedServer().appParams());
-    dm->Socios.connect();
-    dm->servidor = settings.defaultServer;
-    dm->ver = 4042;
+    criaDM();
     // The session as the login leaves it.
     dm->codStr = kUniao;
     dm->usa = valor(QStringLiteral("SELECT id FROM SOCIOS2.Usa WHERE codStr = :c")).toInt();
@@ -75,7 +67,7 @@ void Shell::SetUp()
 void Shell::TearDown()
 {
     w.reset();
-    dm.reset();
+    DmFixture::TearDown();
 }
 
 TfPrincipal &Shell::janela()

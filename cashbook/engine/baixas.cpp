@@ -1,0 +1,248 @@
+#include "cashbook/engine/baixas.h"
+
+#include "app/engine/log.h"
+#include "cashbook/engine/emissao.h"
+#include "cashbook/engine/lancamento.h"
+#include "db/transaction.h"
+
+namespace qrv::cashbook {
+
+namespace {
+
+// The receipts' ids as bound markers ":id0, :id1, ...".
+QString marcadores(const std::vector<int> &ids, db::Params &p)
+{
+    QStringList nomes;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const QString nome = QStringLiteral("id%1").arg(i);
+        p.set(nome, ids[i]);
+        nomes << QLatin1Char(':') + nome;
+    }
+    return nomes.join(QStringLiteral(", "));
+}
+
+QString rotulo(Lado lado)
+{
+    return lado == Lado::Saida ? QStringLiteral("Recibo Saída: ") : QStringLiteral("Recibo Entrada: ");
+}
+
+const QString contaCheque = QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!");
+const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
+const QString semCheque = QStringLiteral("O numero do cheque deve ser informado!");
+
+Resultado<> confere(db::Connection &c, const Quitacao &q)
+{
+    if (!q.data.isValid())
+        return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
+    if (q.valor.isZero())
+        return recusa(QStringLiteral("O valor para pagamento não pode ser zero!"));
+    if (q.ids.empty())
+        return recusa(QStringLiteral("Selecione o(s) recibo(s) que deseja quitar!"));
+    switch (q.forma) {
+    case FormaQuitacao::Dinheiro:
+        break;
+    case FormaQuitacao::Cheque:
+        if (q.idConta <= 0)
+            return recusa(contaCheque);
+        if (!numeroChequeValido(q.numeroCheque))
+            return recusa(semCheque);
+        break;
+    case FormaQuitacao::Deposito:
+        if (q.idConta <= 0)
+            return recusa(contaInvalida);
+        break;
+    case FormaQuitacao::Dividir:
+        if (q.dinheiro.isNegative() || q.cheque.isNegative() || q.deposito.isNegative())
+            return recusa(QStringLiteral("As partes do pagamento não podem ser negativas!"));
+        if (q.cheque > Money()) {
+            if (q.idConta <= 0)
+                return recusa(contaCheque);
+            if (!numeroChequeValido(q.numeroCheque))
+                return recusa(semCheque);
+        }
+        if (q.deposito > Money() && q.idContaDeposito <= 0)
+            return recusa(contaInvalida);
+        if (restoADividir(q) > Money())
+            return recusa(QStringLiteral("Ainda possui valor a ser dividido!"));
+        if (restoADividir(q) < Money())
+            return recusa(QStringLiteral("A soma das partes é maior que o valor a pagar!"));
+        break;
+    }
+    const bool moveCaixa = q.forma == FormaQuitacao::Dinheiro || (q.forma == FormaQuitacao::Dividir && q.dinheiro > Money());
+    if (moveCaixa)
+        if (const QString motivo = recusaDataNoCaixa(c, q.data); !motivo.isEmpty())
+            return recusa(motivo);
+    return Feito{};
+}
+
+int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QString &numero)
+{
+    return int(c.exec(QStringLiteral("INSERT INTO Cheques (codStr, idConta, numero) VALUES (:codStr, :conta, :numero)"),
+                      {{QStringLiteral("codStr"), codStr},
+                       {QStringLiteral("conta"), idConta},
+                       {QStringLiteral("numero"), numero.trimmed().toULongLong()}})
+                   .insertId);
+}
+
+db::Value parcela(Money m)
+{
+    return m > Money() ? db::Value(m) : db::Value();
+}
+
+} // namespace
+
+QString alteradoEmOutroComputador()
+{
+    return QStringLiteral("Este recibo foi alterado em outro computador. A lista foi atualizada.");
+}
+
+Money restoADividir(const Quitacao &q)
+{
+    return q.valor - q.dinheiro - q.cheque - q.deposito;
+}
+
+Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    if (auto ok = confere(c, q); !ok)
+        return ok;
+    db::Transaction tx(c);
+    db::Params p{{QStringLiteral("codStr"), s.codStr}};
+    const QString ids = marcadores(q.ids, p);
+    const QString onde = QStringLiteral(" FROM Recibos WHERE codStr = :codStr AND id IN (%1) AND pagamento = 'A' AND status = 0").arg(ids);
+    const db::ResultSet vivos = c.select(QStringLiteral("SELECT nRecibo, valor") + onde + QStringLiteral(" FOR UPDATE"), p);
+    if (vivos.rows.size() != q.ids.size())
+        return recusa(alteradoEmOutroComputador());
+    Money soma;
+    for (const auto &row : vivos.rows)
+        soma += Money::fromDecimalText(row[1].toString()).value_or(Money());
+    if (soma != q.valor)
+        return recusa(QStringLiteral("O valor para pagamento (%1) deve ser a soma dos recibos selecionados (%2)!")
+                          .arg(q.valor.toDisplay(), soma.toDisplay()));
+
+    QString letra = pagamento::dinheiro;
+    int idPagamento = 0;
+    Money emDinheiro;
+    switch (q.forma) {
+    case FormaQuitacao::Dinheiro:
+        emDinheiro = soma;
+        break;
+    case FormaQuitacao::Cheque:
+        letra = pagamento::cheque;
+        idPagamento = insereCheque(c, s.codStr, q.idConta, q.numeroCheque);
+        break;
+    case FormaQuitacao::Deposito:
+        letra = pagamento::deposito;
+        idPagamento = int(c.exec(QStringLiteral("INSERT INTO TransAcu (idConta) VALUES (:conta)"), {{QStringLiteral("conta"), q.idConta}})
+                              .insertId);
+        break;
+    case FormaQuitacao::Dividir: {
+        letra = pagamento::dividido;
+        emDinheiro = q.dinheiro;
+        db::Value idCheque;
+        if (q.cheque > Money())
+            idCheque = insereCheque(c, s.codStr, q.idConta, q.numeroCheque);
+        idPagamento = int(c.exec(QStringLiteral("INSERT INTO Divide (dinheiro, idCheque, valorCheque, valorConta, idConta) "
+                                                "VALUES (:dinheiro, :idCheque, :valorCheque, :valorConta, :idConta)"),
+                                 {{QStringLiteral("dinheiro"), parcela(q.dinheiro)},
+                                  {QStringLiteral("idCheque"), idCheque},
+                                  {QStringLiteral("valorCheque"), parcela(q.cheque)},
+                                  {QStringLiteral("valorConta"), parcela(q.deposito)},
+                                  {QStringLiteral("idConta"), q.deposito > Money() ? db::Value(q.idContaDeposito) : db::Value()}})
+                              .insertId);
+        break;
+    }
+    }
+    p.set(QStringLiteral("letra"), letra);
+    p.set(QStringLiteral("idPagamento"), idPagamento);
+    p.set(QStringLiteral("quitacao"), emDinheiro > Money() ? db::Value(q.data) : db::Value());
+    const auto feito = c.exec(QStringLiteral("UPDATE Recibos SET pagamento = :letra, idPagamento = :idPagamento, "
+                                             "dataQuitacao = :quitacao") + onde.mid(QStringLiteral(" FROM Recibos").size()),
+                              p);
+    if (feito.affectedRows != q.ids.size())
+        return recusa(alteradoEmOutroComputador());
+    for (const auto &row : vivos.rows)
+        app::gravaLog(c, s, QStringLiteral("Quitou"), QStringLiteral("Recibos"), rotulo(Lado::Saida) + row[0].toString());
+    if (emDinheiro > Money())
+        lancaNoCaixa(c, s.codStr, QStringLiteral("D"), emDinheiro, q.data);
+    tx.commit();
+    return Feito{};
+}
+
+Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecibo)
+{
+    const auto r = c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr "
+                                         "AND pagamento = 'A' AND status = 0"),
+                          {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
+    if (r.affectedRows != 1)
+        return recusa(alteradoEmOutroComputador());
+    return Feito{};
+}
+
+Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
+{
+    if (motivo.size() > larguraMotivo)
+        return recusa(QStringLiteral("O motivo pode ter no máximo %1 caracteres!").arg(larguraMotivo));
+    const db::Params p{{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}};
+    db::Transaction tx(c);
+    const db::ResultSet r = c.select(QStringLiteral("SELECT nRecibo, valor, data, pagamento, dataQuitacao FROM Recibos "
+                                                    "WHERE id = :id AND codStr = :codStr AND status = 0 FOR UPDATE"),
+                                     p);
+    if (r.rows.empty())
+        return recusa(alteradoEmOutroComputador());
+    const auto &row = r.rows[0];
+    if (c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0"), p)
+            .affectedRows != 1)
+        return recusa(alteradoEmOutroComputador());
+    const unsigned numero = row[0].toUInt();
+    c.exec(QStringLiteral("INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) "
+                          "VALUES (:codStr, :tipo, :recibo, :data, :motivo)"),
+           {{QStringLiteral("codStr"), s.codStr},
+            {QStringLiteral("tipo"), lado == Lado::Saida ? 1 : 2},
+            {QStringLiteral("recibo"), numero},
+            {QStringLiteral("data"), QDateTime::currentDateTime()},
+            {QStringLiteral("motivo"), motivo}});
+    if (row[3].toString() == pagamento::dinheiro) {
+        const QDate desde = row[4].isNull() ? row[2].toDate() : row[4].toDate();
+        const Money valor = Money::fromDecimalText(row[1].toString()).value_or(Money());
+        lancaNoCaixa(c, s.codStr, lado == Lado::Saida ? QStringLiteral("C") : QStringLiteral("D"), valor, desde);
+    }
+    app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Recibos"), rotulo(lado) + QString::number(numero));
+    tx.commit();
+    return Feito{};
+}
+
+std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, int idRecibo)
+{
+    const db::ResultSet r = c.select(
+        QStringLiteral("SELECT r.id, r.nRecibo, r.tipo, r.nome, r.idNome, r.data, r.valor, r.pagamento, "
+                       "CASE r.nome WHEN 'P' THEN p.nome WHEN 'S' THEN d.nome WHEN 'E' THEN e.nome END, "
+                       "CASE r.nome WHEN 'P' THEN CONCAT(' - CPF:', COALESCE(p.cpf, '')) WHEN 'S' THEN CONCAT(' - CPF:', COALESCE(d.cpf, '')) "
+                       "WHEN 'E' THEN CONCAT(' - CNPJ:', COALESCE(e.cnpj, '')) END "
+                       "FROM Recibos r LEFT JOIN Pessoas p ON r.nome = 'P' AND p.id = r.idNome "
+                       "LEFT JOIN DADOS d ON r.nome = 'S' AND d.id = r.idNome "
+                       "LEFT JOIN Empresas e ON r.nome = 'E' AND e.id = r.idNome "
+                       "WHERE r.id = :id AND r.codStr = :codStr"),
+        {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
+    if (r.rows.empty())
+        return std::nullopt;
+    const auto &row = r.rows[0];
+    ReciboGuardado g;
+    g.id = row[0].toInt();
+    g.nRecibo = row[1].toUInt();
+    g.tipo = row[2].toString();
+    g.parte = row[3].toString();
+    g.idNome = row[4].toInt();
+    g.data = row[5].toDate();
+    g.valor = Money::fromDecimalText(row[6].toString()).value_or(Money());
+    g.pagamento = row[7].toString();
+    g.nome = row[8].toString();
+    g.documento = row[9].toString();
+    return g;
+}
+
+void registraReimpressao(db::Connection &c, const app::Sessao &s, Lado lado, unsigned nRecibo)
+{
+    app::gravaLog(c, s, QStringLiteral("Reimprimiu"), QStringLiteral("Recibos"), rotulo(lado) + QString::number(nRecibo));
+}
+
+} // namespace qrv::cashbook

@@ -1,0 +1,70 @@
+#pragma once
+// Settling accumulated expense receipts, deleting receipts, and the reprint.
+// Each applies only to rows still in the state the list showed; otherwise it
+// is refused with alteradoEmOutroComputador() and the page refreshes.
+#include "app/engine/sessao.h"
+#include "cashbook/engine/letras.h"
+#include "core/money.h"
+#include "core/resultado.h"
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace qrv::cashbook {
+
+QString alteradoEmOutroComputador();
+
+enum class FormaQuitacao { Dinheiro, Cheque, Deposito, Dividir };
+
+struct Quitacao {
+    std::vector<int> ids;   // the selected receipts
+    QDate data;             // settlement date
+    Money valor;            // 'Valor Total:' as typed
+    FormaQuitacao forma = FormaQuitacao::Dinheiro;
+    int idConta = 0;        // 'Conta:' (cheque, deposit, a split's cheque part)
+    QString numeroCheque;
+    Money dinheiro, cheque, deposito; // a split's parts
+    int idContaDeposito = 0;          // a split's deposit part
+};
+
+// What is still to split: amount - cash - cheque - deposit.
+Money restoADividir(const Quitacao &q);
+
+// Settles the selected receipts in one transaction: the amount must be the
+// sum of their values read there, a split must add up to it exactly; the
+// cheque, deposit or split row, every receipt's payment and settlement day,
+// the cash posting and the "Quitou" rows.
+Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q);
+
+// Deletes a still accumulated receipt (no reason, no history, no cash).
+Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecibo);
+
+// The longest reason of a deletion.
+inline constexpr int larguraMotivo = 100;
+
+// Deletes a live receipt of the side's list in one transaction: its status,
+// the history row with the reason, the reversal of a cash payment from the
+// day the cash moved (the settlement day of a receipt settled later), and the
+// "Excluiu" row.
+Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo);
+
+// The stored receipt as the printing wants it, and the "Reimprimiu" row.
+struct ReciboGuardado {
+    int id = 0;
+    unsigned nRecibo = 0;
+    QString tipo;
+    QString parte;
+    int idNome = 0;
+    QString nome;        // the other party's name
+    QString documento;   // " - CPF:..." / " - CNPJ:..."
+    QDate data;
+    Money valor;
+    QString pagamento;
+};
+// Nothing when the receipt is not the union's.
+std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, int idRecibo);
+void registraReimpressao(db::Connection &c, const app::Sessao &s, Lado lado, unsigned nRecibo);
+
+} // namespace qrv::cashbook

@@ -1,0 +1,127 @@
+#include "cashbook/engine/plano_contas.h"
+
+#include "db/transaction.h"
+
+namespace qrv::cashbook {
+
+namespace {
+
+constexpr int larguraDescricao = 30;
+constexpr int larguraContabil = 10;
+constexpr int tamanhoTerceiroNivel = 11; // "001.002.003"
+constexpr int maiorSegmento = 999;
+
+QString sql(Lado lado, const char *texto)
+{
+    return QString::fromLatin1(texto).arg(tabelaPlano(lado));
+}
+
+QString semZeros(const QString &segmento)
+{
+    int i = 0;
+    while (i < segmento.size() && segmento.at(i) == QLatin1Char('0'))
+        ++i;
+    return segmento.mid(i);
+}
+
+Resultado<> recusaRaiz(int id, const QString &mensagem)
+{
+    if (id == idRaiz)
+        return recusa(mensagem);
+    return Feito{};
+}
+
+Resultado<> altera(db::Connection &c, Lado lado, int id, const char *coluna, const QString &texto, int largura)
+{
+    if (texto.size() > largura)
+        return recusa(QStringLiteral("O texto pode ter no máximo %1 caracteres!").arg(largura));
+    c.exec(sql(lado, "UPDATE %1 SET ") + QLatin1String(coluna) + QStringLiteral(" = :texto WHERE id = :id"),
+           {{QStringLiteral("texto"), texto}, {QStringLiteral("id"), id}});
+    return Feito{};
+}
+
+} // namespace
+
+QString tabelaPlano(Lado lado)
+{
+    return lado == Lado::Entrada ? QStringLiteral("RubricaE") : QStringLiteral("RubricaS");
+}
+
+QString sqlPlano(Lado lado)
+{
+    return sql(lado,
+               "SELECT codstr, id, pai, contabil, status, rubrica, descricao, "
+               "CAST(CONCAT(TRIM(LEADING '0' FROM SUBSTRING(rubrica, 1, 4)), "
+               "TRIM(LEADING '0' FROM SUBSTRING(rubrica, 5, 4)), "
+               "TRIM(LEADING '0' FROM SUBSTRING(rubrica, 9, 3)), ' ', COALESCE(descricao, '')) AS CHAR(42)) AS conta "
+               "FROM %1 WHERE status = 0 AND (codstr = '9999' OR codstr = :codStr) ORDER BY rubrica, id");
+}
+
+QString textoConta(const QString &rubrica, const QString &descricao)
+{
+    return semZeros(rubrica.mid(0, 4)) + semZeros(rubrica.mid(4, 4)) + semZeros(rubrica.mid(8, 3)) +
+           QLatin1Char(' ') + descricao;
+}
+
+Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado, int idPai)
+{
+    db::Transaction tx(c);
+    const db::ResultSet pai = c.select(sql(lado, "SELECT rubrica FROM %1 WHERE id = :id AND status = 0 FOR UPDATE"),
+                                       {{QStringLiteral("id"), idPai}});
+    if (pai.rows.empty())
+        return recusa(QStringLiteral("A rúbrica selecionada não existe mais. A lista foi atualizada."));
+    const QString codigoPai = pai.rows[0][0].toString();
+    if (codigoPai.size() >= tamanhoTerceiroNivel)
+        return recusa(QStringLiteral("O limite do Plano de Contas é 3 níveis!"));
+    const QVariant maior = c.scalar(sql(lado, "SELECT MAX(rubrica) FROM %1 WHERE pai = :pai AND status = 0 "
+                                              "AND (codstr = :codStr OR codstr = '9999')"),
+                                    {{QStringLiteral("pai"), idPai}, {QStringLiteral("codStr"), s.codStr}});
+    const int ultimo = maior.isNull() ? 0 : maior.toString().right(3).toInt();
+    if (ultimo >= maiorSegmento)
+        return recusa(QStringLiteral("O limite de subrúbricas desta conta foi atingido!"));
+    const QString segmento = QStringLiteral("%1").arg(ultimo + 1, 3, 10, QLatin1Char('0'));
+    const QString codigo = idPai == idRaiz ? segmento : codigoPai + QLatin1Char('.') + segmento;
+    const auto r = c.exec(sql(lado, "INSERT INTO %1 (codstr, pai, rubrica, descricao, status) "
+                                    "VALUES (:codStr, :pai, :rubrica, '', 0)"),
+                          {{QStringLiteral("codStr"), s.codStr},
+                           {QStringLiteral("pai"), idPai},
+                           {QStringLiteral("rubrica"), codigo}});
+    tx.commit();
+    return int(r.insertId);
+}
+
+Resultado<> alteraDescricao(db::Connection &c, Lado lado, int id, const QString &descricao)
+{
+    if (auto r = recusaRaiz(id, QStringLiteral("Esta é a conta principal, você não pode alterar o nome CONTAS DE ENTRADA!")); !r)
+        return r;
+    return altera(c, lado, id, "descricao", descricao, larguraDescricao);
+}
+
+Resultado<> alteraContabil(db::Connection &c, Lado lado, int id, const QString &contabil)
+{
+    if (auto r = recusaRaiz(id, QStringLiteral("Esta é a conta principal, você não pode alterar essa informação!")); !r)
+        return r;
+    return altera(c, lado, id, "contabil", contabil, larguraContabil);
+}
+
+Resultado<> excluiRubrica(db::Connection &c, Lado lado, int id)
+{
+    if (id == idRaiz)
+        return recusa(QString());
+    const db::Params p{{QStringLiteral("id"), id}};
+    db::Transaction tx(c);
+    c.exec(sql(lado, "UPDATE %1 neto JOIN %1 filho ON neto.pai = filho.id SET neto.status = 1 WHERE filho.pai = :id"), p);
+    c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE pai = :id"), p);
+    c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE id = :id"), p);
+    tx.commit();
+    return Feito{};
+}
+
+QString perguntaExcluiRubrica(Lado lado, const QString &descricao)
+{
+    return lado == Lado::Entrada
+               ? QStringLiteral("Você deseja excluir a rúbrica %1 e todas suas subrúbricas?").arg(descricao)
+               : QStringLiteral("Você deseja excluir a rúbrica %1?").arg(descricao);
+}
+
+} // namespace qrv::cashbook

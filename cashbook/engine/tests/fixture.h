@@ -1,0 +1,47 @@
+#pragma once
+// One union with its settings row, its cash balance and empty cash-book
+// tables, on the test program's private server.
+#include "app/engine/sessao.h"
+#include "core/money.h"
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace qrv {
+void PrintTo(const Money &m, std::ostream *os);
+}
+void PrintTo(const QDate &d, std::ostream *os);
+void PrintTo(const QString &s, std::ostream *os);
+
+namespace qrv::cashbook::teste {
+
+inline const QString uniao = QStringLiteral("0301");
+inline const QDate hoje = QDate::currentDate();
+
+Money reais(const char *texto);
+
+class LivroCaixa : public testing::Test {
+protected:
+    void SetUp() override;
+
+    // A connection as a workstation opens it.
+    std::unique_ptr<db::Connection> novaConexao() const;
+    // Administrator statements on SOCIOS2.
+    void sql(const QString &script) const;
+    QVariant valor(const QString &select) const;
+    long long conta(const QString &tabela, const QString &onde = QStringLiteral("1")) const;
+    // The union's balance of one day; invalid Money-less days read 0.
+    Money saldo(const QDate &dia) const;
+    void poeSaldo(const QDate &desde, const QDate &ate, Money valor) const;
+    int novaPessoa(const QString &nome, const QString &cpf = QString()) const;
+    int novaContaBancaria(const QString &numero) const;
+
+    app::Sessao sessao;
+    std::unique_ptr<db::Connection> conn;
+};
+
+} // namespace qrv::cashbook::teste

@@ -1,0 +1,104 @@
+#pragma once
+// The receipts page of one side of the cash book ('Recibos de Saída' or
+// 'Recibos de Entrada'): entering and issuing a receipt, and the group
+// 'Histórico de Recibos' with the detail view, the locate and filter, the
+// reprint and the deletion.
+#include "app/engine/sessao.h"
+#include "cashbook/engine/emissao.h"
+#include "cashbook/engine/letras.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+
+namespace Ui {
+class TfRecibos;
+}
+
+namespace qrv::db {
+class DataSetModel;
+}
+
+namespace qrv::cashbook {
+
+class PaginaRecibos : public QWidget {
+    Q_OBJECT
+public:
+    PaginaRecibos(Lado lado, db::Connection &conn, const app::Sessao &sessao, QWidget *parent = nullptr);
+    ~PaginaRecibos() override;
+
+    Lado lado() const { return lado_; }
+
+    // Where the receipt printer's lines go (the default printer unless
+    // replaced); throws on a printer failure.
+    std::function<void(QStringList &)> imprimeTexto;
+    // Shows the prepared report receipt (the preview unless replaced).
+    std::function<void(const QStringList &itens, const std::map<QString, QString> &textos, bool duasVias)> imprimeRelatorio;
+    // Asks the reason of a deletion; nothing when cancelled.
+    std::function<std::optional<QString>(const QString &pergunta)> pedeMotivo;
+    // The other side's 'Duas Vias' (a reprint of the other kind follows it).
+    std::function<bool()> duasViasDoOutroLado;
+    bool duasVias() const;
+
+    // Page steps.
+    void BitBtn29Click();   // add the item
+    void BitBtn41Click();   // remove the selected item
+    void BitBtn30Click();   // issue the receipt
+    void BitBtn33Click();   // new receipt
+    void BitBtn31Click();   // reprint
+    void BitBtn32Click();   // delete
+    void BitBtn34Click();   // filter
+    void rgPagRSClick();
+    void cbNomeRSEnter();
+    void cbEmpresaSEnter();
+    void cbContaSEnter();
+    void Edit14Change(const QString &texto);
+    void PageControl13Change(int index);
+    void dtsRecibosDataChange();
+    // The lists again from the server.
+    void atualizaListas();
+
+    // The issue in progress: set while one runs, a second press does nothing.
+    bool emitindo() const { return emitindo_; }
+
+signals:
+    // A receipt was issued or deleted: the next-number panels and the
+    // accumulated list are out of date.
+    void recibosMudaram();
+
+private:
+    struct Nomes;
+    void renomeia();
+    void ligaControles();
+    void mostraItens();
+    void encheNomes(QComboBox &combo, bool apelido, const QString &qual);
+    void imprimeRecibo(bool duasVias, const QString &nRecibo, int idRecibo, Money valor, const QDate &data,
+                       const QString &nome, int idNome, const QString &tipo);
+    void imprimeDepoisDeSalvar(const ReciboEmitido &feito, const QString &nome, int idNome);
+    QString letraPagamento() const;
+    QString letraParte() const;
+
+    Lado lado_;
+    db::Connection &conn_;
+    const app::Sessao &sessao_;
+    std::unique_ptr<Ui::TfRecibos> ui;
+    QButtonGroup *tipo_ = nullptr;
+    QButtonGroup *pagamento_ = nullptr;
+    QButtonGroup *filtro_ = nullptr;
+    std::vector<ItemRecibo> itens_;
+    db::Query rubricas_;
+    db::Query lista_;
+    db::Query excluidos_;
+    db::DataSetModel *modeloLista_ = nullptr;
+    db::DataSetModel *modeloExcluidos_ = nullptr;
+    bool emitindo_ = false;
+};
+
+} // namespace qrv::cashbook

@@ -1,0 +1,158 @@
+// The receipts page tried as a user would, offscreen, against the real server.
+#include "cashbook/engine/tests/fixture.h"
+#include "cashbook/pages/dialogo_motivo.h"
+#include "cashbook/pages/pagina_recibos.h"
+#include "app/funcoes/impressao_recibo.h"
+#include "core/prompt.h"
+#include "gui/money_edit.h"
+#include "tests/support/test_app.h"
+
+#include <QComboBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+
+namespace qrv::cashbook::teste {
+namespace {
+
+template <class W> W *controle(QWidget &pagina, const char *nome)
+{
+    W *w = pagina.findChild<W *>(QLatin1String(nome));
+    EXPECT_NE(w, nullptr) << nome;
+    return w;
+}
+
+class PaginaTeste : public LivroCaixa {
+protected:
+    void SetUp() override
+    {
+        qrv::test::guiApp();
+        LivroCaixa::SetUp();
+        sql(QStringLiteral("UPDATE Config SET impressora = 1 WHERE codstr = '0301'"));
+        idNome = novaPessoa(QStringLiteral("JOSE DA SILVA"), QStringLiteral("123.456.789-09"));
+        pagina = std::make_unique<PaginaRecibos>(Lado::Saida, *conn, sessao);
+        pagina->imprimeTexto = [this](QStringList &linhas) {
+            if (falhasDaImpressora > 0) {
+                --falhasDaImpressora;
+                throw Funcoes::ErroImpressao("sem papel");
+            }
+            impresso << linhas;
+        };
+    }
+    // Chooses the person and adds one item of 2 x 10,00 as a user does:
+    // the value typed, the keypad "+" to add it.
+    void preenche()
+    {
+        auto *nome = controle<QComboBox>(*pagina, "cbNomeRS");
+        pagina->cbNomeRSEnter();
+        nome->setCurrentIndex(nome->findText(QStringLiteral("JOSE DA SILVA")));
+        auto *rubrica = controle<QComboBox>(*pagina, "ComboBox4");
+        rubrica->setCurrentIndex(rubrica->findData(3));
+        controle<QSpinBox>(*pagina, "SpinEdit3")->setValue(2);
+        auto *valor = controle<gui::MoneyEdit>(*pagina, "valorUnRS");
+        valor->clear();
+        for (const QChar c : QStringLiteral("10,00")) {
+            QKeyEvent k(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(valor, &k);
+        }
+        QKeyEvent mais(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+        QCoreApplication::sendEvent(valor, &mais);
+    }
+    ScriptedPrompt respostas;
+    PromptGuard guarda{respostas};
+    std::unique_ptr<PaginaRecibos> pagina;
+    QStringList impresso;
+    int falhasDaImpressora = 0;
+    int idNome = 0;
+};
+
+TEST_F(PaginaTeste, TheKeypadPlusAddsTheItemAndTheReceiptIsIssuedAndPrintedOnce)
+{
+    poeSaldo(hoje, hoje, reais("100.00"));
+    preenche();
+    EXPECT_FALSE(controle<gui::MoneyEdit>(*pagina, "valorUnRS")->text().contains(QLatin1Char('+')));
+    EXPECT_EQ(controle<gui::MoneyEdit>(*pagina, "vTotalRS")->value(), reais("20.00"));
+    EXPECT_TRUE(respostas.messages.isEmpty()) << respostas.lastText().toStdString();
+
+    QMouseEvent clique(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(controle<gui::MoneyEdit>(*pagina, "vTotalRS"), &clique);
+    EXPECT_EQ(respostas.lastText(), QStringLiteral("Esse valor é calculado automaticamente. Por favor, inclua as rúbricas."));
+
+    // A second press while the first one prints does nothing.
+    auto imprime = pagina->imprimeTexto;
+    pagina->imprimeTexto = [&](QStringList &linhas) {
+        controle<QPushButton>(*pagina, "BitBtn30")->click();
+        imprime(linhas);
+    };
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), 1);
+    EXPECT_TRUE(impresso.contains(QStringLiteral("REC. No: 000100")));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("------------ 2 Via -------------")));
+    EXPECT_EQ(saldo(hoje), reais("80.00"));
+    EXPECT_EQ(respostas.messages.size(), 1);
+}
+
+TEST_F(PaginaTeste, APrinterFailureAfterTheSaveOffersAReprintAndNeverASecondReceipt)
+{
+    poeSaldo(hoje, hoje, reais("100.00"));
+    preenche();
+    falhasDaImpressora = 1;
+    respostas.answerNext(Answer::Yes);
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    ASSERT_EQ(respostas.questions.size(), 1);
+    EXPECT_EQ(respostas.questions[0], QStringLiteral("O Recibo Nº 000100 foi salvo, mas não foi impresso. Deseja imprimir novamente?"));
+    EXPECT_EQ(respostas.titles.value(0), QStringLiteral("Pergunta!"));
+    EXPECT_TRUE(impresso.contains(QStringLiteral("REC. No: 000100")));
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    EXPECT_EQ(respostas.lastText(), QStringLiteral("O nome escolhido esta em branco ou é inválido!"));
+    EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), 1);
+    EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("codstr = '0301' AND acao = 'Cadastrou'")), 1);
+    EXPECT_EQ(saldo(hoje), reais("80.00"));
+}
+
+TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)
+{
+    for (int n : {12, 128, 1250, 1300})
+        sql(QStringLiteral("INSERT INTO Recibos (codStr, nRecibo, tipo, nome, idNome, pagamento, data, valor) "
+                           "VALUES ('0301', %1, 'S', 'P', %2, 'P', CURDATE(), 5.00)").arg(n).arg(idNome));
+    pagina->atualizaListas();
+    controle<QLineEdit>(*pagina, "Edit14")->setText(QStringLiteral("12"));
+    auto *grade = controle<QTableView>(*pagina, "JvDBGrid7");
+    EXPECT_EQ(grade->model()->index(grade->currentIndex().row(), 0).data().toString(), QStringLiteral("1250"));
+    EXPECT_EQ(pagina->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), QStringLiteral("Pagamento PIX"));
+
+    QString pergunta;
+    pagina->pedeMotivo = [&](const QString &p) -> std::optional<QString> { pergunta = p; return QStringLiteral("errado"); };
+    controle<QPushButton>(*pagina, "BitBtn32")->click();
+    EXPECT_EQ(pergunta, QStringLiteral("Qual o motivo da exclusão do recibo 1250?"));
+    EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND status = 1 AND nRecibo = 1250")), 1);
+    EXPECT_EQ(grade->model()->rowCount(), 3);
+
+    // The reason box takes at most 100 characters.
+    QTimer::singleShot(0, [] {
+        auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->findChild<QLineEdit *>()->setText(QString(101, QLatin1Char('x')));
+        d->accept();
+    });
+    const auto motivo = DialogoMotivo::pergunta(nullptr, QStringLiteral("?"));
+    ASSERT_TRUE(motivo);
+    EXPECT_EQ(motivo->size(), 100);
+}
+
+TEST_F(PaginaTeste, TheIncomePageNamesItsOwnControls)
+{
+    PaginaRecibos entrada(Lado::Entrada, *conn, sessao);
+    for (const char *nome : {"cbNomeRE", "valorUnRE", "vTotalRE", "rgPagRE", "cbContaE", "BitBtn39", "Edit19", "JvDBGrid17"})
+        EXPECT_NE(entrada.findChild<QWidget *>(QLatin1String(nome)), nullptr) << nome;
+    EXPECT_EQ(entrada.findChild<QWidget *>(QStringLiteral("cbNomeRS")), nullptr);
+}
+
+} // namespace
+} // namespace qrv::cashbook::teste

@@ -1,0 +1,119 @@
+// The accumulated receipts, the charts and the registers, offscreen.
+#include "cashbook/engine/tests/fixture.h"
+#include "cashbook/pages/pagina_acumulados.h"
+#include "cashbook/pages/pagina_cadastros.h"
+#include "cashbook/pages/pagina_plano.h"
+#include "core/prompt.h"
+#include "gui/money_edit.h"
+#include "tests/support/test_app.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace qrv::cashbook::teste {
+namespace {
+
+class Paginas : public LivroCaixa {
+protected:
+    void SetUp() override
+    {
+        qrv::test::guiApp();
+        LivroCaixa::SetUp();
+    }
+    template <class W> W *em(QWidget &p, const char *nome)
+    {
+        W *w = p.findChild<W *>(QLatin1String(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+    ScriptedPrompt respostas;
+    PromptGuard guarda{respostas};
+};
+
+TEST_F(Paginas, TheSelectionsSumAndASplitThatDoesNotAddUpIsRefused)
+{
+    const int pessoa = novaPessoa(QStringLiteral("ANA"));
+    for (const char *v : {"10.00", "20.00", "30.50"})
+        sql(QStringLiteral("INSERT INTO Recibos (codStr, nRecibo, tipo, nome, idNome, pagamento, data, valor) "
+                           "VALUES ('0301', 1, 'S', 'P', %1, 'A', CURDATE(), %2)").arg(pessoa).arg(QLatin1String(v)));
+    PaginaAcumulados p(*conn, sessao);
+    auto *grade = em<QTableView>(p, "JvDBGrid18");
+    grade->selectAll();
+    p.JvDBGrid18CellClick();
+    EXPECT_EQ(em<gui::MoneyEdit>(p, "vTotalRAcu")->value(), reais("60.50"));
+    em<QRadioButton>(p, "rbDividir16")->click();
+    EXPECT_EQ(em<gui::MoneyEdit>(p, "vTotRDivide")->value(), reais("60.50"));
+    em<gui::MoneyEdit>(p, "JvValidateEdit5")->setText(QStringLiteral("20,00"));
+    em<gui::MoneyEdit>(p, "JvValidateEdit7")->setText(QStringLiteral("40,49"));
+    EXPECT_EQ(em<gui::MoneyEdit>(p, "vTotRDivide")->value(), reais("0.01"));
+    em<QComboBox>(p, "ComboBox8")->addItem(QStringLiteral("9"), novaContaBancaria(QStringLiteral("9")));
+    em<QComboBox>(p, "ComboBox8")->setCurrentIndex(0);
+    em<QDateEdit>(p, "JvDateEdit3")->setDate(hoje);
+    em<QPushButton>(p, "BitBtn35")->click();
+    EXPECT_EQ(respostas.lastText(), QStringLiteral("Ainda possui valor a ser dividido!"));
+    em<QRadioButton>(p, "rbDinheiro16")->click();
+    grade->clearSelection();
+    em<QPushButton>(p, "BitBtn35")->click();
+    EXPECT_EQ(respostas.lastText(), QStringLiteral("Selecione o(s) recibo(s) que deseja quitar!"));
+    EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND pagamento = 'A'")), 3);
+
+    grade->selectAll();
+    p.JvDBGrid18CellClick();
+    poeSaldo(hoje, hoje, reais("100.00"));
+    em<QPushButton>(p, "BitBtn35")->click();
+    EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND pagamento = 'D'")), 3);
+    EXPECT_EQ(saldo(hoje), reais("39.50"));
+    EXPECT_EQ(grade->model()->rowCount(), 0);
+}
+
+TEST_F(Paginas, PlusOnTheChartAddsAChildAndTheRootKeepsItsName)
+{
+    sql(QStringLiteral("DELETE FROM RubricaS WHERE id > 1"));
+    PaginaPlano p(*conn, sessao);
+    auto *arvore = em<QTreeWidget>(p, "tvSaida");
+    ASSERT_EQ(arvore->currentItem()->data(0, Qt::UserRole).toInt(), 1);
+    QKeyEvent mais(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+    QCoreApplication::sendEvent(arvore, &mais);
+    EXPECT_EQ(valor(QStringLiteral("SELECT rubrica FROM RubricaS WHERE id > 1")).toString(), QStringLiteral("001"));
+    EXPECT_NE(arvore->currentItem()->data(0, Qt::UserRole).toInt(), 1);
+    auto *descricao = em<QLineEdit>(p, "DBEdit3");
+    descricao->setText(QStringLiteral("Aluguel"));
+    emit descricao->textEdited(descricao->text());
+    EXPECT_EQ(arvore->currentItem()->text(0), QStringLiteral("1 Aluguel"));
+
+    arvore->setCurrentItem(arvore->topLevelItem(0));
+    descricao->setText(QStringLiteral("X"));
+    emit descricao->textEdited(descricao->text());
+    EXPECT_EQ(respostas.lastText(), QStringLiteral("Esta é a conta principal, você não pode alterar o nome CONTAS DE ENTRADA!"));
+    EXPECT_EQ(descricao->text(), QStringLiteral("CONTAS DE SAÍDA"));
+}
+
+TEST_F(Paginas, ThePersonsRegisterWarnsOnTheCpfAndKeepsTheMask)
+{
+    PaginaCadastros p(*conn, sessao);
+    em<QPushButton>(p, "incPessoa")->click();
+    EXPECT_EQ(respostas.lastText(), QStringLiteral("Você deve informar um Nome!"));
+    p.MaskEdit1Exit();
+    EXPECT_EQ(respostas.lastText(), QStringLiteral("Por favor, verifique o CPF!"));
+    em<QLineEdit>(p, "Edit17")->setText(QStringLiteral("ANA"));
+    em<QPushButton>(p, "incPessoa")->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT('[', cpf, ']', COALESCE(nascimento, 'null')) FROM Pessoas WHERE codStr = '0301'")).toString(),
+              QStringLiteral("[   .   .   -  ]null"));
+    EXPECT_EQ(em<QTableView>(p, "DBGrid13")->model()->rowCount(), 1);
+    em<QLineEdit>(p, "numeroConta")->setText(QStringLiteral("1"));
+    em<QLineEdit>(p, "agencia")->setText(QStringLiteral("1"));
+    em<QLineEdit>(p, "banco")->setText(QStringLiteral("B"));
+    em<QLineEdit>(p, "contaRubrica")->setText(QStringLiteral("abc"));
+    em<QPushButton>(p, "BitBtn22")->click();
+    EXPECT_EQ(respostas.lastText(), QStringLiteral("A Referência Contábil deve ser um número inteiro!"));
+    EXPECT_EQ(conta(QStringLiteral("Contas"), QStringLiteral("codStr = '0301'")), 0);
+}
+
+} // namespace
+} // namespace qrv::cashbook::teste

@@ -1,0 +1,36 @@
+#include "tests/support/dm_fixture.h"
+
+namespace qrv::test {
+
+void DmFixture::SetUp()
+{
+    coreApp();
+    settings = sharedServer().machineSettings();
+    settings.dbSocket.clear();
+    guard_ = std::make_unique<PromptGuard>(prompts);
+}
+
+void DmFixture::TearDown()
+{
+    dm.reset();
+    guard_.reset();
+}
+
+app::TDM &DmFixture::criaDM(const MachineSettings &s)
+{
+    dm = std::make_unique<app::TDM>(s, false);
+    apontaParaTeste(*dm);
+    return *dm;
+}
+
+void DmFixture::apontaParaTeste(app::TDM &d)
+{
+    d.Socios.setParams(sharedServer().appParams());
+    d.Socios.connect();
+    d.servidor = sharedServer().appParams().host;
+    d.porta = QString::number(sharedServer().port());
+    d.base = QStringLiteral("SOCIOS2");
+    d.ver = 4042;
+}
+
+} // namespace qrv::test
