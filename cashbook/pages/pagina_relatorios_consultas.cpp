@@ -7,6 +7,7 @@
 #include "cashbook/engine/codigo_contador.h"
 #include "cashbook/engine/consulta_cheque.h"
 #include "cashbook/engine/correcao_caixa.h"
+#include "cashbook/engine/plano_contas.h"
 #include "cashbook/engine/relatorio_fluxo.h"
 #include "cashbook/engine/relatorio_rubrica.h"
 #include "cashbook/frmVCaixa.h"
@@ -226,15 +227,15 @@ void PaginaRelatoriosConsultas::TipoClick(int item)
 void PaginaRelatoriosConsultas::encheRubricas()
 {
     ui->ComboBox23->clear();
-    db::Query *q = app::DM->query(tipo_ == 0 ? QStringLiteral("qryContasEntrada") : QStringLiteral("qryContasSaida"));
-    if (!q || !q->hasStatement())
+    if (tipo_ < 0)
         return;
-    if (!q->isActive()) {
-        q->setParam(QStringLiteral("codStr"), app::DM->codStr);
-        q->open();
-    }
-    // The query lists live rubrics only; no status is skipped here.
-    Funcoes::encheCombo(*ui->ComboBox23, *q, QStringLiteral("conta"), QStringLiteral("-"));
+    const Lado lado = tipo_ == 0 ? Lado::Entrada : Lado::Saida;
+    db::Query q(app::DM->Socios, tipo_ == 0 ? QStringLiteral("qryContasEntrada") : QStringLiteral("qryContasSaida"),
+                sqlPlano(lado));
+    q.setParam(QStringLiteral("codStr"), app::DM->codStr);
+    q.open();
+    // The list holds live rubrics only; no status is skipped here.
+    Funcoes::encheCombo(*ui->ComboBox23, q, QStringLiteral("conta"), QStringLiteral("-"));
     ui->ComboBox23->setCurrentIndex(-1);
 }
 

@@ -179,6 +179,24 @@ TEST_F(PaginaRelatoriosConsultasTest, AccountantCodeStatementAndChequeLookup)
                                             QStringLiteral("Informe um intervalo de datas!"),
                                             QStringLiteral("Selecione uma Rubrica!")}));
 
+    // The expense chart's rubrics, as the lookup shows them; the statement
+    // prints the chosen one's text.
+    const qint64 luz = r.insere(QStringLiteral("INSERT INTO RubricaS (codstr, pai, rubrica, descricao) "
+                                               "VALUES (:c, 1, '003.004.', 'Luz')"),
+                                {{QStringLiteral("c"), r.cod()}});
+    r.recibo("S", 60, "D", 0, QDate(2024, 5, 3), r.pessoa(QStringLiteral("Bia")), {{luz, 12.5}});
+    pagina->TipoClick(1);
+    auto *rubricas = ctl<QComboBox>("ComboBox23");
+    const int i = rubricas->findText(QStringLiteral("3.4. Luz"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(rubricas->currentIndex(), -1);
+    rubricas->setCurrentIndex(i);
+    pagina->BitBtn45Click();
+    EXPECT_EQ(impressos, QStringList{QStringLiteral("Relatorio de Plano de Contas")});
+    EXPECT_TRUE(textos.contains(QStringLiteral("3.4. Luz"))) << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(textos.contains(QString::fromUtf8("De 01/05/2024 até 31/05/2024")));
+    EXPECT_TRUE(textos.contains(QStringLiteral("R$ 12,50")));
+
     const qint64 conta = r.conta(QStringLiteral("55-0"));
     const qint64 ch = r.cheque(conta, 1001);
     r.recibo("S", 77, "C", ch, QDate(2024, 5, 2), r.pessoa(QStringLiteral("Ana")), {});
