@@ -1,8 +1,6 @@
 #include "cashbook/pages/impressao_fluxo.h"
 
 #include <QColor>
-#include <QCoreApplication>
-#include <QDir>
 #include <map>
 #include <memory>
 
@@ -10,14 +8,7 @@ namespace qrv::cashbook {
 
 namespace {
 
-QString modelos()
-{
-#ifdef QRV_FORMS_DIR
-    return QStringLiteral(QRV_FORMS_DIR "/frmPrincipal.reports.xml");
-#else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/forms/frmPrincipal.reports.xml");
-#endif
-}
+QString modelos() { return QStringLiteral(":/forms/frmPrincipal.reports.xml"); }
 
 const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
 

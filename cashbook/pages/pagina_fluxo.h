@@ -1,6 +1,8 @@
 #pragma once
-// The 'Fluxo de Caixa' page: the cash book. For now it shows the cash
-// balance and the next receipt numbers.
+// The 'Fluxo de Caixa' page: the cash book. The cash balance and the next
+// receipt numbers above; the receipts of both sides, the accumulated
+// receipts, and the registers with the charts of accounts below, built for
+// each logged-in session.
 #include "app/abas/aba.h"
 
 #include <QWidget>
@@ -15,6 +17,10 @@ class Contexto;
 
 namespace qrv::cashbook {
 
+class PaginaAcumulados;
+class PaginaCadastros;
+class PaginaPlano;
+class PaginaRecibos;
 class PaginaRelatoriosConsultas;
 
 class PaginaFluxo : public QWidget {
@@ -25,6 +31,14 @@ public:
 
     app::Aba registro();
 
+    // The pages of the current session (nullptr before the first showing).
+    PaginaRecibos *recibos(bool entrada) const { return entrada ? entrada_ : saida_; }
+    PaginaAcumulados *acumulados() const { return acumulados_; }
+    PaginaPlano *plano() const { return plano_; }
+    PaginaCadastros *cadastros() const { return cadastros_; }
+    // Builds the pages for the logged-in session (the first showing's step).
+    void montaPaginas();
+
     // Every change of page of the tab: today's balance in the panel, and
     // today's date and month in the empty fields of the salaries and
     // advances pages.
@@ -34,6 +48,7 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void PageControl5Change(int index);
     void entraFluxo();
     void expandeContas();
     void atualizaPeriodoFluxo();
@@ -41,9 +56,15 @@ private:
     int idReciboS = 0;
     int idReciboE = 0;
     int idNota = 0;
+    app::Sessao sessao_;
+    PaginaRecibos *saida_ = nullptr;
+    PaginaRecibos *entrada_ = nullptr;
+    PaginaAcumulados *acumulados_ = nullptr;
+    PaginaPlano *plano_ = nullptr;
+    PaginaCadastros *cadastros_ = nullptr;
+    PaginaRelatoriosConsultas *relatorios_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;
-    PaginaRelatoriosConsultas *relatorios_ = nullptr;
 };
 
 } // namespace qrv::cashbook

@@ -109,7 +109,7 @@ PaginaRelatoriosConsultas::PaginaRelatoriosConsultas(QWidget *parent) : QWidget(
     connect(ui->Tipo0, &QRadioButton::clicked, this, [this] { TipoClick(0); });
     connect(ui->Tipo1, &QRadioButton::clicked, this, [this] { TipoClick(1); });
 
-    {
+    if (app::DM) {
         auto *m = new db::DataSetModel(qryVCaixa(), this);
         m->setColumns({{QStringLiteral("data"), QStringLiteral("Data"), {}},
                        {QStringLiteral("caixa"), QStringLiteral("Caixa"),
