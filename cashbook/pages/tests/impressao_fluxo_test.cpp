@@ -20,7 +20,8 @@ QString textoPdf(const report::PreparedReport &p)
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     EXPECT_TRUE(report::writePdf(p, pdf));
     QProcess pt;
-    pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    pt.start(QStringLiteral("pdftotext"),
+             {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(pt.waitForFinished(20000));
     return QString::fromUtf8(pt.readAllStandardOutput());
 }
