@@ -117,8 +117,12 @@ void PaginaFluxo::montaPaginas()
         connect(p, &PaginaRecibos::recibosMudaram, this, [this] {
             entraFluxo();
             acumulados_->atualiza();
+            app::mostraCaixa();
         });
-    connect(acumulados_, &PaginaAcumulados::recibosMudaram, this, [this] { saida_->atualizaListas(); });
+    connect(acumulados_, &PaginaAcumulados::recibosMudaram, this, [this] {
+        saida_->atualizaListas();
+        app::mostraCaixa();
+    });
     entraFluxo();
 }
 
