@@ -136,7 +136,7 @@ void PaginaConfiguracoes::preparaRubricas(QComboBox *combo)
 {
     if (!DM)
         return;
-    if (db::DataSetModel *m = DM->dataSource(QStringLiteral("dtsContasEntrada"))) {
+    if (db::DataSetModel *m = DM->view(QStringLiteral("dtsContasEntrada"), combo)) {
         combo->setModel(m);
         // No rubric is taken as chosen until the user picks one.
         combo->setPlaceholderText(QStringLiteral("Selecione a rubrica"));

@@ -51,7 +51,7 @@ protected:
     TfPrincipal &pagina()
     {
         TfPrincipal &jan = mostra();
-        qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
+        vaiPara(jan, "TabSheet5");
         return jan;
     }
 };
@@ -60,36 +60,36 @@ TEST_F(Configuracoes, ThePageLoadsTheSettingsReadAnew)
 {
     TfPrincipal &jan = mostra();
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET reciboS = 77, meses = 5, mesmo = 1, impressora = 1 WHERE codstr = '0301'"));
-    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("77"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("5"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit23")->text(), QStringLiteral("20"));
-    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->value(), 5);
-    EXPECT_TRUE(qrv::test::filho<QCheckBox>(jan, "CheckBox18")->isChecked());
-    EXPECT_TRUE(qrv::test::filho<QRadioButton>(jan, "imp2")->isChecked());
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->text(), Money::fromCents(1250).toDisplay());
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("STR DE SERRA ALTA"));
+    vaiPara(jan, "TabSheet5");
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("77"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("5"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit23")->text(), QStringLiteral("20"));
+    EXPECT_EQ(filho<QSpinBox>(jan, "SpinEdit2")->value(), 5);
+    EXPECT_TRUE(filho<QCheckBox>(jan, "CheckBox18")->isChecked());
+    EXPECT_TRUE(filho<QRadioButton>(jan, "imp2")->isChecked());
+    EXPECT_EQ(filho<QLineEdit>(jan, "JvValidateEdit3")->text(), Money::fromCents(1250).toDisplay());
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("STR DE SERRA ALTA"));
 }
 
 TEST_F(Configuracoes, ASaveNeverRollsBackACounterAnotherWorkstationMoved)
 {
     TfPrincipal &jan = pagina();
-    ASSERT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("10"));
+    ASSERT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("10"));
     // The user leaves the numbers alone and changes the dues value; another
     // workstation issues an expense receipt meanwhile.
     outroComputadorAvanca("reciboS");
-    qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("15,00"));
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("15,00"));
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kAtualizado});
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("15.00"));
     EXPECT_EQ(logs(kLogValores), 1);
-    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
-    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000020"));
+    EXPECT_EQ(filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
+    EXPECT_EQ(filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000020"));
     // The page shows the moved number, so a second save leaves it too.
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
     avisos.messages.clear();
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(logs(kLogValores), 2);
@@ -137,21 +137,21 @@ TEST_F(Configuracoes, OnlyARowCreatedMeanwhileCountsAsAMovedCounterOnTheFirstSav
 TEST_F(Configuracoes, AChangedCounterThatMovedMeanwhileIsRefusedWithNothingWritten)
 {
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QLineEdit>(jan, "Edit22")->setText(QStringLiteral("50"));
-    qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("R$ 15,00"));
+    filho<QLineEdit>(jan, "Edit22")->setText(QStringLiteral("50"));
+    filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("R$ 15,00"));
     outroComputadorAvanca("reciboS");
     const QString antes = retrato();
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kMudou});
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("12.50"));
     // The page shows the stored number now; the user's other edits stay.
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->text(), QStringLiteral("R$ 15,00"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "JvValidateEdit3")->text(), QStringLiteral("R$ 15,00"));
     // Saved again, knowingly: the other values go in, the counter stays.
     avisos.messages.clear();
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("15.00"));
@@ -160,16 +160,16 @@ TEST_F(Configuracoes, AChangedCounterThatMovedMeanwhileIsRefusedWithNothingWritt
 TEST_F(Configuracoes, AChangedCounterIsWrittenWhenItDidNotMove)
 {
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QLineEdit>(jan, "Edit13")->setText(QStringLiteral("100"));
-    qrv::test::filho<QLineEdit>(jan, "Edit23")->setText(QStringLiteral("300"));
-    qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->setValue(24);
-    qrv::test::filho<QCheckBox>(jan, "CheckBox18")->setChecked(true);
-    qrv::test::filho<QCheckBox>(jan, "CheckBox28")->setChecked(true);
-    qrv::test::filho<QLineEdit>(jan, "Edit16")->setText(QStringLiteral("1.1.01"));
+    filho<QLineEdit>(jan, "Edit13")->setText(QStringLiteral("100"));
+    filho<QLineEdit>(jan, "Edit23")->setText(QStringLiteral("300"));
+    filho<QSpinBox>(jan, "SpinEdit2")->setValue(24);
+    filho<QCheckBox>(jan, "CheckBox18")->setChecked(true);
+    filho<QCheckBox>(jan, "CheckBox28")->setChecked(true);
+    filho<QLineEdit>(jan, "Edit16")->setText(QStringLiteral("1.1.01"));
     outroComputadorAvanca("reciboS"); // a counter the user left alone
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kAtualizado});
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
     EXPECT_EQ(config("recibo"), QStringLiteral("100"));
     EXPECT_EQ(config("reciboE"), QStringLiteral("300"));
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
@@ -178,15 +178,15 @@ TEST_F(Configuracoes, AChangedCounterIsWrittenWhenItDidNotMove)
     EXPECT_EQ(config("PagManual"), QStringLiteral("true"));
     EXPECT_EQ(config("rubricaCaixa"), QStringLiteral("1.1.01"));
     // With one sequence both panels show the expense number.
-    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
-    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000011"));
+    EXPECT_EQ(filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
+    EXPECT_EQ(filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000011"));
 }
 
 TEST_F(Configuracoes, ValuesWithoutARubricChosenKeepTheStoredOnes)
 {
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET rubricaMensa = 3, codContabil = 7 WHERE codstr = '0301'"));
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(config("rubricaMensa"), QStringLiteral("3"));
     EXPECT_EQ(config("codContabil"), QStringLiteral("7"));
     EXPECT_EQ(logs(kLogValores), 1);
@@ -213,16 +213,16 @@ TEST_F(Configuracoes, BadNumbersOrValuesAreRefusedWithNothingWritten)
         jan.findChild<QLineEdit *>(QLatin1String(c.edit))->setText(QString::fromUtf8(c.texto));
         avisos.messages.clear();
         const QString antes = retrato();
-        qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+        filho<QPushButton>(jan, "BitBtn2")->click();
         EXPECT_EQ(avisos.messages, QStringList{c.mensagem});
         EXPECT_EQ(retrato(), antes);
     }
     // The receipt number edits take digits only.
-    qrv::test::filho<QLineEdit>(jan, "Edit13")->clear();
-    QTest::keyClicks(qrv::test::filho<QLineEdit>(jan, "Edit13"), QStringLiteral("1a2-3"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("123"));
-    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->minimum(), 1);
-    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->maximum(), 24);
+    filho<QLineEdit>(jan, "Edit13")->clear();
+    QTest::keyClicks(filho<QLineEdit>(jan, "Edit13"), QStringLiteral("1a2-3"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("123"));
+    EXPECT_EQ(filho<QSpinBox>(jan, "SpinEdit2")->minimum(), 1);
+    EXPECT_EQ(filho<QSpinBox>(jan, "SpinEdit2")->maximum(), 24);
 }
 
 // A logo dialog that answers at once with the given answer.
@@ -241,17 +241,17 @@ capture::RespostaImagem logoJpeg(QSize tamanho, Qt::GlobalColor cor)
 TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
 {
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QLineEdit>(jan, "Edit6")->clear();
-    digita(qrv::test::filho<QLineEdit>(jan, "Edit6"), QStringLiteral("sindicato de são joão"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("SINDICATO DE SÃO JOÃO"));
-    qrv::test::filho<QLineEdit>(jan, "MaskEdit3")->setText(QStringLiteral("12345678000195"));
-    qrv::test::filho<QLineEdit>(jan, "MaskEdit2")->clear();
-    qrv::test::filho<QLineEdit>(jan, "MaskEdit4")->setText(QStringLiteral("45999998888"));
+    filho<QLineEdit>(jan, "Edit6")->clear();
+    digita(filho<QLineEdit>(jan, "Edit6"), QStringLiteral("sindicato de são joão"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("SINDICATO DE SÃO JOÃO"));
+    filho<QLineEdit>(jan, "MaskEdit3")->setText(QStringLiteral("12345678000195"));
+    filho<QLineEdit>(jan, "MaskEdit2")->clear();
+    filho<QLineEdit>(jan, "MaskEdit4")->setText(QStringLiteral("45999998888"));
 
     // No picture, own logo: the stored logo becomes null.
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET logo = 'x' WHERE codstr = '0301'"));
-    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(false);
-    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
+    filho<QCheckBox>(jan, "CheckBox2")->setChecked(false);
+    filho<QPushButton>(jan, "BitBtn11")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("nome"), QStringLiteral("SINDICATO DE SÃO JOÃO"));
     EXPECT_EQ(config("cnpj"), QStringLiteral("12.345.678/0001-95"));
@@ -363,14 +363,14 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
     ASSERT_NE(grupo, nullptr);
     EXPECT_TRUE(grupo->button(0)->isChecked());
     grupo->button(5)->click();
-    qrv::test::filho<QPushButton>(jan, "salvaAparencia")->click();
+    filho<QPushButton>(jan, "salvaAparencia")->click();
     EXPECT_EQ(estiloAtual(), 5);
     EXPECT_EQ(valor(QStringLiteral("SELECT aparencia FROM SOCIOS2.Usa WHERE codStr = :c")).toInt(), 5);
     EXPECT_EQ(logs(QStringLiteral("Aparência")), 1);
     EXPECT_EQ(dm->aparencia, 0);
     // Leaving the tab and entering it again shows the login's choice.
-    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet6"));
-    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
+    vaiPara(jan, "TabSheet6");
+    vaiPara(jan, "TabSheet5");
     EXPECT_TRUE(grupo->button(0)->isChecked());
     EXPECT_EQ(estiloAtual(), 5);
 
@@ -378,7 +378,7 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
     exec(QStringLiteral("DELETE FROM SOCIOS2.Usa WHERE codStr = '0301'"));
     const QString antes = retrato();
     grupo->button(2)->click();
-    qrv::test::filho<QPushButton>(jan, "salvaAparencia")->click();
+    filho<QPushButton>(jan, "salvaAparencia")->click();
     EXPECT_EQ(estiloAtual(), 2);
     EXPECT_EQ(avisos.messages, QStringList{QStringLiteral(
                                    "O seu usuário não foi encontrado. A aparência foi aplicada, mas não foi gravada.")});
@@ -389,9 +389,9 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
 TEST_F(Configuracoes, ThePrinterChoiceIsStoredAtOnceWithoutALogRow)
 {
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QRadioButton>(jan, "imp2")->click();
+    filho<QRadioButton>(jan, "imp2")->click();
     EXPECT_EQ(config("impressora"), QStringLiteral("1"));
-    qrv::test::filho<QRadioButton>(jan, "imp1")->click();
+    filho<QRadioButton>(jan, "imp1")->click();
     EXPECT_EQ(config("impressora"), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = :c")).toInt(), 0);
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
@@ -399,10 +399,10 @@ TEST_F(Configuracoes, ThePrinterChoiceIsStoredAtOnceWithoutALogRow)
     // Without the union's settings row the choice cannot be kept: said so.
     exec(QStringLiteral("DELETE FROM SOCIOS2.Config WHERE codstr = '0301'"));
     const QString antes = retrato();
-    qrv::test::filho<QRadioButton>(jan, "imp2")->click();
+    filho<QRadioButton>(jan, "imp2")->click();
     EXPECT_EQ(avisos.messages, QStringList{QStringLiteral("Os dados do sindicato ainda não foram gravados. Salve os "
                                                           "dados do sindicato e escolha a impressora novamente.")});
-    EXPECT_TRUE(qrv::test::filho<QRadioButton>(jan, "imp1")->isChecked());
+    EXPECT_TRUE(filho<QRadioButton>(jan, "imp1")->isChecked());
     EXPECT_EQ(retrato(), antes);
 }
 
