@@ -150,6 +150,12 @@ void Programa::criaFormularios()
         }
         ordem_ << QString::fromLatin1(e.instance);
     }
+    // The employees register opens the photo dialog and the employees'
+    // attachments.
+    if (fColabora) {
+        fColabora->setFotoDialog(fFoto);
+        fColabora->setAnexos(fAnexosFunc);
+    }
 }
 
 bool Programa::executaLogin()

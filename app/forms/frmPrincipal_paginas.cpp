@@ -9,6 +9,7 @@
 #include "app/pages/pagina_relatorios.h"
 #include "app/programa.h"
 #include "cashbook/pages/pagina_fluxo.h"
+#include "members/frmColabora.h"
 #include "members/pages/pagina_convenios.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
@@ -26,6 +27,10 @@ void TfPrincipal::criaPaginas()
     };
     auto *informacoes = new PaginaInformacoes(ctx_);
     informacoes->abreTutoriais = [this] { tutoriais()->exec(); };
+    informacoes->abreColaboradores = [] {
+        if (fColabora)
+            fColabora->exec();
+    };
 
     // 'Sair' closes the program as soon as it is entered.
     Aba sair;
