@@ -105,6 +105,12 @@ db::Query *TDM::query(const QString &name) const
     return it == byName_.end() ? nullptr : it->second;
 }
 
+db::DataSetModel *TDM::view(const QString &name, QObject *owner) const
+{
+    const db::DataSetModel *source = dataSource(name);
+    return source ? new db::DataSetModel(source->dataSet(), owner) : nullptr;
+}
+
 db::DataSetModel *TDM::dataSource(const QString &name) const
 {
     const auto it = sources_.find(name.toLower());

@@ -65,6 +65,10 @@ public:
     const std::vector<db::Query *> &queries() const { return order_; }
     // A data source by name ("dtsUsuarios"), nullptr if none.
     db::DataSetModel *dataSource(const QString &name) const;
+    // A model of its own over a data source's data set for one view (grid,
+    // lookup), owned by `owner`: views on one data source share its rows
+    // and current row but each shows its own columns. nullptr if none.
+    db::DataSetModel *view(const QString &name, QObject *owner) const;
     db::MemTable *memTable(const QString &name) const;
 
     // Scratch queries and the queries this module's own code uses.

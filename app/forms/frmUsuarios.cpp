@@ -51,7 +51,7 @@ void TfUsuarios::ligaGrade()
 {
     if (ligada_ || !DM)
         return;
-    db::DataSetModel *fonte = DM->dataSource(QStringLiteral("dtsUsuarios"));
+    db::DataSetModel *fonte = DM->view(QStringLiteral("dtsUsuarios"), this);
     if (!fonte)
         return;
     fonte->setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), {}}});

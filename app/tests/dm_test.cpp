@@ -53,6 +53,33 @@ TEST_F(DmTest, EveryWrittenQueryOpensAgainstTheSchema)
     EXPECT_EQ(dm->query(QStringLiteral("relLog"))->param(QStringLiteral("modulo")).debugText(), QStringLiteral("%"));
 }
 
+TEST_F(DmTest, TwoViewsOnOneDataSourceShowTheirOwnColumnsOfTheSameRows)
+{
+    QObject dono;
+    db::DataSetModel *grade = dm->view(QStringLiteral("dtsUsuarios"), &dono);
+    db::DataSetModel *lista = dm->view(QStringLiteral("dtsUsuarios"), &dono);
+    ASSERT_TRUE(grade && lista);
+    EXPECT_NE(grade, lista);
+    EXPECT_EQ(dm->view(QStringLiteral("dtsNenhum"), &dono), nullptr);
+    grade->setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), {}}, {QStringLiteral("master"), QStringLiteral("Master"), {}}});
+    lista->setColumns({{QStringLiteral("nome"), QStringLiteral("Usuário"), {}}});
+    sharedServer().exec(QStringLiteral("DELETE FROM SOCIOS2.Usa WHERE codStr = '0042';"
+                                       "INSERT INTO SOCIOS2.Usa (codStr, nome, master) VALUES ('0042', 'ANA', 1), ('0042', 'BIA', 0);"));
+    db::Query *usuarios = dm->query(QStringLiteral("qryUsuarios"));
+    usuarios->setParam(QStringLiteral("codStr"), QStringLiteral("0042"));
+    usuarios->open();
+    EXPECT_EQ(grade->columnCount(), 2);
+    EXPECT_EQ(lista->columnCount(), 1);
+    EXPECT_EQ(grade->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    EXPECT_EQ(lista->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Usuário"));
+    for (db::DataSetModel *m : {grade, lista}) {
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(m->data(m->index(1, 0)).toString(), QStringLiteral("BIA"));
+    }
+    // The shared data source keeps every field.
+    EXPECT_GT(dm->dataSource(QStringLiteral("dtsUsuarios"))->columnCount(), 2);
+}
+
 TEST_F(DmTest, GravaLogCutsTheDataTextAndLeavesTheLogViewUnread)
 {
     dm->relLog->setParam(QStringLiteral("codstr"), QStringLiteral("0042"));

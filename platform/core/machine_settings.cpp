@@ -32,6 +32,8 @@ const Entry kEntries[] = {
     {"federation/cardCheckHost", &MachineSettings::cardCheckHost},
     {"federation/webSystemHost", &MachineSettings::webSystemHost},
     {"federation/webSystemName", &MachineSettings::webSystemName},
+    {"office/program", &MachineSettings::officeProgram},
+    {"office/pipe", &MachineSettings::officePipe},
 };
 
 } // namespace

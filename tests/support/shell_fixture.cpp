@@ -8,6 +8,11 @@ using qrv::test::sharedServer;
 
 void exec(const QString &sql) { sharedServer().exec(sql); }
 
+void vaiPara(TfPrincipal &jan, const char *pagina)
+{
+    filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(filho<QWidget>(jan, pagina));
+}
+
 QVariant valor(const QString &sql)
 {
     const auto r = sharedServer().admin().select(sql, {{QStringLiteral("c"), kUniao}});

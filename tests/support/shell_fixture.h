@@ -10,6 +10,7 @@
 
 namespace qrv::app::teste {
 
+using qrv::test::filho;
 using qrv::test::guiApp;
 
 inline const QString kUniao = QStringLiteral("0301");
@@ -25,6 +26,8 @@ QVariant valor(const QString &sql);
 int logs(const QString &dados);
 // Statements as the administrator.
 void exec(const QString &sql);
+// Makes the page of that object name the current tab of the main window.
+void vaiPara(TfPrincipal &jan, const char *pagina);
 
 class Shell : public test::DmFixture {
 protected:

@@ -49,7 +49,7 @@ TEST_F(Ambiente, TheEnlargedWindowStaysOnTheScreen)
     const QRect livre = jan.screen()->availableGeometry();
     ASSERT_EQ(livre.size(), QSize(1400, 900));
     const QSize antes = jan.size();
-    auto *botao = qrv::test::filho<QToolButton>(jan, "SpeedButton1");
+    auto *botao = filho<QToolButton>(jan, "SpeedButton1");
     botao->click();
     ASSERT_EQ(jan.wStado(), 2);
     // The scale factor stands: 13 px by trunc(100 * min(1400/995, 900/730)) / 100 = 1.23.
@@ -58,7 +58,7 @@ TEST_F(Ambiente, TheEnlargedWindowStaysOnTheScreen)
                                                      << ' ' << jan.frameGeometry().width() << 'x'
                                                      << jan.frameGeometry().height();
     // The first tab and the restore button are on the screen.
-    auto *abas = qrv::test::filho<QTabWidget>(jan, "PageControl1");
+    auto *abas = filho<QTabWidget>(jan, "PageControl1");
     const QRect primeira(abas->tabBar()->mapToGlobal(abas->tabBar()->tabRect(0).topLeft()),
                          abas->tabBar()->tabRect(0).size());
     EXPECT_TRUE(livre.contains(primeira));

@@ -18,11 +18,11 @@ struct Restricao {
     std::function<void(TfPrincipal &)> confere;
 };
 
-void vaiPara(TfPrincipal &w, QWidget *pagina)
+// From another page, so that the change of tab happens.
+void entraEm(TfPrincipal &w, const char *pagina)
 {
-    // From another page, so that the change of tab happens.
-    qrv::test::filho<QTabWidget>(w, "PageControl1")->setCurrentWidget(pagina == qrv::test::filho<QWidget>(w, "TabSheet6") ? qrv::test::filho<QWidget>(w, "TabSheet10") : qrv::test::filho<QWidget>(w, "TabSheet6"));
-    qrv::test::filho<QTabWidget>(w, "PageControl1")->setCurrentWidget(pagina);
+    vaiPara(w, qstrcmp(pagina, "TabSheet6") == 0 ? "TabSheet10" : "TabSheet6");
+    vaiPara(w, pagina);
 }
 
 } // namespace
@@ -31,33 +31,33 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
 {
     bool escolheu = false;
     const std::vector<Restricao> casos = {
-        {"p1 Sócios", &TDM::p1, [](TfPrincipal &w) { vaiPara(w, qrv::test::filho<QWidget>(w, "TabSheet1")); }, kSemPermissaoAba,
-         [](TfPrincipal &w) { EXPECT_FALSE(qrv::test::filho<QWidget>(w, "TabSheet1")->isEnabled()); }},
-        {"p2 Mensalidades", &TDM::p2, [](TfPrincipal &w) { vaiPara(w, qrv::test::filho<QWidget>(w, "TabSheet2")); }, kSemPermissaoAba,
-         [](TfPrincipal &w) { EXPECT_FALSE(qrv::test::filho<QWidget>(w, "TabSheet2")->isEnabled()); }},
-        {"p3 Fluxo de Caixa", &TDM::p3, [](TfPrincipal &w) { vaiPara(w, qrv::test::filho<QWidget>(w, "TabSheet3")); },
+        {"p1 Sócios", &TDM::p1, [](TfPrincipal &w) { entraEm(w, "TabSheet1"); }, kSemPermissaoAba,
+         [](TfPrincipal &w) { EXPECT_FALSE(filho<QWidget>(w, "TabSheet1")->isEnabled()); }},
+        {"p2 Mensalidades", &TDM::p2, [](TfPrincipal &w) { entraEm(w, "TabSheet2"); }, kSemPermissaoAba,
+         [](TfPrincipal &w) { EXPECT_FALSE(filho<QWidget>(w, "TabSheet2")->isEnabled()); }},
+        {"p3 Fluxo de Caixa", &TDM::p3, [](TfPrincipal &w) { entraEm(w, "TabSheet3"); },
          kSemPermissaoAba,
          [](TfPrincipal &w) {
-             EXPECT_FALSE(qrv::test::filho<QWidget>(w, "TabSheet3")->isEnabled());
-             EXPECT_TRUE(qrv::test::filho<QLabel>(w, "Panel22")->isHidden());
-             EXPECT_EQ(qrv::test::filho<QLabel>(w, "nReciboS")->text(), QStringLiteral("000042")); // refreshed before the refusal
+             EXPECT_FALSE(filho<QWidget>(w, "TabSheet3")->isEnabled());
+             EXPECT_TRUE(filho<QLabel>(w, "Panel22")->isHidden());
+             EXPECT_EQ(filho<QLabel>(w, "nReciboS")->text(), QStringLiteral("000042")); // refreshed before the refusal
              // The panel stays hidden for the run.
-             vaiPara(w, qrv::test::filho<QWidget>(w, "TabSheet3"));
-             EXPECT_TRUE(qrv::test::filho<QLabel>(w, "Panel22")->isHidden());
+             entraEm(w, "TabSheet3");
+             EXPECT_TRUE(filho<QLabel>(w, "Panel22")->isHidden());
          }},
-        {"p4 dados do sindicato", &TDM::p4, [](TfPrincipal &w) { qrv::test::filho<QPushButton>(w, "BitBtn11")->click(); }, kSemPermissao, {}},
+        {"p4 dados do sindicato", &TDM::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn11")->click(); }, kSemPermissao, {}},
         {"p4 valores", &TDM::p4,
          [](TfPrincipal &w) {
-             qrv::test::filho<QLineEdit>(w, "Edit22")->setText(QStringLiteral("99"));
-             qrv::test::filho<QPushButton>(w, "BitBtn2")->click();
+             filho<QLineEdit>(w, "Edit22")->setText(QStringLiteral("99"));
+             filho<QPushButton>(w, "BitBtn2")->click();
          },
          kSemPermissao, {}},
-        {"p4 diretoria", &TDM::p4, [](TfPrincipal &w) { qrv::test::filho<QPushButton>(w, "BitBtn80")->click(); }, kSemPermissao, {}},
-        {"p4 usuários", &TDM::p4, [](TfPrincipal &w) { qrv::test::filho<QPushButton>(w, "BitBtn3")->click(); }, kSemPermissao, {}},
+        {"p4 diretoria", &TDM::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn80")->click(); }, kSemPermissao, {}},
+        {"p4 usuários", &TDM::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn3")->click(); }, kSemPermissao, {}},
         {"p5 logotipo", &TDM::p5,
          [](TfPrincipal &w) {
-             qrv::test::filho<QTabWidget>(w, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(w, "TabSheet5"));
-             QTest::mouseClick(qrv::test::filho<QLabel>(w, "Image2"), Qt::LeftButton);
+             vaiPara(w, "TabSheet5");
+             QTest::mouseClick(filho<QLabel>(w, "Image2"), Qt::LeftButton);
          },
          kSemPermissao, [&escolheu](TfPrincipal &w) {
              EXPECT_FALSE(escolheu);
@@ -70,11 +70,10 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
         dm->p1 = dm->p2 = dm->p3 = dm->p4 = dm->p5 = false;
         (*dm).*c.flag = true;
         TfPrincipal &jan = janela();
-        jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&escolheu] {
+        jan.pagina<PaginaConfiguracoes>()->abreLogo = [&escolheu](const QImage &, capture::Resposta) {
             escolheu = true;
-            return QString();
-        });
-        qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet6")); // the first showing lands on a free page
+        };
+        vaiPara(jan, "TabSheet6"); // the first showing lands on a free page
         mostra();
         avisos.messages.clear();
         // Another workstation took an expense number: the refused page
@@ -114,13 +113,13 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
 TEST_F(Shell, AUserWithoutRestrictionsEntersEveryPageWithoutAMessage)
 {
     TfPrincipal &jan = mostra();
-    for (QWidget *p : {qrv::test::filho<QWidget>(jan, "TabSheet2"), qrv::test::filho<QWidget>(jan, "TabSheet4"), qrv::test::filho<QWidget>(jan, "TabSheet3"), qrv::test::filho<QWidget>(jan, "TabSheet10"),
-                       qrv::test::filho<QWidget>(jan, "TabSheet5"), qrv::test::filho<QWidget>(jan, "TabSheet6"), qrv::test::filho<QWidget>(jan, "TabSheet1")}) {
-        qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(p);
+    for (QWidget *p : {filho<QWidget>(jan, "TabSheet2"), filho<QWidget>(jan, "TabSheet4"), filho<QWidget>(jan, "TabSheet3"), filho<QWidget>(jan, "TabSheet10"),
+                       filho<QWidget>(jan, "TabSheet5"), filho<QWidget>(jan, "TabSheet6"), filho<QWidget>(jan, "TabSheet1")}) {
+        filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(p);
         EXPECT_TRUE(p->isEnabled()) << p->objectName().toStdString();
     }
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
-    EXPECT_FALSE(qrv::test::filho<QLabel>(jan, "Panel22")->isHidden());
+    EXPECT_FALSE(filho<QLabel>(jan, "Panel22")->isHidden());
 }
 
 TEST_F(Shell, P1ShowsTheMessageAsSoonAsTheWindowOpensOnSocios)
@@ -128,8 +127,8 @@ TEST_F(Shell, P1ShowsTheMessageAsSoonAsTheWindowOpensOnSocios)
     dm->p1 = true;
     TfPrincipal &jan = mostra();
     EXPECT_EQ(avisos.messages, QStringList{kSemPermissaoAba});
-    EXPECT_FALSE(qrv::test::filho<QWidget>(jan, "TabSheet1")->isEnabled());
-    EXPECT_EQ(qrv::test::filho<QTabWidget>(jan, "PageControl1")->currentWidget(), qrv::test::filho<QWidget>(jan, "TabSheet1"));
+    EXPECT_FALSE(filho<QWidget>(jan, "TabSheet1")->isEnabled());
+    EXPECT_EQ(filho<QTabWidget>(jan, "PageControl1")->currentWidget(), filho<QWidget>(jan, "TabSheet1"));
 }
 
 TEST_F(Shell, OnlyTheMasterSeesTheSystemLogReadAnewWhenShown)
@@ -142,10 +141,10 @@ TEST_F(Shell, OnlyTheMasterSeesTheSystemLogReadAnewWhenShown)
         const int antes = dm->relLog->recordCount();
         dm->gravaLog(kUniao, dm->usa, QStringLiteral("Alterou"), QStringLiteral("Sócios"), QStringLiteral("teste"));
         EXPECT_EQ(dm->relLog->recordCount(), antes);
-        auto *abas = qrv::test::filho<QTabWidget>(jan, "PageControl1");
-        auto *relatorios = qrv::test::filho<QTabWidget>(jan, "PageControl4");
-        abas->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet4"));
-        EXPECT_EQ(relatorios->isTabVisible(relatorios->indexOf(qrv::test::filho<QWidget>(jan, "TabSheet38"))), master);
+        auto *abas = filho<QTabWidget>(jan, "PageControl1");
+        auto *relatorios = filho<QTabWidget>(jan, "PageControl4");
+        abas->setCurrentWidget(filho<QWidget>(jan, "TabSheet4"));
+        EXPECT_EQ(relatorios->isTabVisible(relatorios->indexOf(filho<QWidget>(jan, "TabSheet38"))), master);
         // Only the master's view is read, and then with every row of the module.
         const int gravados =
             valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = :c AND modulo = 'Sócios'")).toInt();
@@ -162,11 +161,12 @@ TEST_F(Shell, TabsInTheirOrderWithTheRafflePageHidden)
                                    QStringLiteral("Relatórios"),    QStringLiteral("Fluxo de Caixa"),
                                    QStringLiteral("Convênios"),     QStringLiteral("Configurações"),
                                    QStringLiteral("Informações"),   QStringLiteral("Sair")};
+    auto *abas = filho<QTabWidget>(jan, "PageControl1");
     QStringList vistas;
     for (int i = 0; QWidget *p = jan.paginaVisivel(i); ++i)
-        vistas << qrv::test::filho<QTabWidget>(jan, "PageControl1")->tabText(qrv::test::filho<QTabWidget>(jan, "PageControl1")->indexOf(p));
+        vistas << abas->tabText(abas->indexOf(p));
     EXPECT_EQ(vistas, esperadas);
-    EXPECT_FALSE(qrv::test::filho<QTabWidget>(jan, "PageControl1")->isTabVisible(qrv::test::filho<QTabWidget>(jan, "PageControl1")->indexOf(qrv::test::filho<QWidget>(jan, "TabSheet22"))));
+    EXPECT_FALSE(abas->isTabVisible(abas->indexOf(filho<QWidget>(jan, "TabSheet22"))));
 }
 
 } // namespace qrv::app::teste

@@ -2,6 +2,7 @@
 // a counter, the union's data and logo, the board, the style, the printer.
 #include "app/funcoes/estilos.h"
 #include "app/forms/frmDiretoria.h"
+#include "capture/engine/jpeg.h"
 #include "tests/support/shell_fixture.h"
 #include "ui_frmDiretoria.h"
 
@@ -50,7 +51,7 @@ protected:
     TfPrincipal &pagina()
     {
         TfPrincipal &jan = mostra();
-        qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
+        vaiPara(jan, "TabSheet5");
         return jan;
     }
 };
@@ -59,36 +60,36 @@ TEST_F(Configuracoes, ThePageLoadsTheSettingsReadAnew)
 {
     TfPrincipal &jan = mostra();
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET reciboS = 77, meses = 5, mesmo = 1, impressora = 1 WHERE codstr = '0301'"));
-    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("77"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("5"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit23")->text(), QStringLiteral("20"));
-    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->value(), 5);
-    EXPECT_TRUE(qrv::test::filho<QCheckBox>(jan, "CheckBox18")->isChecked());
-    EXPECT_TRUE(qrv::test::filho<QRadioButton>(jan, "imp2")->isChecked());
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->text(), Money::fromCents(1250).toDisplay());
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("STR DE SERRA ALTA"));
+    vaiPara(jan, "TabSheet5");
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("77"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("5"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit23")->text(), QStringLiteral("20"));
+    EXPECT_EQ(filho<QSpinBox>(jan, "SpinEdit2")->value(), 5);
+    EXPECT_TRUE(filho<QCheckBox>(jan, "CheckBox18")->isChecked());
+    EXPECT_TRUE(filho<QRadioButton>(jan, "imp2")->isChecked());
+    EXPECT_EQ(filho<QLineEdit>(jan, "JvValidateEdit3")->text(), Money::fromCents(1250).toDisplay());
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("STR DE SERRA ALTA"));
 }
 
 TEST_F(Configuracoes, ASaveNeverRollsBackACounterAnotherWorkstationMoved)
 {
     TfPrincipal &jan = pagina();
-    ASSERT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("10"));
+    ASSERT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("10"));
     // The user leaves the numbers alone and changes the dues value; another
     // workstation issues an expense receipt meanwhile.
     outroComputadorAvanca("reciboS");
-    qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("15,00"));
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("15,00"));
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kAtualizado});
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("15.00"));
     EXPECT_EQ(logs(kLogValores), 1);
-    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
-    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000020"));
+    EXPECT_EQ(filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
+    EXPECT_EQ(filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000020"));
     // The page shows the moved number, so a second save leaves it too.
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
     avisos.messages.clear();
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(logs(kLogValores), 2);
@@ -136,21 +137,21 @@ TEST_F(Configuracoes, OnlyARowCreatedMeanwhileCountsAsAMovedCounterOnTheFirstSav
 TEST_F(Configuracoes, AChangedCounterThatMovedMeanwhileIsRefusedWithNothingWritten)
 {
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QLineEdit>(jan, "Edit22")->setText(QStringLiteral("50"));
-    qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("R$ 15,00"));
+    filho<QLineEdit>(jan, "Edit22")->setText(QStringLiteral("50"));
+    filho<QLineEdit>(jan, "JvValidateEdit3")->setText(QStringLiteral("R$ 15,00"));
     outroComputadorAvanca("reciboS");
     const QString antes = retrato();
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kMudou});
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("12.50"));
     // The page shows the stored number now; the user's other edits stay.
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "JvValidateEdit3")->text(), QStringLiteral("R$ 15,00"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "JvValidateEdit3")->text(), QStringLiteral("R$ 15,00"));
     // Saved again, knowingly: the other values go in, the counter stays.
     avisos.messages.clear();
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
     EXPECT_EQ(config("social"), QStringLiteral("15.00"));
@@ -159,16 +160,16 @@ TEST_F(Configuracoes, AChangedCounterThatMovedMeanwhileIsRefusedWithNothingWritt
 TEST_F(Configuracoes, AChangedCounterIsWrittenWhenItDidNotMove)
 {
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QLineEdit>(jan, "Edit13")->setText(QStringLiteral("100"));
-    qrv::test::filho<QLineEdit>(jan, "Edit23")->setText(QStringLiteral("300"));
-    qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->setValue(24);
-    qrv::test::filho<QCheckBox>(jan, "CheckBox18")->setChecked(true);
-    qrv::test::filho<QCheckBox>(jan, "CheckBox28")->setChecked(true);
-    qrv::test::filho<QLineEdit>(jan, "Edit16")->setText(QStringLiteral("1.1.01"));
+    filho<QLineEdit>(jan, "Edit13")->setText(QStringLiteral("100"));
+    filho<QLineEdit>(jan, "Edit23")->setText(QStringLiteral("300"));
+    filho<QSpinBox>(jan, "SpinEdit2")->setValue(24);
+    filho<QCheckBox>(jan, "CheckBox18")->setChecked(true);
+    filho<QCheckBox>(jan, "CheckBox28")->setChecked(true);
+    filho<QLineEdit>(jan, "Edit16")->setText(QStringLiteral("1.1.01"));
     outroComputadorAvanca("reciboS"); // a counter the user left alone
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(avisos.messages, QStringList{kAtualizado});
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit22")->text(), QStringLiteral("11"));
     EXPECT_EQ(config("recibo"), QStringLiteral("100"));
     EXPECT_EQ(config("reciboE"), QStringLiteral("300"));
     EXPECT_EQ(config("reciboS"), QStringLiteral("11"));
@@ -177,15 +178,15 @@ TEST_F(Configuracoes, AChangedCounterIsWrittenWhenItDidNotMove)
     EXPECT_EQ(config("PagManual"), QStringLiteral("true"));
     EXPECT_EQ(config("rubricaCaixa"), QStringLiteral("1.1.01"));
     // With one sequence both panels show the expense number.
-    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
-    EXPECT_EQ(qrv::test::filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000011"));
+    EXPECT_EQ(filho<QLabel>(jan, "nReciboS")->text(), QStringLiteral("000011"));
+    EXPECT_EQ(filho<QLabel>(jan, "nReciboE")->text(), QStringLiteral("000011"));
 }
 
 TEST_F(Configuracoes, ValuesWithoutARubricChosenKeepTheStoredOnes)
 {
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET rubricaMensa = 3, codContabil = 7 WHERE codstr = '0301'"));
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+    filho<QPushButton>(jan, "BitBtn2")->click();
     EXPECT_EQ(config("rubricaMensa"), QStringLiteral("3"));
     EXPECT_EQ(config("codContabil"), QStringLiteral("7"));
     EXPECT_EQ(logs(kLogValores), 1);
@@ -212,38 +213,45 @@ TEST_F(Configuracoes, BadNumbersOrValuesAreRefusedWithNothingWritten)
         jan.findChild<QLineEdit *>(QLatin1String(c.edit))->setText(QString::fromUtf8(c.texto));
         avisos.messages.clear();
         const QString antes = retrato();
-        qrv::test::filho<QPushButton>(jan, "BitBtn2")->click();
+        filho<QPushButton>(jan, "BitBtn2")->click();
         EXPECT_EQ(avisos.messages, QStringList{c.mensagem});
         EXPECT_EQ(retrato(), antes);
     }
     // The receipt number edits take digits only.
-    qrv::test::filho<QLineEdit>(jan, "Edit13")->clear();
-    QTest::keyClicks(qrv::test::filho<QLineEdit>(jan, "Edit13"), QStringLiteral("1a2-3"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("123"));
-    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->minimum(), 1);
-    EXPECT_EQ(qrv::test::filho<QSpinBox>(jan, "SpinEdit2")->maximum(), 24);
+    filho<QLineEdit>(jan, "Edit13")->clear();
+    QTest::keyClicks(filho<QLineEdit>(jan, "Edit13"), QStringLiteral("1a2-3"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit13")->text(), QStringLiteral("123"));
+    EXPECT_EQ(filho<QSpinBox>(jan, "SpinEdit2")->minimum(), 1);
+    EXPECT_EQ(filho<QSpinBox>(jan, "SpinEdit2")->maximum(), 24);
+}
+
+// A logo dialog that answers at once with the given answer.
+std::function<void(const QImage &, capture::Resposta)> respondeLogo(const capture::RespostaImagem &r)
+{
+    return [r](const QImage &, capture::Resposta resposta) { resposta(r); };
+}
+
+capture::RespostaImagem logoJpeg(QSize tamanho, Qt::GlobalColor cor)
+{
+    QImage img(tamanho, QImage::Format_RGB32);
+    img.fill(cor);
+    return {capture::RespostaImagem::Tipo::Jpeg, capture::codificaJpeg(img)};
 }
 
 TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("logo.png"));
-    QImage img(40, 20, QImage::Format_RGB32);
-    img.fill(Qt::darkGreen);
-    ASSERT_TRUE(img.save(arquivo));
-
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QLineEdit>(jan, "Edit6")->clear();
-    digita(qrv::test::filho<QLineEdit>(jan, "Edit6"), QStringLiteral("sindicato de são joão"));
-    EXPECT_EQ(qrv::test::filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("SINDICATO DE SÃO JOÃO"));
-    qrv::test::filho<QLineEdit>(jan, "MaskEdit3")->setText(QStringLiteral("12345678000195"));
-    qrv::test::filho<QLineEdit>(jan, "MaskEdit2")->clear();
-    qrv::test::filho<QLineEdit>(jan, "MaskEdit4")->setText(QStringLiteral("45999998888"));
+    filho<QLineEdit>(jan, "Edit6")->clear();
+    digita(filho<QLineEdit>(jan, "Edit6"), QStringLiteral("sindicato de são joão"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit6")->text(), QStringLiteral("SINDICATO DE SÃO JOÃO"));
+    filho<QLineEdit>(jan, "MaskEdit3")->setText(QStringLiteral("12345678000195"));
+    filho<QLineEdit>(jan, "MaskEdit2")->clear();
+    filho<QLineEdit>(jan, "MaskEdit4")->setText(QStringLiteral("45999998888"));
 
     // No picture, own logo: the stored logo becomes null.
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET logo = 'x' WHERE codstr = '0301'"));
-    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(false);
-    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
+    filho<QCheckBox>(jan, "CheckBox2")->setChecked(false);
+    filho<QPushButton>(jan, "BitBtn11")->click();
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
     EXPECT_EQ(config("nome"), QStringLiteral("SINDICATO DE SÃO JOÃO"));
     EXPECT_EQ(config("cnpj"), QStringLiteral("12.345.678/0001-95"));
@@ -252,64 +260,59 @@ TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
     EXPECT_FALSE(valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).isValid());
     EXPECT_EQ(logs(QStringLiteral("Dados do STR")), 1);
 
-    // A picture chosen: stored as JPEG on the save.
-    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo; });
+    // A logo from the dialog: its bytes are stored as they are, and a
+    // second save leaves them equal.
+    const capture::RespostaImagem verde = logoJpeg(QSize(40, 20), Qt::darkGreen);
+    const QString sql = QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c");
+    jan.pagina<PaginaConfiguracoes>()->abreLogo = respondeLogo(verde);
     QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
-    ASSERT_FALSE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
+    EXPECT_EQ(jan.pagina<PaginaConfiguracoes>()->logo().size(), QSize(40, 20));
     qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
-    const QByteArray guardado = valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).toByteArray();
-    ASSERT_TRUE(guardado.startsWith("\xFF\xD8")); // JPEG
-    EXPECT_EQ(QImage::fromData(guardado, "JPEG").size(), QSize(40, 20));
+    EXPECT_EQ(valor(sql).toByteArray(), verde.jpeg);
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
+    EXPECT_EQ(valor(sql).toByteArray(), verde.jpeg);
+    const QByteArray guardado = verde.jpeg;
+
+    // Nothing handed back changes nothing; a logo that is no picture neither.
+    jan.pagina<PaginaConfiguracoes>()->abreLogo = respondeLogo({});
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    jan.pagina<PaginaConfiguracoes>()->abreLogo =
+        respondeLogo({capture::RespostaImagem::Tipo::Jpeg, QByteArray("isto não é uma imagem")});
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    EXPECT_EQ(jan.pagina<PaginaConfiguracoes>()->logoJpeg(), guardado);
 
     // With the federation's logo in use the union's logo is left alone.
-    QImage outra(10, 10, QImage::Format_RGB32);
-    outra.fill(Qt::red);
-    const QString arquivo2 = dir.filePath(QStringLiteral("outra.png"));
-    ASSERT_TRUE(outra.save(arquivo2));
-    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo2; });
+    jan.pagina<PaginaConfiguracoes>()->abreLogo = respondeLogo(logoJpeg(QSize(10, 10), Qt::red));
     QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
     qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(true);
     qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
-    EXPECT_EQ(valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).toByteArray(), guardado);
+    EXPECT_EQ(valor(sql).toByteArray(), guardado);
     EXPECT_EQ(config("usaTarvenna"), QStringLiteral("true"));
 
     // The stored logo shows when the page loads.
     w.reset();
     TfPrincipal &nova = pagina();
     EXPECT_EQ(nova.pagina<PaginaConfiguracoes>()->logo().size(), QSize(40, 20));
+    EXPECT_EQ(nova.pagina<PaginaConfiguracoes>()->logoJpeg(), guardado);
+
+    // 'Limpar Logo': no logo is stored.
+    qrv::test::filho<QCheckBox>(nova, "CheckBox2")->setChecked(false);
+    nova.pagina<PaginaConfiguracoes>()->abreLogo = respondeLogo({capture::RespostaImagem::Tipo::SemImagem, {}});
+    QTest::mouseClick(qrv::test::filho<QLabel>(nova, "Image2"), Qt::LeftButton);
+    EXPECT_TRUE(nova.pagina<PaginaConfiguracoes>()->logo().isNull());
+    qrv::test::filho<QPushButton>(nova, "BitBtn11")->click();
+    EXPECT_FALSE(valor(sql).isValid());
 }
 
-TEST_F(Configuracoes, ALogoThatCannotBeReadOrEncodedLeavesTheLogoAsItWas)
+TEST_F(Configuracoes, AStoredLogoThatCannotBeReadIsSaidAndLeftAsItWas)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("texto.jpg"));
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("isto não é uma imagem");
-    f.close();
-    TfPrincipal &jan = pagina();
-    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo; });
-    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
-    EXPECT_EQ(avisos.messages, QStringList{QStringLiteral("Não foi possível abrir a imagem do logotipo!")});
-    EXPECT_TRUE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
-
-    // A picture wider than JPEG can hold: the save is refused whole.
-    const QString largo = dir.filePath(QStringLiteral("largo.png"));
-    QImage img(70000, 1, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    ASSERT_TRUE(img.save(largo));
-    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return largo; });
-    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
-    ASSERT_FALSE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET logo = 'x' WHERE codstr = '0301'"));
-    qrv::test::filho<QLineEdit>(jan, "Edit6")->setText(QStringLiteral("OUTRO NOME"));
-    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(false);
-    avisos.messages.clear();
-    const QString antes = retrato();
+    TfPrincipal &jan = pagina();
+    EXPECT_TRUE(avisos.messages.contains(QStringLiteral("Não foi possível abrir a imagem do logotipo!")));
+    EXPECT_TRUE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
+    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(true);
     qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
-    EXPECT_EQ(avisos.messages,
-              QStringList{QStringLiteral("Não foi possível converter o logotipo para JPEG! Nada foi gravado.")});
-    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).toByteArray(), QByteArray("x"));
 }
 
 TEST_F(Configuracoes, TheBoardIsInsertedOnTheFirstSaveAndUpdatedAfterwards)
@@ -360,14 +363,14 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
     ASSERT_NE(grupo, nullptr);
     EXPECT_TRUE(grupo->button(0)->isChecked());
     grupo->button(5)->click();
-    qrv::test::filho<QPushButton>(jan, "salvaAparencia")->click();
+    filho<QPushButton>(jan, "salvaAparencia")->click();
     EXPECT_EQ(estiloAtual(), 5);
     EXPECT_EQ(valor(QStringLiteral("SELECT aparencia FROM SOCIOS2.Usa WHERE codStr = :c")).toInt(), 5);
     EXPECT_EQ(logs(QStringLiteral("Aparência")), 1);
     EXPECT_EQ(dm->aparencia, 0);
     // Leaving the tab and entering it again shows the login's choice.
-    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet6"));
-    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet5"));
+    vaiPara(jan, "TabSheet6");
+    vaiPara(jan, "TabSheet5");
     EXPECT_TRUE(grupo->button(0)->isChecked());
     EXPECT_EQ(estiloAtual(), 5);
 
@@ -375,7 +378,7 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
     exec(QStringLiteral("DELETE FROM SOCIOS2.Usa WHERE codStr = '0301'"));
     const QString antes = retrato();
     grupo->button(2)->click();
-    qrv::test::filho<QPushButton>(jan, "salvaAparencia")->click();
+    filho<QPushButton>(jan, "salvaAparencia")->click();
     EXPECT_EQ(estiloAtual(), 2);
     EXPECT_EQ(avisos.messages, QStringList{QStringLiteral(
                                    "O seu usuário não foi encontrado. A aparência foi aplicada, mas não foi gravada.")});
@@ -386,9 +389,9 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
 TEST_F(Configuracoes, ThePrinterChoiceIsStoredAtOnceWithoutALogRow)
 {
     TfPrincipal &jan = pagina();
-    qrv::test::filho<QRadioButton>(jan, "imp2")->click();
+    filho<QRadioButton>(jan, "imp2")->click();
     EXPECT_EQ(config("impressora"), QStringLiteral("1"));
-    qrv::test::filho<QRadioButton>(jan, "imp1")->click();
+    filho<QRadioButton>(jan, "imp1")->click();
     EXPECT_EQ(config("impressora"), QStringLiteral("0"));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = :c")).toInt(), 0);
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
@@ -396,10 +399,10 @@ TEST_F(Configuracoes, ThePrinterChoiceIsStoredAtOnceWithoutALogRow)
     // Without the union's settings row the choice cannot be kept: said so.
     exec(QStringLiteral("DELETE FROM SOCIOS2.Config WHERE codstr = '0301'"));
     const QString antes = retrato();
-    qrv::test::filho<QRadioButton>(jan, "imp2")->click();
+    filho<QRadioButton>(jan, "imp2")->click();
     EXPECT_EQ(avisos.messages, QStringList{QStringLiteral("Os dados do sindicato ainda não foram gravados. Salve os "
                                                           "dados do sindicato e escolha a impressora novamente.")});
-    EXPECT_TRUE(qrv::test::filho<QRadioButton>(jan, "imp1")->isChecked());
+    EXPECT_TRUE(filho<QRadioButton>(jan, "imp1")->isChecked());
     EXPECT_EQ(retrato(), antes);
 }
 

@@ -72,7 +72,7 @@ TEST_F(Shell, TheExitTabClosesTheWindowAndRecordsTheExit)
 {
     TfPrincipal &jan = mostra();
     ASSERT_TRUE(jan.isVisible());
-    qrv::test::filho<QTabWidget>(jan, "PageControl1")->setCurrentWidget(qrv::test::filho<QWidget>(jan, "TabSheet7"));
+    vaiPara(jan, "TabSheet7");
     EXPECT_FALSE(jan.isVisible());
     EXPECT_TRUE(valor(QStringLiteral("SELECT saida FROM SOCIOS2.CONTROLE WHERE codstr = :c")).isValid());
     EXPECT_EQ(logs(QStringLiteral("Saiu do sistema")), 1);

@@ -177,16 +177,16 @@ TEST_F(Shell, EnlargingTwiceReturnsTheWindowToItsSize)
     TfPrincipal &jan = mostra();
     const QSize antes = jan.size();
     EXPECT_EQ(jan.font().pixelSize(), 13);
-    EXPECT_EQ(qrv::test::filho<QToolButton>(jan, "SpeedButton1")->toolTip(), QStringLiteral("Maximiza/Minimiza "));
+    EXPECT_EQ(filho<QToolButton>(jan, "SpeedButton1")->toolTip(), QStringLiteral("Maximiza/Minimiza "));
     const QRect tela = jan.screen()->geometry();
     const double k = std::min(tela.width() / 995.0, tela.height() / 730.0);
-    qrv::test::filho<QToolButton>(jan, "SpeedButton1")->click();
+    filho<QToolButton>(jan, "SpeedButton1")->click();
     EXPECT_EQ(jan.wStado(), 2);
     EXPECT_EQ(jan.font().pixelSize(), int(std::lround(13 * std::trunc(100 * k) / 100)));
     // At the top, centred, never left of the screen's edge.
     EXPECT_EQ(jan.y(), tela.y());
     EXPECT_EQ(jan.x(), tela.x() + std::max(0, (tela.width() - jan.frameGeometry().width()) / 2));
-    qrv::test::filho<QToolButton>(jan, "SpeedButton1")->click();
+    filho<QToolButton>(jan, "SpeedButton1")->click();
     EXPECT_EQ(jan.wStado(), 1);
     EXPECT_LE(std::abs(jan.width() - antes.width()), 2);
     EXPECT_LE(std::abs(jan.height() - antes.height()), 2);
@@ -196,17 +196,17 @@ TEST_F(Shell, EnlargingTwiceReturnsTheWindowToItsSize)
 TEST_F(Shell, TheUnionsListIsFilledAtCreation)
 {
     TfPrincipal &jan = janela();
-    EXPECT_GE(qrv::test::filho<QComboBox>(jan, "cbMunicipio")->findText(QStringLiteral("STR DE SERRA ALTA")), 0);
-    const int i = qrv::test::filho<QComboBox>(jan, "cbMunicipio")->findText(QStringLiteral("STR DE SERRA ALTA"));
-    EXPECT_EQ(qrv::test::filho<QComboBox>(jan, "cbMunicipio")->itemData(i).toInt(), 301);
+    EXPECT_GE(filho<QComboBox>(jan, "cbMunicipio")->findText(QStringLiteral("STR DE SERRA ALTA")), 0);
+    const int i = filho<QComboBox>(jan, "cbMunicipio")->findText(QStringLiteral("STR DE SERRA ALTA"));
+    EXPECT_EQ(filho<QComboBox>(jan, "cbMunicipio")->itemData(i).toInt(), 301);
 }
 
 TEST_F(Shell, TheInformationPageCarriesItsNotesAndTheTutorialsButton)
 {
     TfPrincipal &jan = janela();
-    EXPECT_TRUE(qrv::test::filho<QPlainTextEdit>(jan, "Memo1")->isReadOnly());
-    EXPECT_TRUE(qrv::test::filho<QPlainTextEdit>(jan, "Memo1")->toPlainText().startsWith(QStringLiteral("Atualizações 4.0.3.9:\n\n- Correção")));
-    EXPECT_EQ(qrv::test::filho<QPushButton>(jan, "Button2")->text(), QStringLiteral("Vídeo Tutoriais"));
+    EXPECT_TRUE(filho<QPlainTextEdit>(jan, "Memo1")->isReadOnly());
+    EXPECT_TRUE(filho<QPlainTextEdit>(jan, "Memo1")->toPlainText().startsWith(QStringLiteral("Atualizações 4.0.3.9:\n\n- Correção")));
+    EXPECT_EQ(filho<QPushButton>(jan, "Button2")->text(), QStringLiteral("Vídeo Tutoriais"));
 }
 
 TEST(Site, TheDownloadPageAndTheVideosReadTheHostSettingAlike)
