@@ -108,6 +108,24 @@ void DialogoAnexos::reabre(int idDono)
     consulta_->open();
 }
 
+void DialogoAnexos::abrePara(int idDono, const QString &nome, bool modal)
+{
+    setWindowTitle(QStringLiteral("Controle de Anexos de ") + nome);
+    reabre(idDono);
+    if (modal)
+        exec();
+    else
+        show();
+}
+
+bool DialogoAnexos::recusaSeEnviando()
+{
+    if (!enviando())
+        return false;
+    prompt().message(QStringLiteral("Ainda tem anexo sendo enviado pro sistema. Por favor aguarde o término!"));
+    return true;
+}
+
 std::optional<Anexo> DialogoAnexos::anexoAtual() const
 {
     if (!consulta_ || !consulta_->isActive() || consulta_->isEmpty())

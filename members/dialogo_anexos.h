@@ -72,6 +72,10 @@ protected:
     QString escolheArquivo();
     std::optional<Anexo> anexoAtual() const;
     void reabre(int idDono);
+    // Caption "Controle de Anexos de " + nome, the owner's list, then shown.
+    void abrePara(int idDono, const QString &nome, bool modal);
+    // The running-upload refusal; true when it was shown.
+    bool recusaSeEnviando();
     void limpaPrevia();
 
     DonoAnexo dono_ = DonoAnexo::Socio;

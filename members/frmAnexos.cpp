@@ -20,13 +20,8 @@ TfAnexos::~TfAnexos() { delete ui; }
 
 void TfAnexos::abre(int id, const QString &nome, bool modal)
 {
-    setWindowTitle(QStringLiteral("Controle de Anexos de ") + nome);
     idSocio = id;
-    reabre(id);
-    if (modal)
-        exec();
-    else
-        show();
+    abrePara(id, nome, modal);
 }
 
 void TfAnexos::CheckBox1Click()
@@ -36,10 +31,8 @@ void TfAnexos::CheckBox1Click()
 
 void TfAnexos::BitBtn2Click()
 {
-    if (enviando()) {
-        prompt().message(QStringLiteral("Ainda tem anexo sendo enviado pro sistema. Por favor aguarde o término!"));
+    if (recusaSeEnviando())
         return;
-    }
     const bool termo = ui->CheckBox1->isChecked();
     if (termo) {
         if (temTermo(app::DM->Socios, idSocio)) {

@@ -19,12 +19,7 @@ TfAnexosFunc::~TfAnexosFunc() { delete ui; }
 
 void TfAnexosFunc::abre(int id, const QString &nome, bool modal)
 {
-    setWindowTitle(QStringLiteral("Controle de Anexos de ") + nome);
-    reabre(id);
-    if (modal)
-        exec();
-    else
-        show();
+    abrePara(id, nome, modal);
 }
 
 void TfAnexosFunc::BitBtn2Click()
@@ -33,10 +28,8 @@ void TfAnexosFunc::BitBtn2Click()
         prompt().message(QStringLiteral("Você deve escolher um tipo de Anexo!"));
         return;
     }
-    if (enviando()) {
-        prompt().message(QStringLiteral("Ainda tem anexo sendo enviado pro sistema. Por favor aguarde o término!"));
+    if (recusaSeEnviando())
         return;
-    }
     NovoAnexo novo;
     novo.dono = DonoAnexo::Funcionario;
     novo.descricao = ui->RadioButton1->isChecked() ? kDescricaoTermo : kDescricaoCarteira;
