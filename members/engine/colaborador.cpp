@@ -93,7 +93,8 @@ Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const C
     } catch (const db::Error &e) {
         // Two new employees of one CPF at once: the server ends one of them;
         // run alone, that one is tried again and finds the other.
-        if (!sozinho || e.kind() != db::ErrorKind::TransactionLost || !c.isConnected())
+        const bool impasse = e.code() == 1213 || e.kind() == db::ErrorKind::TransactionLost; // ER_LOCK_DEADLOCK
+        if (!sozinho || !impasse || !c.isConnected())
             throw;
     }
     return gravaUmaVez(c, s, f, fotoJpeg);

@@ -164,7 +164,7 @@ Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, b
         }
         tx.commit();
     } catch (const db::Error &e) {
-        if (e.kind() != db::ErrorKind::Constraint && e.kind() != db::ErrorKind::TransactionLost)
+        if (e.kind() != db::ErrorKind::Constraint && e.kind() != db::ErrorKind::TransactionLost && e.code() != 1213)
             throw;
         return recusa(kCartelaConcorrente);
     }
