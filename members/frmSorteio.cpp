@@ -15,6 +15,13 @@ TfSorteio::TfSorteio(QWidget *parent) : QDialog(parent), ui(new Ui::TfSorteio)
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TfSorteio::BitBtn1Click);
     connect(ui->BitBtn6, &QPushButton::clicked, this, &TfSorteio::BitBtn6Click);
     // 'Imprimir relação de cartelas' does nothing.
+}
+
+// The controls below the visible button are reached with the keyboard,
+// starting on 'Sócio Balcão'.
+void TfSorteio::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
     ui->CheckBox1->setFocus();
 }
 

@@ -30,6 +30,9 @@ public:
     // Today's date for the term (tests); the workstation's date by default.
     void setHoje(const QDate &d) { hoje_ = d; }
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
     void imprimeTermo();
     QString arquivoDeModelos() const;

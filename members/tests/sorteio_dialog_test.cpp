@@ -117,6 +117,8 @@ TEST_F(SorteioDialogTest, NothingTickedKeepsTheDialogOpen)
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Você deve escolher um tipo de cartela!")});
     EXPECT_TRUE(dialogo->isVisible());
     EXPECT_TRUE(previas.empty());
+    EXPECT_EQ(dialogo->size(), QSize(419, 107));
+    EXPECT_EQ(dialogo->focusWidget(), filho<QCheckBox>(*dialogo, "CheckBox1"));
 }
 
 } // namespace
