@@ -201,9 +201,8 @@ void TDM::gravaLog(const QString &codstr, int user, const QString &acao, const Q
     app::gravaLog(Socios, codstr, user, acao, modulo, dados);
 }
 
-void TDM::abreSessao(const Sessao &s, int aparenciaDoUsuario)
+void TDM::abreSessao(const Sessao &s)
 {
-    aparencia = aparenciaDoUsuario;
     codStr = s.codStr;
     codReg = s.codReg;
     sindicato = s.sindicato;

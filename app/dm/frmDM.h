@@ -55,9 +55,9 @@ public:
     bool master = false;
     // The session as the engines take it.
     Sessao sessao() const;
-    // Takes the session of a good login and the user's style index: its
-    // union's settings, log and log view are opened for it.
-    void abreSessao(const Sessao &s, int aparenciaDoUsuario);
+    // Takes the session of a good login: its union's settings, log and log
+    // view are opened for it.
+    void abreSessao(const Sessao &s);
 
     // Every named query, by name (nullptr for an unknown name).
     db::Query *query(const QString &name) const;

@@ -177,7 +177,8 @@ void TfLogin::Button1Click()
             prompt().message(r.mensagem());
             return;
         }
-        DM->abreSessao(r->sessao, r->aparencia);
+        DM->abreSessao(r->sessao);
+        DM->aparencia = r->aparencia;
         aplicaEstilo(r->aparencia);
         if (chave_) {
             chave_->writeString(QStringLiteral("STR"), QString::number(indice));

@@ -1,6 +1,7 @@
 // The 'Fluxo de Caixa' tab over a logged-in data module: its pages built at
 // the first showing, the next-number panels following a new receipt.
 #include "app/abas/contexto.h"
+#include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
 #include "cashbook/engine/tests/fixture.h"
 #include "cashbook/pages/pagina_fluxo.h"
@@ -66,6 +67,16 @@ TEST_F(Fluxo, TheFirstShowingBuildsThePagesAndTheNumbersFollowANewReceipt)
     EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND tipo = 'E' AND nRecibo = 42")), 1);
     EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("nReciboS"))->text(), QStringLiteral("000043"));
     EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("nReciboE"))->text(), QStringLiteral("000043"));
+
+    // A cash receipt moves the balance panel.
+    poeSaldo(hoje, hoje, reais("100.00"));
+    entrada.cbNomeRSEnter();
+    nome->setCurrentIndex(nome->findData(pessoa));
+    entrada.findChild<QLineEdit *>(QStringLiteral("valorUnRE"))->setText(QStringLiteral("5,00"));
+    entrada.BitBtn29Click();
+    entrada.findChild<QRadioButton *>(QStringLiteral("rbDinheiroRS"))->click();
+    entrada.BitBtn30Click();
+    EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("Panel22"))->text(), app::textoCaixa(reais("105.00")));
 }
 
 } // namespace
