@@ -585,7 +585,9 @@ CREATE TABLE `Notas` (
   `valor`       DECIMAL(10,2) NULL,
   `nDoc`        VARCHAR(20)   NULL,
   `Obs`         VARCHAR(150)  NULL,
+  `dataQuitacao` DATE         NULL DEFAULT NULL,    -- day an accumulated bill was settled
   PRIMARY KEY (`id`),
+  KEY `ix_notas_settled` (`codStr`, `dataQuitacao`),
   KEY `ix_notas_union_payment` (`codStr`, `status`, `pagamento`),
   KEY `ix_notas_union_date` (`codStr`, `data`),
   KEY `ix_notas_payment` (`pagamento`, `idPagamento`)
