@@ -11,12 +11,8 @@ const QString semValor = QStringLiteral("O valor deve ser maior que Zero!");
 
 Resultado<> confereData(db::Connection &c, const Adiantamento &a)
 {
-    if (a.pagamento == pagamento::dinheiro) {
-        if (const QString motivo = recusaDataPagamento(c, a.data); !motivo.isEmpty())
-            return recusa(motivo);
-    } else if (!a.data.isValid()) {
-        return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
-    }
+    if (const QString motivo = recusaDataPagamento(c, a.data); !motivo.isEmpty())
+        return recusa(motivo);
     return Feito{};
 }
 

@@ -1,6 +1,7 @@
 #include "cashbook/engine/convenios.h"
 
 #include "app/caixa/saldo_diario.h"
+#include "cashbook/engine/impressao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
@@ -231,12 +232,8 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
     const bool deposito = p.forma == FormaPedido::Deposito;
     if (deposito && p.idConta <= 0)
         return recusa(contaInvalida);
-    if (p.forma == FormaPedido::Dinheiro) {
-        if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
-            return recusa(motivo);
-    } else if (!p.data.isValid()) {
-        return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
-    }
+    if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
+        return recusa(motivo);
     if (p.acordo.size() > larguraAcordo)
         return recusa(QStringLiteral("O motivo pode ter no máximo %1 caracteres!").arg(larguraAcordo));
 
@@ -298,18 +295,6 @@ void reabrePedidoDoRecibo(db::Connection &c, int idRecibo)
     for (const auto &row : r.rows)
         if (pagoDoPedido(c, row[0].toInt()) < dinheiro(row[1]))
             c.exec(QStringLiteral("UPDATE Pedidos SET Status = 0 WHERE id = :id AND Status = 1"), {{QStringLiteral("id"), row[0].toInt()}});
-}
-
-QString dataPorExtenso(const QDate &d)
-{
-    static const std::array<const char *, 12> meses{"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
-                                                    "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
-    if (!d.isValid())
-        return QString();
-    return QStringLiteral("%1 de %2 de %3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(QString::fromUtf8(meses[std::size_t(d.month() - 1)]))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
 std::optional<Termo> termoDoPedido(db::Connection &c, const app::Sessao &s, int idPedido, bool reimpressao)

@@ -86,9 +86,6 @@ Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido);
 // paid is open again when its live payments no longer cover its value.
 void reabrePedidoDoRecibo(db::Connection &c, int idRecibo);
 
-// "05 de março de 2024".
-QString dataPorExtenso(const QDate &d);
-
 // The declaration's filled texts (Memo2, Memo5).
 struct Termo {
     QString declaracao;

@@ -42,12 +42,8 @@ Resultado<> conferePagamento(db::Connection &c, const PagamentoFolha &f)
         return recusa(QStringLiteral("Selecione ao menos uma pessoa da Folha de Pagamento!"));
     if (f.mes < 1 || f.mes > 12 || f.ano <= 0)
         return recusa(QStringLiteral("A competência informada é inválida!"));
-    if (f.pagamento == pagamento::dinheiro) {
-        if (const QString motivo = recusaDataPagamento(c, f.data); !motivo.isEmpty())
-            return recusa(motivo);
-    } else if (!f.data.isValid()) {
-        return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
-    }
+    if (const QString motivo = recusaDataPagamento(c, f.data); !motivo.isEmpty())
+        return recusa(motivo);
     return Feito{};
 }
 
