@@ -3,6 +3,7 @@
 #include "cashbook/engine/tests/fixture.h"
 #include "cashbook/pages/relatorio_termo.h"
 #include "report/painter_backend.h"
+#include "tests/support/test_app.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -10,7 +11,14 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Termo : public LivroCaixa {};
+class Termo : public LivroCaixa {
+protected:
+    void SetUp() override
+    {
+        qrv::test::guiApp();
+        LivroCaixa::SetUp();
+    }
+};
 
 TEST_F(Termo, TheDeclarationStatesTheQuantityTheDebtLeftAndTheDueDate)
 {
