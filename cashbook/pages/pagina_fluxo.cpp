@@ -6,6 +6,7 @@
 #include "app/funcoes/mostra_recibos.h"
 #include "cashbook/pages/pagina_acumulados.h"
 #include "cashbook/pages/pagina_cadastros.h"
+#include "cashbook/pages/pagina_movimentos.h"
 #include "cashbook/pages/pagina_plano.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "ui_pagFluxo.h"
@@ -56,7 +57,7 @@ void PaginaFluxo::entraFluxo()
 
 void PaginaFluxo::montaPaginas()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_})
+    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, movimentos_})
         delete w;
     sessao_ = ctx_.sessao();
     saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_);
@@ -64,11 +65,14 @@ void PaginaFluxo::montaPaginas()
     acumulados_ = new PaginaAcumulados(DM->Socios, sessao_);
     plano_ = new PaginaPlano(DM->Socios, sessao_);
     cadastros_ = new PaginaCadastros(DM->Socios, sessao_);
+    movimentos_ = new PaginaMovimentos(DM->Socios, sessao_);
     ui->layoutSaida->addWidget(saida_);
     ui->layoutEntrada->addWidget(entrada_);
     ui->layoutAcumulados->addWidget(acumulados_);
     ui->layoutCadastrosFluxo->addWidget(cadastros_);
     ui->layoutCadastrosFluxo->addWidget(plano_);
+    ui->PageControl3->addTab(movimentos_, QStringLiteral("Movimentações"));
+    connect(movimentos_, &PaginaMovimentos::caixaMudou, this, [] { app::mostraCaixa(); });
     // A reprint of the other side's kind follows that side's 'Duas Vias'.
     saida_->duasViasDoOutroLado = [this] { return entrada_->duasVias(); };
     entrada_->duasViasDoOutroLado = [this] { return saida_->duasVias(); };
@@ -89,6 +93,8 @@ void PaginaFluxo::montaPaginas()
 void PaginaFluxo::PageControl5Change(int)
 {
     entraFluxo();
+    if (movimentos_)
+        movimentos_->RadioGroup17Click();
     if (saida_)
         for (PaginaRecibos *p : {saida_, entrada_})
             p->atualizaListas();

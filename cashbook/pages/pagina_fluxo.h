@@ -19,6 +19,7 @@ namespace qrv::cashbook {
 
 class PaginaAcumulados;
 class PaginaCadastros;
+class PaginaMovimentos;
 class PaginaPlano;
 class PaginaRecibos;
 
@@ -35,6 +36,7 @@ public:
     PaginaAcumulados *acumulados() const { return acumulados_; }
     PaginaPlano *plano() const { return plano_; }
     PaginaCadastros *cadastros() const { return cadastros_; }
+    PaginaMovimentos *movimentos() const { return movimentos_; }
     // Builds the pages for the logged-in session (the first showing's step).
     void montaPaginas();
 
@@ -53,6 +55,7 @@ private:
     PaginaAcumulados *acumulados_ = nullptr;
     PaginaPlano *plano_ = nullptr;
     PaginaCadastros *cadastros_ = nullptr;
+    PaginaMovimentos *movimentos_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;
 };
