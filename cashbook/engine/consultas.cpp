@@ -106,4 +106,12 @@ const std::vector<app::QueryDef> &consultas()
     return defs;
 }
 
+QString sqlConsulta(const char *nome)
+{
+    for (const app::QueryDef &d : consultas())
+        if (qstrcmp(d.name, nome) == 0)
+            return QString::fromUtf8(d.sql);
+    return QString();
+}
+
 } // namespace qrv::cashbook

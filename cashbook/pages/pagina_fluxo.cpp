@@ -6,11 +6,13 @@
 #include "app/funcoes/mostra_recibos.h"
 #include "cashbook/pages/pagina_acumulados.h"
 #include "cashbook/pages/pagina_cadastros.h"
+#include "cashbook/pages/pagina_folha.h"
 #include "cashbook/pages/pagina_movimentos.h"
 #include "cashbook/pages/pagina_plano.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "ui_pagFluxo.h"
 
+#include <QComboBox>
 #include <QPointer>
 
 namespace qrv::cashbook {
@@ -28,6 +30,7 @@ PaginaFluxo::PaginaFluxo(app::Contexto &ctx, QWidget *parent)
     });
     connect(&ctx_, &app::Contexto::valoresGravados, this, [this] { entraFluxo(); });
     connect(ui->PageControl5, &QTabWidget::currentChanged, this, &PaginaFluxo::PageControl5Change);
+    connect(ui->PageControl3, &QTabWidget::currentChanged, this, &PaginaFluxo::mudouPagina);
 }
 
 PaginaFluxo::~PaginaFluxo() { delete ui; }
@@ -57,7 +60,7 @@ void PaginaFluxo::entraFluxo()
 
 void PaginaFluxo::montaPaginas()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, movimentos_})
+    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, movimentos_, folha_})
         delete w;
     sessao_ = ctx_.sessao();
     saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_);
@@ -66,13 +69,17 @@ void PaginaFluxo::montaPaginas()
     plano_ = new PaginaPlano(DM->Socios, sessao_);
     cadastros_ = new PaginaCadastros(DM->Socios, sessao_);
     movimentos_ = new PaginaMovimentos(DM->Socios, sessao_);
+    folha_ = new PaginaFolha(DM->Socios, sessao_);
+    folha_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
     ui->layoutSaida->addWidget(saida_);
     ui->layoutEntrada->addWidget(entrada_);
     ui->layoutAcumulados->addWidget(acumulados_);
     ui->layoutCadastrosFluxo->addWidget(cadastros_);
     ui->layoutCadastrosFluxo->addWidget(plano_);
     ui->PageControl3->addTab(movimentos_, QStringLiteral("Movimentações"));
+    ui->PageControl3->addTab(folha_, QStringLiteral("Pagamento de Salários"));
     connect(movimentos_, &PaginaMovimentos::caixaMudou, this, [] { app::mostraCaixa(); });
+    connect(folha_, &PaginaFolha::caixaMudou, this, [] { app::mostraCaixa(); });
     // A reprint of the other side's kind follows that side's 'Duas Vias'.
     saida_->duasViasDoOutroLado = [this] { return entrada_->duasVias(); };
     entrada_->duasViasDoOutroLado = [this] { return saida_->duasVias(); };
@@ -90,11 +97,18 @@ void PaginaFluxo::montaPaginas()
     entraFluxo();
 }
 
+void PaginaFluxo::mudouPagina()
+{
+    if (movimentos_)
+        movimentos_->RadioGroup17Click();
+    if (folha_)
+        folha_->completaDatas();
+}
+
 void PaginaFluxo::PageControl5Change(int)
 {
     entraFluxo();
-    if (movimentos_)
-        movimentos_->RadioGroup17Click();
+    mudouPagina();
     if (saida_)
         for (PaginaRecibos *p : {saida_, entrada_})
             p->atualizaListas();

@@ -20,6 +20,7 @@ namespace qrv::cashbook {
 class PaginaAcumulados;
 class PaginaCadastros;
 class PaginaMovimentos;
+class PaginaFolha;
 class PaginaPlano;
 class PaginaRecibos;
 
@@ -37,11 +38,14 @@ public:
     PaginaPlano *plano() const { return plano_; }
     PaginaCadastros *cadastros() const { return cadastros_; }
     PaginaMovimentos *movimentos() const { return movimentos_; }
+    PaginaFolha *folha() const { return folha_; }
     // Builds the pages for the logged-in session (the first showing's step).
     void montaPaginas();
 
 private:
     void PageControl5Change(int index);
+    // A change of page: the payroll's dates and the movements' fields.
+    void mudouPagina();
     void entraFluxo();
     void expandeContas();
     void atualizaPeriodoFluxo();
@@ -56,6 +60,7 @@ private:
     PaginaPlano *plano_ = nullptr;
     PaginaCadastros *cadastros_ = nullptr;
     PaginaMovimentos *movimentos_ = nullptr;
+    PaginaFolha *folha_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;
 };

@@ -31,14 +31,6 @@ QDate dataDe(const QDateEdit &e)
     return e.date() == semData ? QDate() : e.date();
 }
 
-QString sqlDe(const char *nome)
-{
-    for (const app::QueryDef &d : consultas())
-        if (QLatin1String(d.name) == QLatin1String(nome))
-            return QString::fromUtf8(d.sql);
-    return QString();
-}
-
 db::DataSetModel *modelo(db::Query &q, std::vector<db::DataSetModel::ColumnSpec> colunas, QObject *pai)
 {
     auto *m = new db::DataSetModel(q, pai);
@@ -60,8 +52,8 @@ QString comoValor(const db::Field &f)
 
 PaginaMovimentos::PaginaMovimentos(db::Connection &conn, const app::Sessao &sessao, QWidget *parent)
     : QWidget(parent), conn_(conn), sessao_(sessao), ui(std::make_unique<Ui::PaginaMovimentos>()),
-      transferencias_(conn, QStringLiteral("qryMovimentaT"), sqlDe("qryMovimentaT")),
-      entradas_(conn, QStringLiteral("qryMovimentaE"), sqlDe("qryMovimentaE"))
+      transferencias_(conn, QStringLiteral("qryMovimentaT"), sqlConsulta("qryMovimentaT")),
+      entradas_(conn, QStringLiteral("qryMovimentaE"), sqlConsulta("qryMovimentaE"))
 {
     ui->setupUi(this);
     tipo_ = new QButtonGroup(this);
