@@ -6,6 +6,8 @@
 #include "app/funcoes/mostra_recibos.h"
 #include "cashbook/pages/pagina_acumulados.h"
 #include "cashbook/pages/pagina_cadastros.h"
+#include "cashbook/frmAdiantamentosD.h"
+#include "cashbook/pages/pagina_adiantamentos.h"
 #include "cashbook/pages/pagina_folha.h"
 #include "cashbook/pages/pagina_movimentos.h"
 #include "cashbook/pages/pagina_plano.h"
@@ -60,7 +62,7 @@ void PaginaFluxo::entraFluxo()
 
 void PaginaFluxo::montaPaginas()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, movimentos_, folha_})
+    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, movimentos_, folha_, adiantamentos_})
         delete w;
     sessao_ = ctx_.sessao();
     saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_);
@@ -71,6 +73,20 @@ void PaginaFluxo::montaPaginas()
     movimentos_ = new PaginaMovimentos(DM->Socios, sessao_);
     folha_ = new PaginaFolha(DM->Socios, sessao_);
     folha_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
+    adiantamentos_ = new PaginaAdiantamentos(DM->Socios, sessao_);
+    adiantamentos_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
+    adiantamentos_->encheRubricaEntrada = [this](QComboBox &c) { plano_->encheRubricaEntrada(c); };
+    adiantamentos_->imprime = [this](Lado lado, const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo,
+                                     bool duasVias) {
+        recibos(lado == Lado::Entrada)->imprimeEmitido(feito, nome, idNome, tipo, duasVias);
+    };
+    adiantamentos_->mostraDetalhes = [this](int idNome, const QString &letra, db::Query &detalhes) {
+        TfAdiantamentosD d(this);
+        d.idNome = idNome;
+        d.letra = letra;
+        d.detalhes = &detalhes;
+        d.exec();
+    };
     ui->layoutSaida->addWidget(saida_);
     ui->layoutEntrada->addWidget(entrada_);
     ui->layoutAcumulados->addWidget(acumulados_);
@@ -78,6 +94,13 @@ void PaginaFluxo::montaPaginas()
     ui->layoutCadastrosFluxo->addWidget(plano_);
     ui->PageControl3->addTab(movimentos_, QStringLiteral("Movimentações"));
     ui->PageControl3->addTab(folha_, QStringLiteral("Pagamento de Salários"));
+    ui->PageControl3->addTab(adiantamentos_, QStringLiteral("Adiantamentos"));
+    connect(adiantamentos_, &PaginaAdiantamentos::recibosMudaram, this, [this] {
+        entraFluxo();
+        for (PaginaRecibos *p : {saida_, entrada_})
+            p->atualizaListas();
+        app::mostraCaixa();
+    });
     connect(movimentos_, &PaginaMovimentos::caixaMudou, this, [] { app::mostraCaixa(); });
     connect(folha_, &PaginaFolha::caixaMudou, this, [] { app::mostraCaixa(); });
     // A reprint of the other side's kind follows that side's 'Duas Vias'.
@@ -87,6 +110,7 @@ void PaginaFluxo::montaPaginas()
     for (PaginaRecibos *p : {saida_, entrada_})
         connect(p, &PaginaRecibos::recibosMudaram, this, [this] {
             entraFluxo();
+            adiantamentos_->atualiza();
             acumulados_->atualiza();
             app::mostraCaixa();
         });
@@ -103,6 +127,8 @@ void PaginaFluxo::mudouPagina()
         movimentos_->RadioGroup17Click();
     if (folha_)
         folha_->completaDatas();
+    if (adiantamentos_)
+        adiantamentos_->completaDatas();
 }
 
 void PaginaFluxo::PageControl5Change(int)

@@ -21,6 +21,7 @@ class PaginaAcumulados;
 class PaginaCadastros;
 class PaginaMovimentos;
 class PaginaFolha;
+class PaginaAdiantamentos;
 class PaginaPlano;
 class PaginaRecibos;
 
@@ -39,6 +40,7 @@ public:
     PaginaCadastros *cadastros() const { return cadastros_; }
     PaginaMovimentos *movimentos() const { return movimentos_; }
     PaginaFolha *folha() const { return folha_; }
+    PaginaAdiantamentos *adiantamentos() const { return adiantamentos_; }
     // Builds the pages for the logged-in session (the first showing's step).
     void montaPaginas();
 
@@ -61,6 +63,7 @@ private:
     PaginaCadastros *cadastros_ = nullptr;
     PaginaMovimentos *movimentos_ = nullptr;
     PaginaFolha *folha_ = nullptr;
+    PaginaAdiantamentos *adiantamentos_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;
 };

@@ -381,12 +381,17 @@ void PaginaRecibos::BitBtn30Click()
 
 void PaginaRecibos::imprimeDepoisDeSalvar(const ReciboEmitido &feito, const QString &nome, int idNome)
 {
+    imprimeEmitido(feito, nome, idNome, letraDoLado(lado_), duasVias());
+}
+
+void PaginaRecibos::imprimeEmitido(const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo, bool duasVias)
+{
     const auto guardado = leRecibo(conn_, sessao_, feito.id);
     const QString impresso = nome + (guardado ? guardado->documento : QString());
     for (bool primeira = true;; primeira = false) {
         try {
-            imprimeRecibo(duasVias(), primeira ? feito.numero : QString::number(feito.nRecibo), feito.id, feito.total,
-                          guardado ? guardado->data : QDate::currentDate(), impresso, idNome, letraDoLado(lado_));
+            imprimeRecibo(duasVias, primeira ? feito.numero : QString::number(feito.nRecibo), feito.id, feito.total,
+                          guardado ? guardado->data : QDate::currentDate(), impresso, idNome, tipo);
             return;
         } catch (const std::exception &) {
             const QString pergunta = QStringLiteral("O Recibo Nº ") + feito.numero +
