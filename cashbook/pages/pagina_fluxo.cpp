@@ -9,6 +9,7 @@
 #include "cashbook/frmAdiantamentosD.h"
 #include "cashbook/pages/pagina_adiantamentos.h"
 #include "cashbook/pages/pagina_folha.h"
+#include "cashbook/pages/pagina_notas.h"
 #include "cashbook/pages/pagina_movimentos.h"
 #include "cashbook/pages/pagina_plano.h"
 #include "cashbook/pages/pagina_recibos.h"
@@ -62,7 +63,7 @@ void PaginaFluxo::entraFluxo()
 
 void PaginaFluxo::montaPaginas()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, movimentos_, folha_, adiantamentos_})
+    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, movimentos_, folha_, adiantamentos_, notas_})
         delete w;
     sessao_ = ctx_.sessao();
     saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_);
@@ -71,6 +72,8 @@ void PaginaFluxo::montaPaginas()
     plano_ = new PaginaPlano(DM->Socios, sessao_);
     cadastros_ = new PaginaCadastros(DM->Socios, sessao_);
     movimentos_ = new PaginaMovimentos(DM->Socios, sessao_);
+    notas_ = new PaginaNotas(DM->Socios, sessao_);
+    notas_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
     folha_ = new PaginaFolha(DM->Socios, sessao_);
     folha_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
     adiantamentos_ = new PaginaAdiantamentos(DM->Socios, sessao_);
@@ -92,7 +95,9 @@ void PaginaFluxo::montaPaginas()
     ui->layoutAcumulados->addWidget(acumulados_);
     ui->layoutCadastrosFluxo->addWidget(cadastros_);
     ui->layoutCadastrosFluxo->addWidget(plano_);
+    ui->PageControl3->addTab(notas_, QStringLiteral("Contas a Pagar"));
     ui->PageControl3->addTab(movimentos_, QStringLiteral("Movimentações"));
+    connect(notas_, &PaginaNotas::caixaMudou, this, [] { app::mostraCaixa(); });
     ui->PageControl3->addTab(folha_, QStringLiteral("Pagamento de Salários"));
     ui->PageControl3->addTab(adiantamentos_, QStringLiteral("Adiantamentos"));
     connect(adiantamentos_, &PaginaAdiantamentos::recibosMudaram, this, [this] {

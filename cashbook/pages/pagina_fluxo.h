@@ -22,6 +22,7 @@ class PaginaCadastros;
 class PaginaMovimentos;
 class PaginaFolha;
 class PaginaAdiantamentos;
+class PaginaNotas;
 class PaginaPlano;
 class PaginaRecibos;
 
@@ -41,6 +42,7 @@ public:
     PaginaMovimentos *movimentos() const { return movimentos_; }
     PaginaFolha *folha() const { return folha_; }
     PaginaAdiantamentos *adiantamentos() const { return adiantamentos_; }
+    PaginaNotas *notas() const { return notas_; }
     // Builds the pages for the logged-in session (the first showing's step).
     void montaPaginas();
 
@@ -64,6 +66,7 @@ private:
     PaginaMovimentos *movimentos_ = nullptr;
     PaginaFolha *folha_ = nullptr;
     PaginaAdiantamentos *adiantamentos_ = nullptr;
+    PaginaNotas *notas_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;
 };
