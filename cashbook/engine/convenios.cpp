@@ -144,6 +144,19 @@ QString textoDisponivel(Money disponivel)
     return disponivel.isNegative() ? QStringLiteral("Estoque não informado") : decimal(disponivel);
 }
 
+QString sqlSociosConvenio()
+{
+    return QStringLiteral("SELECT id, nome, inadimplente, status FROM DADOS WHERE cod = :codStr AND status = 'A' ORDER BY nome");
+}
+
+std::optional<Money> quantidadeDigitada(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return Money();
+    return Money::parseUserText(t);
+}
+
 Money valorDoPedido(Money qtde, Money unitario)
 {
     const std::int64_t produto = qtde.cents() * unitario.cents();

@@ -43,6 +43,13 @@ Estoque estoque(db::Connection &c, int idProduto);
 // below zero.
 QString textoDisponivel(Money disponivel);
 
+// The union's active members with their delinquency mark, for the order's
+// member list (id, nome, inadimplente, status).
+QString sqlSociosConvenio();
+
+// A quantity as typed ("10", "12,5", "3.25"); nothing when it is not one.
+std::optional<Money> quantidadeDigitada(const QString &texto);
+
 // Quantity × unit value, rounded once to whole cents.
 Money valorDoPedido(Money qtde, Money unitario);
 
