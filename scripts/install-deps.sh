@@ -8,6 +8,8 @@ PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libmariadb-dev libssl-dev libxlsxwriter-dev libqrencode-dev
+  # the attachments' PDF preview
+  qt6-pdf-dev
   libgtest-dev libgmock-dev
   # capture: libyuv, the pixel benchmark's yardstick
   libyuv-dev
@@ -18,6 +20,8 @@ PACKAGES=(
   openssl
   # tests: decoders and oracles, PDF and XLSX readers, virtual X server
   zbar-tools python3-segno poppler-utils unzip xvfb xauth
+  # a real spreadsheet application that must read the exported sheets
+  libreoffice-calc
   # fonts whose metrics the layouts rely on
   fonts-crosextra-carlito fonts-liberation2 fonts-dejavu-core
   # Qt's own Portuguese texts (standard buttons, print preview, file dialogs)

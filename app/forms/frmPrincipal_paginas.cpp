@@ -11,6 +11,7 @@
 #include "capture/frmLogo.h"
 #include "cashbook/pages/pagina_convenios.h"
 #include "cashbook/pages/pagina_fluxo.h"
+#include "members/frmColabora.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/pagina_sorteios.h"
@@ -30,7 +31,13 @@ void TfPrincipal::criaPaginas()
             fLogo->escolhe(atual, std::move(resposta));
     };
     auto *informacoes = new PaginaInformacoes(ctx_);
+    auto *socios = new members::PaginaSocios(ctx_);
+    tarefa_.setJob(socios->tarefaInicial());
     informacoes->abreTutoriais = [this] { tutoriais()->exec(); };
+    informacoes->abreColaboradores = [] {
+        if (fColabora)
+            fColabora->exec();
+    };
 
     // 'Sair' closes the program as soon as it is entered.
     Aba sair;
@@ -40,7 +47,7 @@ void TfPrincipal::criaPaginas()
     sair.entra = [this] { Terminar(); };
 
     for (Aba &aba : std::vector<Aba>{
-             (new members::PaginaSocios(ctx_))->registro(),
+             socios->registro(),
              (new members::PaginaMensalidades(ctx_))->registro(),
              (new PaginaRelatorios(ctx_))->registro(),
              (new cashbook::PaginaFluxo(ctx_))->registro(),

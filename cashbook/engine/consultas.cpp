@@ -85,7 +85,7 @@ const std::vector<app::QueryDef> &consultas()
          "SELECT m.id, m.data, m.valor, LEFT(o.conta, 12) AS conta, m.cheque, "
          "CASE m.tipo WHEN 0 THEN 'Saque' WHEN 1 THEN 'Cheque' ELSE 'Depósito' END AS tipos FROM Movimentacao m "
          "LEFT JOIN Contas o ON o.id = m.contaO WHERE m.codstr = :codStr AND m.tipo <> 5 ORDER BY m.data DESC, m.id DESC"},
-        {"Fluxo", "", ""},
+        {"Fluxo", "", "SELECT * FROM Fluxo WHERE codStr = :codStr ORDER BY Caixa, Data, ID, ES, Nome"},
         {"rpRelRubrica", "", ""},
         {"qryPedidosS", "dtsPedidosS",
          "SELECT s.id, s.Descricao, IF(s.Vencimento = '2100-12-30', 'SEM VENCIMENTO', DATE_FORMAT(s.Vencimento, '%d/%m/%Y')) "

@@ -4,19 +4,24 @@
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
 #include "app/funcoes/mostra_recibos.h"
-#include "cashbook/pages/pagina_acumulados.h"
-#include "cashbook/pages/pagina_cadastros.h"
 #include "cashbook/frmAdiantamentosD.h"
+#include "cashbook/pages/pagina_acumulados.h"
 #include "cashbook/pages/pagina_adiantamentos.h"
+#include "cashbook/pages/pagina_cadastros.h"
 #include "cashbook/pages/pagina_folha.h"
-#include "cashbook/pages/pagina_notas.h"
 #include "cashbook/pages/pagina_movimentos.h"
+#include "cashbook/pages/pagina_notas.h"
 #include "cashbook/pages/pagina_plano.h"
 #include "cashbook/pages/pagina_recibos.h"
+#include "cashbook/pages/pagina_relatorios_consultas.h"
+#include "core/dates.h"
 #include "ui_pagFluxo.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QSpinBox>
 
 namespace qrv::cashbook {
 
@@ -33,7 +38,43 @@ PaginaFluxo::PaginaFluxo(app::Contexto &ctx, QWidget *parent)
     });
     connect(&ctx_, &app::Contexto::valoresGravados, this, [this] { entraFluxo(); });
     connect(ui->PageControl5, &QTabWidget::currentChanged, this, &PaginaFluxo::PageControl5Change);
-    connect(ui->PageControl3, &QTabWidget::currentChanged, this, &PaginaFluxo::mudouPagina);
+    // A double click on the panel corrects the balance by hand.
+    ui->Panel22->installEventFilter(this);
+
+    relatorios_ = new PaginaRelatoriosConsultas(ui->PageControl9);
+    ui->PageControl9->addTab(relatorios_, QString::fromUtf8("Relatórios e Consultas"));
+    connect(ui->PageControl9, &QTabWidget::currentChanged, this, [this] {
+        PageControl9Change();
+        if (ui->PageControl9->currentWidget() == relatorios_)
+            relatorios_->entra();
+    });
+}
+
+bool PaginaFluxo::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == ui->Panel22 && e->type() == QEvent::MouseButtonDblClick) {
+        Panel22DblClick(this, [painel = QPointer<QLabel>(ui->Panel22)](const QString &texto) {
+            if (painel)
+                painel->setText(texto);
+        });
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void PaginaFluxo::PageControl9Change()
+{
+    app::mostraCaixa();
+    const QDate hoje = QDate::currentDate();
+    for (const char *nome : {"JvDateEdit6", "JvDateEdit10", "JvDateEdit11"})
+        if (auto *ed = ui->PageControl9->findChild<QDateEdit *>(QLatin1String(nome)); ed && isNullDate(dataDe(*ed)))
+            ed->setDate(hoje);
+    const std::pair<const char *, int> competencia[] = {{"SpinEdit7", hoje.month()}, {"SpinEdit8", hoje.year()}};
+    for (const auto &[nome, valor] : competencia)
+        if (auto *sp = ui->PageControl9->findChild<QSpinBox *>(QLatin1String(nome)); sp && sp->value() == 0)
+            sp->setValue(valor);
+    if (movimentos_)
+        movimentos_->RadioGroup17Click();
 }
 
 PaginaFluxo::~PaginaFluxo() { delete ui; }
@@ -59,11 +100,13 @@ void PaginaFluxo::entraFluxo()
 {
     if (db::Query *config = DM->query(QStringLiteral("qryConfig")); config && config->isActive())
         Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
+    if (relatorios_ && ui->PageControl9->currentWidget() == relatorios_)
+        relatorios_->entra();
 }
 
 void PaginaFluxo::montaPaginas()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, movimentos_, folha_, adiantamentos_, notas_})
+    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, notas_, folha_, adiantamentos_, movimentos_})
         delete w;
     sessao_ = ctx_.sessao();
     saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_);
@@ -71,12 +114,12 @@ void PaginaFluxo::montaPaginas()
     acumulados_ = new PaginaAcumulados(DM->Socios, sessao_);
     plano_ = new PaginaPlano(DM->Socios, sessao_);
     cadastros_ = new PaginaCadastros(DM->Socios, sessao_);
-    movimentos_ = new PaginaMovimentos(DM->Socios, sessao_);
     notas_ = new PaginaNotas(DM->Socios, sessao_);
-    notas_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
     folha_ = new PaginaFolha(DM->Socios, sessao_);
-    folha_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
     adiantamentos_ = new PaginaAdiantamentos(DM->Socios, sessao_);
+    movimentos_ = new PaginaMovimentos(DM->Socios, sessao_);
+    notas_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
+    folha_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
     adiantamentos_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
     adiantamentos_->encheRubricaEntrada = [this](QComboBox &c) { plano_->encheRubricaEntrada(c); };
     adiantamentos_->imprime = [this](Lado lado, const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo,
@@ -95,19 +138,23 @@ void PaginaFluxo::montaPaginas()
     ui->layoutAcumulados->addWidget(acumulados_);
     ui->layoutCadastrosFluxo->addWidget(cadastros_);
     ui->layoutCadastrosFluxo->addWidget(plano_);
-    ui->PageControl3->addTab(notas_, QStringLiteral("Contas a Pagar"));
-    ui->PageControl3->addTab(movimentos_, QStringLiteral("Movimentações"));
+    // The pages of bills, payroll, advances and movements, before 'Relatórios e Consultas'.
+    const int antesDosRelatorios = ui->PageControl9->indexOf(relatorios_);
+    const std::pair<QWidget *, const char *> paginas[] = {{notas_, "Contas a Pagar"},
+                                                          {folha_, "Pagamento de Salários"},
+                                                          {adiantamentos_, "Adiantamentos"},
+                                                          {movimentos_, "Movimentações"}};
+    for (int i = 0; i < 4; ++i)
+        ui->PageControl9->insertTab(antesDosRelatorios + i, paginas[i].first, QString::fromUtf8(paginas[i].second));
     connect(notas_, &PaginaNotas::caixaMudou, this, [] { app::mostraCaixa(); });
-    ui->PageControl3->addTab(folha_, QStringLiteral("Pagamento de Salários"));
-    ui->PageControl3->addTab(adiantamentos_, QStringLiteral("Adiantamentos"));
+    connect(folha_, &PaginaFolha::caixaMudou, this, [] { app::mostraCaixa(); });
+    connect(movimentos_, &PaginaMovimentos::caixaMudou, this, [] { app::mostraCaixa(); });
     connect(adiantamentos_, &PaginaAdiantamentos::recibosMudaram, this, [this] {
         entraFluxo();
         for (PaginaRecibos *p : {saida_, entrada_})
             p->atualizaListas();
         app::mostraCaixa();
     });
-    connect(movimentos_, &PaginaMovimentos::caixaMudou, this, [] { app::mostraCaixa(); });
-    connect(folha_, &PaginaFolha::caixaMudou, this, [] { app::mostraCaixa(); });
     // A reprint of the other side's kind follows that side's 'Duas Vias'.
     saida_->duasViasDoOutroLado = [this] { return entrada_->duasVias(); };
     entrada_->duasViasDoOutroLado = [this] { return saida_->duasVias(); };
@@ -126,20 +173,9 @@ void PaginaFluxo::montaPaginas()
     entraFluxo();
 }
 
-void PaginaFluxo::mudouPagina()
-{
-    if (movimentos_)
-        movimentos_->RadioGroup17Click();
-    if (folha_)
-        folha_->completaDatas();
-    if (adiantamentos_)
-        adiantamentos_->completaDatas();
-}
-
 void PaginaFluxo::PageControl5Change(int)
 {
     entraFluxo();
-    mudouPagina();
     if (saida_)
         for (PaginaRecibos *p : {saida_, entrada_})
             p->atualizaListas();
@@ -150,6 +186,6 @@ void PaginaFluxo::PageControl5Change(int)
 void PaginaFluxo::expandeContas() {}
 
 // Every showing: the cash-flow report's period at the current year and month.
-void PaginaFluxo::atualizaPeriodoFluxo() {}
+void PaginaFluxo::atualizaPeriodoFluxo() { relatorios_->atualizaPeriodoFluxo(); }
 
 } // namespace qrv::cashbook

@@ -25,6 +25,7 @@ class PaginaAdiantamentos;
 class PaginaNotas;
 class PaginaPlano;
 class PaginaRecibos;
+class PaginaRelatoriosConsultas;
 
 class PaginaFluxo : public QWidget {
     Q_OBJECT
@@ -46,10 +47,16 @@ public:
     // Builds the pages for the logged-in session (the first showing's step).
     void montaPaginas();
 
+    // Every change of page of the tab: today's balance in the panel, and
+    // today's date and month in the empty fields of the salaries and
+    // advances pages, and the movements' fields for their kind.
+    void PageControl9Change();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
     void PageControl5Change(int index);
-    // A change of page: the payroll's dates and the movements' fields.
-    void mudouPagina();
     void entraFluxo();
     void expandeContas();
     void atualizaPeriodoFluxo();
@@ -67,6 +74,7 @@ private:
     PaginaFolha *folha_ = nullptr;
     PaginaAdiantamentos *adiantamentos_ = nullptr;
     PaginaNotas *notas_ = nullptr;
+    PaginaRelatoriosConsultas *relatorios_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;
 };

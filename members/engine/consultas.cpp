@@ -6,8 +6,13 @@ namespace qrv::members {
 const std::vector<app::QueryDef> &consultasSocios()
 {
     static const std::vector<app::QueryDef> defs = {
-        {"qryConsulta", "dtaConsulta", ""},
-        {"qryDados", "", ""},
+        {"qryConsulta", "dtaConsulta",
+         "SELECT id, nome, cpf, matricula, ci, inadimplente FROM DADOS WHERE cod = :codstr AND status = 'A' "
+         "ORDER BY nome"},
+        {"qryDados", "",
+         "SELECT DADOS.*, CONJUGE.id AS id_1, CONJUGE.nome AS nome_1, CONJUGE.ci AS ci_1, CONJUGE.cpf AS cpf_1, "
+         "CONJUGE.nascimento AS nascimento_1, CONJUGE.atividade AS atividade_1, CONJUGE.idSocio, CONJUGE.dependente "
+         "FROM DADOS LEFT JOIN CONJUGE ON CONJUGE.idSocio = DADOS.id WHERE DADOS.id = :idSocio"},
         {"qryDependentes", "dtsDependentes", ""},
         {"qryPosses", "dtsPosses", ""},
         {"qryCriacoes", "dtsCriacoes", ""},
@@ -33,8 +38,10 @@ const std::vector<app::QueryDef> &consultasSocios()
 const std::vector<app::QueryDef> &consultasMensalidades()
 {
     static const std::vector<app::QueryDef> defs = {
-        {"qryConsulta2", "dtaConsulta2", ""},
-        {"qryFinanceiro", "", ""},
+        {"qryConsulta2", "dtaConsulta2",
+         "SELECT id, nome, cpf, matricula, perdesc, endereco, localidade FROM DADOS WHERE cod = :codstr "
+         "AND status = 'A' ORDER BY nome"},
+        {"qryFinanceiro", "", "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes"},
         {"qryHistoricoDeleteMensa", "dtsHistoricoDeleteMensa", "", {{"tipo", "0"}, {"socio", "%"}}},
     };
     return defs;

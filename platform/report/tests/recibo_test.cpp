@@ -144,7 +144,7 @@ TEST(Recibo, LongFieldsKeepToTheirRows)
     const Case cases[] = {
         {"Memo14", 1, {29, 39.3, 111, 1.6}},
         {"Memo15", 1, {29, 46.3, 158, 1.6}},
-        {"Memo17", 2, {3, 73.3, 184, 1.6}},
+        {"Memo17", 2, {3, 71.8, 104, 0.5}},
     };
     const double dpi = 300;
     const QImage sheet = renderPage(prepared, 0, dpi);

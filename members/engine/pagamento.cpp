@@ -1,0 +1,346 @@
+#include "members/engine/pagamento.h"
+
+#include "app/caixa/caixa.h"
+#include "app/caixa/saldo_diario.h"
+#include "app/engine/log.h"
+#include "core/dates.h"
+#include "db/transaction.h"
+#include "members/engine/inadimplencia.h"
+
+#include <set>
+#include <utility>
+
+namespace qrv::members {
+
+namespace {
+
+using P = db::Params;
+
+QString cincoDigitos(int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
+
+Money dinheiro(const QVariant &v) { return Money::fromDecimalText(v.toString()).value_or(Money()); }
+
+int mesAbsoluto(int ano, int mes) { return ano * 12 + mes - 1; }
+
+// One row to store.
+struct Linha {
+    int ano, mes;
+    Money valor;
+};
+
+// The months the payment stores, in order, each with its value.
+std::vector<Linha> linhasDoPedido(const PedidoPagamento &p, Money &total)
+{
+    std::vector<Linha> linhas;
+    if (p.modoIntervalo) {
+        const int de = mesAbsoluto(p.anoInicial, p.mesInicial);
+        const int n = mesAbsoluto(p.anoFinal, p.mesFinal) - de + 1;
+        if (n < 1)
+            return linhas;
+        // Whole cents per month; the last month takes what is left, so the
+        // rows add up to the total.
+        const Money parte = Money::fromCents(p.total.cents() / n);
+        for (int i = 0; i < n; ++i)
+            linhas.push_back({(de + i) / 12, (de + i) % 12 + 1, i + 1 < n ? parte : p.total - parte * (n - 1)});
+        total = p.total;
+    } else {
+        for (int m = 1; m <= 12; ++m)
+            if (p.marcados[std::size_t(m - 1)])
+                linhas.push_back({p.ano, m, p.mensalidade});
+        total = p.mensalidade * std::int64_t(linhas.size());
+    }
+    return linhas;
+}
+
+// What a receipt puts into the cash balance: a cash payment that is not a
+// correction entry moves it by its total.
+Money efeitoNoCaixa(int tipoPag, int retificador, Money total)
+{
+    return tipoPag == int(Forma::Dinheiro) && retificador == 0 ? total : Money();
+}
+
+// A change of the balance by `variacao` from `data` on (nothing for 0).
+void moveCaixa(db::Connection &c, const QString &codStr, Money variacao, const QDate &data)
+{
+    if (variacao.isZero())
+        return;
+    const QString tipo = variacao.isNegative() ? QStringLiteral("D") : QStringLiteral("C");
+    if (app::lancaCaixa(c, codStr, tipo, variacao.isNegative() ? -variacao : variacao, data) == 0)
+        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
+}
+
+// The receipt being edited, as stored.
+struct ReciboAntigo {
+    int linhas = 0;
+    Money total;
+    int tipoPag = 0, retificador = 0;
+    QDate data;
+};
+
+} // namespace
+
+QString falhaAoGravar()
+{
+    return QString::fromUtf8("Falha ao gravar informações. Verifique sua internet e tente novamente, se o problema "
+                             "persistir entre em contato com a Tarvenna");
+}
+
+QString perguntaEdicao(int recibo)
+{
+    return QStringLiteral("Você esta editando o recibo ") + cincoDigitos(recibo) +
+           QString::fromUtf8(" deseja salvar todas as informações modificadas?");
+}
+
+std::vector<Mensalidade> mensalidadesDoSocio(db::Connection &c, std::uint64_t idSocio)
+{
+    const db::ResultSet r = c.select(
+        QStringLiteral("SELECT id, ano, mes, valor FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 "
+                       "ORDER BY ano, mes, id"),
+        P{{QStringLiteral("socio"), idSocio}});
+    std::vector<Mensalidade> out;
+    for (const auto &row : r.rows)
+        out.push_back({row[0].toULongLong(), row[1].toInt(), row[2].toInt(), dinheiro(row[3])});
+    return out;
+}
+
+std::vector<LinhaGrade> gradeMensalidades(const std::vector<Mensalidade> &linhas, bool pagManual)
+{
+    std::vector<LinhaGrade> grade;
+    for (const auto &m : linhas) {
+        if (m.mes < 1 || m.mes > 12)
+            continue;
+        if (grade.empty() || grade.back().ano != m.ano)
+            grade.push_back({m.ano, {}});
+        grade.back().celulas[std::size_t(m.mes - 1)] = pagManual ? QStringLiteral("PAGO") : m.valor.toDisplay();
+    }
+    return grade;
+}
+
+bool mesPago(db::Connection &c, std::uint64_t idSocio, int ano, int mes)
+{
+    return c.scalar(QStringLiteral("SELECT id FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 AND ano = :ano "
+                                   "AND mes = :mes LIMIT 1"),
+                    P{{QStringLiteral("socio"), idSocio}, {QStringLiteral("ano"), ano}, {QStringLiteral("mes"), mes}})
+        .isValid();
+}
+
+bool anoComPagamento(db::Connection &c, std::uint64_t idSocio, int ano)
+{
+    return c.scalar(QStringLiteral("SELECT id FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 AND ano = :ano "
+                                   "LIMIT 1"),
+                    P{{QStringLiteral("socio"), idSocio}, {QStringLiteral("ano"), ano}})
+        .isValid();
+}
+
+ConfigMensalidade configMensalidade(db::Connection &c, const QString &codStr)
+{
+    const db::ResultSet r = c.select(
+        QStringLiteral("SELECT social, PagManual, meses, atualizaSaldoCaixa, impressora FROM Config WHERE codstr = :c"),
+        P{{QStringLiteral("c"), codStr}});
+    ConfigMensalidade cfg;
+    if (!r.rows.empty()) {
+        const auto &row = r.rows[0];
+        cfg.social = dinheiro(row[0]);
+        cfg.pagManual = row[1].toInt() != 0;
+        cfg.meses = row[2].toInt();
+        cfg.atualizaSaldoCaixa = row[3].toInt() != 0;
+        cfg.impressora = row[4].toInt();
+    }
+    return cfg;
+}
+
+void gravaSocialPadrao(db::Connection &c, const QString &codStr, Money valor)
+{
+    c.exec(QStringLiteral("UPDATE Config SET social = :v WHERE codstr = :c"),
+           P{{QStringLiteral("v"), valor}, {QStringLiteral("c"), codStr}});
+}
+
+void gravaAtualizaSaldoCaixa(db::Connection &c, const QString &codStr, bool atualiza)
+{
+    c.exec(QStringLiteral("UPDATE Config SET atualizaSaldoCaixa = :v WHERE codstr = :c"),
+           P{{QStringLiteral("v"), atualiza ? 1 : 0}, {QStringLiteral("c"), codStr}});
+}
+
+Money valorComDesconto(Money social, const QString &perdesc)
+{
+    // perdesc in hundredths of a percent, exact; the result rounded half
+    // away from zero to whole cents.
+    const auto pct = Money::fromDecimalText(perdesc).value_or(Money());
+    const std::int64_t num = social.cents() * (10000 - pct.cents());
+    const std::int64_t cents = (num >= 0 ? num + 5000 : num - 5000) / 10000;
+    return Money::fromCents(cents);
+}
+
+Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
+{
+    if (p.idSocio == 0)
+        return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
+    const ConfigMensalidade cfg = configMensalidade(c, s.codStr);
+    if (cfg.pagManual != p.modoIntervalo)
+        return recusa(QString::fromUtf8(
+            "A forma de lançamento das mensalidades foi alterada nas configurações. Entre novamente na aba "
+            "Mensalidades e refaça o lançamento; nada foi gravado."));
+    PagamentoGravado g;
+    g.retificador = p.vias == Vias::NaoImprimir && !p.atualizaSaldoCaixa ? 1 : 0;
+    if (p.modoIntervalo && mesAbsoluto(p.anoFinal, p.mesFinal) < mesAbsoluto(p.anoInicial, p.mesInicial))
+        return recusa(QString::fromUtf8("O mês final não pode ser anterior ao mês inicial!"));
+    const std::vector<Linha> linhas = linhasDoPedido(p, g.total);
+    if (g.retificador == 0 && g.total.isZero())
+        return recusa(QString::fromUtf8("O valor total do recibo não pode ser 0 (zero)!"));
+    if (g.total.isNegative())
+        return recusa(QString::fromUtf8("O valor total do recibo não pode ser negativo!"));
+    if (linhas.empty())
+        return recusa(QString::fromUtf8("Marque ao menos um mês para pagar!"));
+    if (p.forma == Forma::Transferencia && !p.conta)
+        return recusa(QString::fromUtf8("Você deve especificar uma Conta quando a opção é Transferência/Depósito! "
+                                        "(As contas são cadastradas no menu FLUXO DE CAIXA)"));
+    if (isNullDate(p.data))
+        return recusa(QString::fromUtf8("Informe a data do pagamento!"));
+    const Money efeitoNovo = efeitoNoCaixa(int(p.forma), g.retificador, g.total);
+    if (!efeitoNovo.isZero())
+        if (const QString motivo = app::recusaDataCaixa(p.data, app::hojeNoServidor(c)); !motivo.isEmpty())
+            return recusa(motivo);
+
+    g.editado = p.reciboEditado != 0;
+    const P socio{{QStringLiteral("socio"), p.idSocio}};
+    db::Transaction tx(c);
+    // The member's row is the lock every payment of this member queues on.
+    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio FOR UPDATE"), socio).isValid())
+        return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
+
+    ReciboAntigo antigo;
+    if (g.editado) {
+        const P chave{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("recibo"), p.reciboEditado}};
+        const db::ResultSet r = c.select(
+            QStringLiteral("SELECT Total, tipoPag, retificador, data FROM FINANCEIRO WHERE idSocio = :socio "
+                           "AND agrupador = :recibo AND deletado = 0 FOR UPDATE"),
+            chave);
+        antigo.linhas = int(r.rows.size());
+        const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outra estação. Nada foi "
+                                                "gravado; selecione o sócio novamente.")
+                                  .arg(cincoDigitos(p.reciboEditado));
+        if (antigo.linhas == 0 || antigo.linhas != p.linhasCarregadas)
+            return recusa(mudou);
+        antigo.total = dinheiro(r.rows[0][0]);
+        antigo.tipoPag = r.rows[0][1].toInt();
+        antigo.retificador = r.rows[0][2].toInt();
+        antigo.data = r.rows[0][3].toDate();
+        if (c.exec(QStringLiteral("DELETE FROM FINANCEIRO WHERE idSocio = :socio AND agrupador = :recibo "
+                                  "AND deletado = 0"),
+                   chave)
+                .affectedRows != std::uint64_t(antigo.linhas))
+            return recusa(mudou);
+    }
+
+    // The months already paid, read under the member's lock.
+    {
+        P faixa = socio;
+        faixa.set(QStringLiteral("de"), mesAbsoluto(linhas.front().ano, linhas.front().mes));
+        faixa.set(QStringLiteral("ate"), mesAbsoluto(linhas.back().ano, linhas.back().mes));
+        const db::ResultSet pagos = c.select(
+            QStringLiteral("SELECT ano, mes FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 "
+                           "AND ano * 12 + mes - 1 BETWEEN :de AND :ate ORDER BY ano, mes"),
+            faixa);
+        std::set<int> jaPagos;
+        for (const auto &row : pagos.rows)
+            jaPagos.insert(mesAbsoluto(row[0].toInt(), row[1].toInt()));
+        for (const Linha &l : linhas)
+            if (jaPagos.count(mesAbsoluto(l.ano, l.mes)))
+                return recusa(p.modoIntervalo ? QStringLiteral("Existem meses pagos nesse intervalo!")
+                                              : QStringLiteral("O mês de ") + nomeMes(l.mes) +
+                                                    QString::fromUtf8(" já foi pago no ano informado!"));
+    }
+
+    if (g.editado) {
+        g.recibo = p.reciboEditado;
+    } else {
+        const QVariant n = c.scalar(QStringLiteral("SELECT incRecM(:codStr) AS recibo"),
+                                    P{{QStringLiteral("codStr"), s.codStr}});
+        if (!n.isValid())
+            throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the union has no settings row"));
+        g.recibo = n.toInt();
+    }
+
+    // Every row in one statement.
+    {
+        QStringList valores;
+        P v{{QStringLiteral("socio"), p.idSocio},
+            {QStringLiteral("data"), p.data},
+            {QStringLiteral("agrupador"), g.recibo},
+            {QStringLiteral("tipoPag"), int(p.forma)},
+            {QStringLiteral("pagManual"), p.modoIntervalo ? 1 : 0},
+            {QStringLiteral("retificador"), g.retificador},
+            {QStringLiteral("total"), g.total},
+            {QStringLiteral("str"), s.codStr}};
+        v.set(QStringLiteral("conta"), nullptr);
+        if (p.forma == Forma::Transferencia)
+            v.set(QStringLiteral("conta"), *p.conta);
+        for (std::size_t i = 0; i < linhas.size(); ++i) {
+            valores << QStringLiteral("(:socio, :a%1, :m%1, :v%1, :data, :tipoPag, :conta, :total, :pagManual, 0, "
+                                      ":retificador, :agrupador, :str)")
+                           .arg(i);
+            v.set(QStringLiteral("a%1").arg(i), linhas[i].ano);
+            v.set(QStringLiteral("m%1").arg(i), linhas[i].mes);
+            v.set(QStringLiteral("v%1").arg(i), linhas[i].valor);
+        }
+        c.exec(QStringLiteral("INSERT INTO FINANCEIRO (idSocio, ano, mes, valor, data, tipoPag, conta, Total, "
+                              "PagManual, deletado, retificador, agrupador, str) VALUES ") +
+                   valores.join(QStringLiteral(", ")),
+               v);
+    }
+
+    // The balance holds what every live receipt put into it.
+    const Money efeitoAntigo = g.editado ? efeitoNoCaixa(antigo.tipoPag, antigo.retificador, antigo.total) : Money();
+    if (g.editado && antigo.data != p.data) {
+        moveCaixa(c, s.codStr, -efeitoAntigo, antigo.data);
+        moveCaixa(c, s.codStr, efeitoNovo, p.data);
+    } else {
+        moveCaixa(c, s.codStr, efeitoNovo - efeitoAntigo, p.data);
+    }
+
+    app::gravaLog(c, s, g.editado ? QStringLiteral("Alterou") : QStringLiteral("Cadastrou"),
+                  QStringLiteral("Mensalidades"), QStringLiteral("Recibo: ") + QString::number(g.recibo));
+    recalculaSocio(c, Momento::AposPagamento, p.idSocio, cfg.meses);
+    g.ultimoId = c.scalar(QStringLiteral("SELECT id FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 "
+                                         "ORDER BY ano DESC, mes DESC, id DESC LIMIT 1"),
+                          socio)
+                     .toULongLong();
+    tx.commit();
+
+    if (p.modoIntervalo) {
+        g.formaCurta = formaIntervalo(p.mesInicial, p.anoInicial, p.mesFinal, p.anoFinal);
+        g.listaMeses = g.formaCurta;
+    } else {
+        g.listaMeses = listaMeses(p.marcados, p.ano);
+        g.formaCurta = formaCurta(p.marcados, p.ano);
+    }
+    return g;
+}
+
+std::optional<ReciboCarregado> carregaRecibo(db::Connection &c, std::uint64_t idSocio, int ano, int mes)
+{
+    const QVariant ag = c.scalar(
+        QStringLiteral("SELECT agrupador FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 AND ano = :ano "
+                       "AND mes = :mes ORDER BY id DESC LIMIT 1"),
+        P{{QStringLiteral("socio"), idSocio}, {QStringLiteral("ano"), ano}, {QStringLiteral("mes"), mes}});
+    if (!ag.isValid())
+        return std::nullopt;
+    const db::ResultSet r = c.select(
+        QStringLiteral("SELECT ano, mes, valor, data FROM FINANCEIRO WHERE idSocio = :socio AND agrupador = :ag "
+                       "AND deletado = 0 ORDER BY ano, mes"),
+        P{{QStringLiteral("socio"), idSocio}, {QStringLiteral("ag"), ag.toInt()}});
+    ReciboCarregado rc;
+    rc.recibo = ag.toInt();
+    rc.linhas = int(r.rows.size());
+    for (const auto &row : r.rows) {
+        const int m = row[1].toInt();
+        if (m >= 1 && m <= 12)
+            rc.marcados[std::size_t(m - 1)] = true;
+        rc.ano = row[0].toInt();
+        rc.valor = dinheiro(row[2]);
+        rc.data = row[3].toDate();
+    }
+    return rc;
+}
+
+} // namespace qrv::members

@@ -1,0 +1,149 @@
+#include "members/engine/recibo_mensalidade.h"
+
+#include "app/funcoes/extenso.h"
+#include "app/funcoes/texto_recibo.h"
+#include "members/engine/meses.h"
+
+namespace qrv::members {
+
+namespace {
+
+using P = db::Params;
+
+QString texto(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
+
+QString digitos(std::uint64_t n, int largura) { return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0')); }
+
+// "###0.00" with a decimal comma.
+QString valor(Money m) { return m.toPlain(QLatin1Char(',')); }
+
+// Memo names of one report object in copies 1, 2 and 3.
+struct Objeto {
+    const char *copia1, *copia2, *copia3;
+};
+
+} // namespace
+
+DadosRecibo leDadosRecibo(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const PagamentoGravado &g,
+                          const QDate &data)
+{
+    DadosRecibo d;
+    const db::ResultSet cfg = c.select(
+        QStringLiteral("SELECT nome, endereco, cep, municipio, cnpj, usaTarvenna, logo FROM Config WHERE codstr = :c"),
+        P{{QStringLiteral("c"), s.codStr}});
+    if (!cfg.rows.empty()) {
+        const auto &r = cfg.rows[0];
+        d.sindicato = texto(r[0]);
+        d.endereco = texto(r[1]);
+        d.cep = texto(r[2]);
+        d.municipio = texto(r[3]);
+        d.cnpj = texto(r[4]);
+        d.logo = r[5].toInt() != 0
+                     ? c.scalar(QStringLiteral("SELECT logo FROM Config WHERE codstr = '9999'")).toByteArray()
+                     : r[6].toByteArray();
+    }
+    const db::ResultSet m = c.select(
+        QStringLiteral("SELECT nome, cpf, matricula, endereco, localidade FROM DADOS WHERE id = :id"),
+        P{{QStringLiteral("id"), idSocio}});
+    d.idSocio = idSocio;
+    if (!m.rows.empty()) {
+        const auto &r = m.rows[0];
+        d.nome = texto(r[0]);
+        d.cpf = texto(r[1]);
+        d.matricula = texto(r[2]);
+        d.enderecoSocio = texto(r[3]);
+        d.localidade = texto(r[4]);
+    }
+    d.recibo = g.recibo;
+    d.ultimoId = g.ultimoId;
+    d.total = g.total;
+    d.listaMeses = g.listaMeses;
+    d.formaCurta = g.formaCurta;
+    d.data = data;
+    d.usuario = s.nomeUsr;
+    return d;
+}
+
+int copiasTexto(Vias vias)
+{
+    switch (vias) {
+    case Vias::Uma: return 1;
+    case Vias::Duas:
+    case Vias::Tres: return 2;
+    case Vias::NaoImprimir: break;
+    }
+    return 0;
+}
+
+QStringList linhasRecibo(const DadosRecibo &d, int via, const QDateTime &agora)
+{
+    using Funcoes::e;
+    return {
+        d.sindicato,
+        d.endereco + QStringLiteral(" - ") + d.cep + QStringLiteral(" - ") + d.municipio,
+        QStringLiteral("CNPJ: ") + d.cnpj,
+        QStringLiteral("Matricula: ") + e(d.matricula, 5, 1, 40) + QStringLiteral(" REC. No: ") +
+            digitos(std::uint64_t(d.recibo), 6),
+        QStringLiteral("Nome: ") + e(d.nome, 20, 1, 26),
+        QStringLiteral("------------ %1 Via -------------").arg(via),
+        QStringLiteral("Pgto Ref. Meses         valor R$"),
+        e(d.formaCurta, 26, 1, 40) + e(valor(d.total), 6, 0, 40),
+        QStringLiteral("================================"),
+        QStringLiteral("Valor Total:        ") + e(valor(d.total), 12, 0, 40),
+        QStringLiteral(" "),
+        QStringLiteral("Autent.:") + digitos(d.idSocio, 6) + digitos(std::uint64_t(d.recibo), 6) +
+            digitos(d.ultimoId, 7) + QStringLiteral("  ") + agora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+    };
+}
+
+std::vector<std::pair<QString, QString>> textosRpRecibo(const DadosRecibo &d)
+{
+    const QString autent = QString::fromUtf8("Autencicação: ") + digitos(d.idSocio, 7) +
+                           digitos(std::uint64_t(d.recibo), 6);
+    const QString dataLinha =
+        d.municipio + QStringLiteral(", ") + dataPorExtenso(d.data.day(), d.data.month(), d.data.year());
+    const std::pair<Objeto, QString> tabela[] = {
+        {{"Memo1", "Memo19", "Memo37"}, d.sindicato},
+        {{"Memo2", "Memo20", "Memo38"},
+         d.endereco + QStringLiteral(" - CEP ") + d.cep + QStringLiteral(" - ") + d.municipio},
+        {{"Memo3", "Memo21", "Memo39"}, QStringLiteral("CNPJ ") + d.cnpj},
+        {{"Memo4", "Memo22", "Memo40"}, QString::fromUtf8("RECIBO Nº ") + digitos(std::uint64_t(d.recibo), 5)},
+        {{"Memo5", "Memo23", "Memo41"}, QStringLiteral("Valor R$ ") + valor(d.total)},
+        {{"Memo14", "Memo32", "Memo50"}, d.nome + QStringLiteral(" - CPF:") + d.cpf},
+        {{"Memo18", "Memo36", "Memo54"}, d.matricula},
+        {{"Memo15", "Memo33", "Memo51"}, d.enderecoSocio + QStringLiteral(" - ") + d.localidade},
+        {{"Memo16", "Memo34", "Memo52"}, Funcoes::extenso(d.total).toUpper()},
+        {{"Memo17", "Memo35", "Memo53"}, d.listaMeses},
+        {{"Memo11", "Memo29", "Memo47"}, dataLinha},
+        {{"Memo55", "Memo56", "Memo57"}, QString::fromUtf8("Usuário: ") + d.usuario},
+    };
+    std::vector<std::pair<QString, QString>> out;
+    for (const auto &[o, t] : tabela) {
+        out.emplace_back(QString::fromLatin1(o.copia1), t);
+        out.emplace_back(QString::fromLatin1(o.copia2), t);
+        out.emplace_back(QString::fromLatin1(o.copia3), t);
+    }
+    out.emplace_back(QStringLiteral("Memo13"), autent + digitos(d.ultimoId, 9));
+    out.emplace_back(QStringLiteral("Memo31"), autent + digitos(d.ultimoId, 10));
+    out.emplace_back(QStringLiteral("Memo49"), autent + digitos(d.ultimoId, 9));
+    return out;
+}
+
+QStringList figurasRpRecibo() { return {QStringLiteral("Picture1"), QStringLiteral("Picture2"), QStringLiteral("Picture3")}; }
+
+std::vector<std::pair<QString, bool>> bandasRpRecibo(Vias vias)
+{
+    return {{QStringLiteral("PageHeader1"), vias == Vias::Duas || vias == Vias::Tres},
+            {QStringLiteral("ReportSummary1"), vias == Vias::Tres}};
+}
+
+QStringList memosAjustaveis()
+{
+    return {QStringLiteral("Memo1"),  QStringLiteral("Memo19"), QStringLiteral("Memo37"), QStringLiteral("Memo2"),
+            QStringLiteral("Memo20"), QStringLiteral("Memo38"), QStringLiteral("Memo14"), QStringLiteral("Memo32"),
+            QStringLiteral("Memo50"), QStringLiteral("Memo15"), QStringLiteral("Memo33"), QStringLiteral("Memo51"),
+            QStringLiteral("Memo16"), QStringLiteral("Memo34"), QStringLiteral("Memo52"), QStringLiteral("Memo17"),
+            QStringLiteral("Memo35"), QStringLiteral("Memo53")};
+}
+
+} // namespace qrv::members

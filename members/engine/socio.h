@@ -1,0 +1,80 @@
+#pragma once
+// The member record: opening a member with everything the 'Sócios' page
+// shows, and the save with its checks, the good-standing flag, the
+// activities, the spouse and the spouse's mirror dependant, in one
+// transaction.
+#include "app/engine/sessao.h"
+#include "core/money.h"
+#include "core/resultado.h"
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace qrv::members {
+
+inline constexpr int numAtividades = 6;
+// Blank masks of the masked edits: how an empty one is stored.
+inline const QString mascaraCPF = QStringLiteral("   .   .   -  ");
+inline const QString mascaraCEP = QStringLiteral("     -   ");
+inline const QString mascaraFone = QStringLiteral("(  )     -    ");
+
+struct Conjuge {
+    QString nome, ci, cpf = mascaraCPF, profissao;
+    QDate nascimento;          // invalid or the null date: not written
+    bool dependente = false;
+};
+
+// What the page holds of one member. Dates that are invalid or the null
+// date are left out of the statement.
+struct Socio {
+    QString cpf = mascaraCPF, nome, matricula, endereco, localidade, cidade;
+    QString cep = mascaraCEP, fone = mascaraFone, email, ci, apelido, previdencia, cei, tp, titulo, ct;
+    QString pai, mae, obs;
+    QDate nascimento, associacao, dtaEstCivil;
+    int tipoSocio = 0;                 // 0 'Balcão', 1 'Convênio', 2 'Assalariado'
+    int sexo = -1;                     // -1 none chosen
+    int civil = -1;                    // -1 no item: not written
+    int atividade = 5;                 // main activity, 'Outros' by default
+    Money renda;
+    QString perdesc = QStringLiteral("0.00"); // percent, two decimals with a point
+    std::array<bool, numAtividades> atividades{};
+    Conjuge conjuge;
+    // Read back only.
+    int inadimplente = 0;
+    QString status;
+};
+
+// A member as stored, spouse and activities included, or nothing when the id
+// names no member.
+std::optional<Socio> carregaSocio(db::Connection &c, std::uint64_t id);
+
+// The next registration number offered for a new member.
+QString proxMatricula(db::Connection &c, const QString &codStr);
+
+// The id of another live member of the union with this CPF text, or 0.
+std::uint64_t socioComCPF(db::Connection &c, const QString &codStr, const QString &cpf, std::uint64_t idAberto);
+
+// The caption of the card button from the member's latest card row.
+QString legendaCartao(db::Connection &c, std::uint64_t idSocio);
+
+struct SocioSalvo {
+    std::uint64_t id = 0;
+    int inadimplente = 0;
+    bool dependentesMudaram = false; // the spouse's mirror dependant was added or removed
+};
+
+// Saves the page's member: a new one when `id` is 0, otherwise the live
+// member `id`, whose stored CPF (`cpfGuardado`) is kept when it is valid.
+// Refusals write nothing; a database failure rolls the whole save back.
+Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Socio &socio,
+                                 const QString &cpfGuardado = QString());
+
+// The percentage edit's text ("10,5", "10.50") as stored ("10.50"), or
+// nothing when it is not a number from 0.00 to 100.00.
+std::optional<QString> percentualDesconto(const QString &texto);
+
+} // namespace qrv::members
