@@ -10,11 +10,11 @@
 #include "app/pages/pagina_relatorios.h"
 #include "app/programa.h"
 #include "capture/frmLogo.h"
+#include "cashbook/pages/pagina_convenios.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "members/frmAnexos.h"
 #include "members/frmColabora.h"
 #include "members/frmSorteio.h"
-#include "members/pages/pagina_convenios.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/pagina_sorteios.h"
@@ -72,7 +72,7 @@ void TfPrincipal::criaPaginas()
              (new members::PaginaMensalidades(ctx_))->registro(),
              (new PaginaRelatorios(ctx_))->registro(),
              (new cashbook::PaginaFluxo(ctx_))->registro(),
-             (new members::PaginaConvenios(ctx_))->registro(),
+             (new cashbook::PaginaConvenios(ctx_))->registro(),
              (new members::PaginaSorteios(ctx_))->registro(),
              config->registro(),
              informacoes->registro(),
