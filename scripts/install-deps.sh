@@ -18,11 +18,23 @@ PACKAGES=(
   openssl
   # tests: decoders and oracles, PDF and XLSX readers, virtual X server
   zbar-tools python3-segno poppler-utils unzip xvfb xauth
+  # a real spreadsheet application that must read the exported sheets
+  libreoffice-calc
   # fonts whose metrics the layouts rely on
   fonts-crosextra-carlito fonts-liberation2 fonts-dejavu-core
   # Qt's own Portuguese texts (standard buttons, print preview, file dialogs)
   qt6-translations-l10n
+  # spreadsheets: the office with its window system, the SDK that builds the
+  # module which drives it, and the Brazilian locale the tests run in
+  libreoffice-calc libreoffice-dev locales
 )
+
+# The Brazilian locale, generated once.
+ensure_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+    $SUDO localedef -i pt_BR -f UTF-8 pt_BR.UTF-8
+  fi
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -31,15 +43,17 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_locale
   echo "install-deps: nothing missing"
   exit 0
 fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq || $SUDO apt-get update
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locale

@@ -8,6 +8,7 @@
 #include "app/pages/pagina_informacoes.h"
 #include "app/pages/pagina_relatorios.h"
 #include "app/programa.h"
+#include "capture/frmLogo.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "members/pages/pagina_convenios.h"
 #include "members/pages/pagina_mensalidades.h"
@@ -23,6 +24,10 @@ void TfPrincipal::criaPaginas()
     config->abreUsuarios = [] {
         if (fUsuarios)
             fUsuarios->exec();
+    };
+    config->abreLogo = [](const QImage &atual, capture::Resposta resposta) {
+        if (fLogo)
+            fLogo->escolhe(atual, std::move(resposta));
     };
     auto *informacoes = new PaginaInformacoes(ctx_);
     auto *socios = new members::PaginaSocios(ctx_);

@@ -8,9 +8,7 @@
 #include "app/engine/contas.h"
 #include "ui_pagConfiguracoes.h"
 
-#include <QBuffer>
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -24,8 +22,6 @@ const char *const kContadorMudou =
     "Nada foi gravado. Confira a numeração atual e salve novamente.";
 const char *const kContadorAtualizado =
     "A numeração dos recibos foi alterada em outro computador. A tela mostra agora a numeração atual.";
-const char *const kLogoNaoConvertido =
-    "Não foi possível converter o logotipo para JPEG! Nada foi gravado.";
 const char *const kSemConfiguracao =
     "Os dados do sindicato ainda não foram gravados. Salve os dados do sindicato e escolha a impressora novamente.";
 const char *const kUsuarioAusente =
@@ -47,16 +43,6 @@ std::optional<qint64> numero(const QString &texto)
     if (!ok || n < 0 || n > kMaiorNumero)
         return std::nullopt;
     return n;
-}
-
-// nullopt when the picture cannot be encoded.
-std::optional<QByteArray> jpeg(const QImage &img)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "JPEG") || bytes.isEmpty())
-        return std::nullopt;
-    return bytes;
 }
 
 // The lookups show the chart's `conta` and keep its `id`.
@@ -214,6 +200,7 @@ void PaginaConfiguracoes::carregaConfig()
             prompt().message(QString::fromUtf8(kLogoInvalido));
         } else {
             logo_ = img;
+            logoJpeg_ = cfg.field(QStringLiteral("logo")).asBytes();
             ui->Image2->setPixmap(QPixmap::fromImage(logo_));
         }
     }
@@ -232,17 +219,10 @@ void PaginaConfiguracoes::BitBtn11Click()
     d.fone = ui->MaskEdit4->displayText();
     d.usaTarvenna = ui->CheckBox2->isChecked();
     // With the federation's logo in use the union's own stays as it is.
-    if (!d.usaTarvenna) {
-        if (logo_.isNull()) {
-            d.logo = QByteArray();
-        } else {
-            d.logo = jpeg(logo_);
-            if (!d.logo) {
-                prompt().message(QString::fromUtf8(kLogoNaoConvertido));
-                return;
-            }
-        }
-    }
+    // The logo's bytes are stored as the logo dialog gave them (or as they
+    // were read), so saving again leaves them equal.
+    if (!d.usaTarvenna)
+        d.logo = logoJpeg_;
     protegido([&] {
         gravaDadosSindicato(DM->Socios, DM->codStr, d, [this] {
             DM->gravaLog(DM->codStr, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
@@ -370,19 +350,25 @@ void PaginaConfiguracoes::Image2Click()
     if (semPermissao(DM->p5))
         return;
     // The picture reaches the database with the union's data save.
-    QString arquivo = escolheLogo_ ? escolheLogo_() : QString();
-    if (!escolheLogo_)
-        arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Logotipo do Sindicato"), QString(),
-                                               QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp)"));
-    if (arquivo.isEmpty())
-        return;
-    const QImage img(arquivo);
-    if (img.isNull()) {
-        prompt().message(QString::fromUtf8(kLogoInvalido));
-        return;
+    if (abreLogo)
+        abreLogo(logo_, [this](const capture::RespostaImagem &r) { recebeLogo(r); });
+}
+
+void PaginaConfiguracoes::recebeLogo(const capture::RespostaImagem &r)
+{
+    using Tipo = capture::RespostaImagem::Tipo;
+    if (r.tipo == Tipo::SemImagem) {
+        logo_ = QImage();
+        logoJpeg_.clear();
+        ui->Image2->clear();
+    } else if (r.tipo == Tipo::Jpeg) {
+        const QImage img = QImage::fromData(r.jpeg, "JPEG");
+        if (img.isNull())
+            return;
+        logo_ = img;
+        logoJpeg_ = r.jpeg;
+        ui->Image2->setPixmap(QPixmap::fromImage(logo_));
     }
-    logo_ = img;
-    ui->Image2->setPixmap(QPixmap::fromImage(logo_));
 }
 
 void PaginaConfiguracoes::gravaTipoImpressora(int impressora)

@@ -3,6 +3,7 @@
 // values and numbering, the receipt printer, the board and the users.
 #include "app/abas/aba.h"
 #include "app/engine/configuracoes.h"
+#include "capture/engine/resposta_imagem.h"
 
 #include <QImage>
 #include <QWidget>
@@ -43,11 +44,14 @@ public:
     // The board's and the users' dialogs, as the program provides them.
     std::function<void()> abreDiretoria;
     std::function<void()> abreUsuarios;
-    // Chooses the logo's picture file ("" when cancelled); a file dialog
-    // unless replaced (tests).
-    void setEscolheLogo(std::function<QString()> f) { escolheLogo_ = std::move(f); }
+    // The logo dialog, as the program provides it: shown with the logo
+    // the panel holds, it answers once through the given call.
+    std::function<void(const QImage &atual, capture::Resposta resposta)> abreLogo;
     // The picture the logo panel shows (null when none).
     const QImage &logo() const { return logo_; }
+    // The logo's JPEG bytes, stored as they are by the union's data save
+    // (empty: no logo).
+    const QByteArray &logoJpeg() const { return logoJpeg_; }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
@@ -61,13 +65,14 @@ private:
     // are shown. True when an edit now shows another number than before.
     bool lembraContadores();
     void gravaTipoImpressora(int impressora);
+    void recebeLogo(const capture::RespostaImagem &r);
 
     Contexto &ctx_;
     Ui::PaginaConfiguracoes *ui;
     std::optional<Contadores> carregado_;
     QImage logo_;
+    QByteArray logoJpeg_;
     QButtonGroup *estilos_ = nullptr;
-    std::function<QString()> escolheLogo_;
 };
 
 } // namespace qrv::app

@@ -4,6 +4,10 @@
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
 #include "app/funcoes/mostra_recibos.h"
+#include "cashbook/pages/pagina_acumulados.h"
+#include "cashbook/pages/pagina_cadastros.h"
+#include "cashbook/pages/pagina_plano.h"
+#include "cashbook/pages/pagina_recibos.h"
 #include "ui_pagFluxo.h"
 
 #include <QPointer>
@@ -22,6 +26,7 @@ PaginaFluxo::PaginaFluxo(app::Contexto &ctx, QWidget *parent)
             painel->setText(texto);
     });
     connect(&ctx_, &app::Contexto::valoresGravados, this, [this] { entraFluxo(); });
+    connect(ui->PageControl5, &QTabWidget::currentChanged, this, &PaginaFluxo::PageControl5Change);
 }
 
 PaginaFluxo::~PaginaFluxo() { delete ui; }
@@ -35,7 +40,10 @@ app::Aba PaginaFluxo::registro()
     a.antes = [this] { entraFluxo(); };
     a.recusada = [this] { ui->Panel22->hide(); };
     a.exibe = [this] { atualizaPeriodoFluxo(); };
-    a.primeiraExibicao = [this] { expandeContas(); };
+    a.primeiraExibicao = [this] {
+        montaPaginas();
+        expandeContas();
+    };
     return a;
 }
 
@@ -46,8 +54,48 @@ void PaginaFluxo::entraFluxo()
         Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
 }
 
+void PaginaFluxo::montaPaginas()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_})
+        delete w;
+    sessao_ = ctx_.sessao();
+    saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_);
+    entrada_ = new PaginaRecibos(Lado::Entrada, DM->Socios, sessao_);
+    acumulados_ = new PaginaAcumulados(DM->Socios, sessao_);
+    plano_ = new PaginaPlano(DM->Socios, sessao_);
+    cadastros_ = new PaginaCadastros(DM->Socios, sessao_);
+    ui->layoutSaida->addWidget(saida_);
+    ui->layoutEntrada->addWidget(entrada_);
+    ui->layoutAcumulados->addWidget(acumulados_);
+    ui->layoutCadastrosFluxo->addWidget(cadastros_);
+    ui->layoutCadastrosFluxo->addWidget(plano_);
+    // A reprint of the other side's kind follows that side's 'Duas Vias'.
+    saida_->duasViasDoOutroLado = [this] { return entrada_->duasVias(); };
+    entrada_->duasViasDoOutroLado = [this] { return saida_->duasVias(); };
+    // A receipt stored, settled or deleted: the numbers and the lists again.
+    for (PaginaRecibos *p : {saida_, entrada_})
+        connect(p, &PaginaRecibos::recibosMudaram, this, [this] {
+            entraFluxo();
+            acumulados_->atualiza();
+            app::mostraCaixa();
+        });
+    connect(acumulados_, &PaginaAcumulados::recibosMudaram, this, [this] {
+        saida_->atualizaListas();
+        app::mostraCaixa();
+    });
+    entraFluxo();
+}
+
+void PaginaFluxo::PageControl5Change(int)
+{
+    entraFluxo();
+    if (saida_)
+        for (PaginaRecibos *p : {saida_, entrada_})
+            p->atualizaListas();
+}
+
 // First showing after the login: the selected nodes of both charts of
-// accounts expanded.
+// accounts expanded (the trees keep their selected node open).
 void PaginaFluxo::expandeContas() {}
 
 // Every showing: the cash-flow report's period at the current year and month.

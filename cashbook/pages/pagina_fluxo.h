@@ -1,6 +1,8 @@
 #pragma once
-// The 'Fluxo de Caixa' page: the cash book. For now it shows the cash
-// balance and the next receipt numbers.
+// The 'Fluxo de Caixa' page: the cash book. The cash balance and the next
+// receipt numbers above; the receipts of both sides, the accumulated
+// receipts, and the registers with the charts of accounts below, built for
+// each logged-in session.
 #include "app/abas/aba.h"
 
 #include <QWidget>
@@ -15,6 +17,11 @@ class Contexto;
 
 namespace qrv::cashbook {
 
+class PaginaAcumulados;
+class PaginaCadastros;
+class PaginaPlano;
+class PaginaRecibos;
+
 class PaginaFluxo : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +30,16 @@ public:
 
     app::Aba registro();
 
+    // The pages of the current session (nullptr before the first showing).
+    PaginaRecibos *recibos(bool entrada) const { return entrada ? entrada_ : saida_; }
+    PaginaAcumulados *acumulados() const { return acumulados_; }
+    PaginaPlano *plano() const { return plano_; }
+    PaginaCadastros *cadastros() const { return cadastros_; }
+    // Builds the pages for the logged-in session (the first showing's step).
+    void montaPaginas();
+
 private:
+    void PageControl5Change(int index);
     void entraFluxo();
     void expandeContas();
     void atualizaPeriodoFluxo();
@@ -31,6 +47,12 @@ private:
     int idReciboS = 0;
     int idReciboE = 0;
     int idNota = 0;
+    app::Sessao sessao_;
+    PaginaRecibos *saida_ = nullptr;
+    PaginaRecibos *entrada_ = nullptr;
+    PaginaAcumulados *acumulados_ = nullptr;
+    PaginaPlano *plano_ = nullptr;
+    PaginaCadastros *cadastros_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;
 };

@@ -38,6 +38,8 @@ public:
     // The rubric lookups of other pages: the chart's `conta` texts with the
     // rubric ids, no active row left out.
     static void encheRubrica(QComboBox &combo, db::Query &contas);
+    void encheRubricaEntrada(QComboBox &combo) { encheRubrica(combo, contas(Lado::Entrada)); }
+    void encheRubricaSaida(QComboBox &combo) { encheRubrica(combo, contas(Lado::Saida)); }
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -12,12 +12,15 @@
 #include "cashbook/engine/plano_contas.h"
 #include "cashbook/pages/ao_entrar.h"
 #include "cashbook/pages/dialogo_motivo.h"
+#include "cashbook/pages/relatorio_recibo.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
 #include "ui_frmRecibos.h"
 
 #include <QButtonGroup>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -51,6 +54,22 @@ const QString *letrasPagamento(Lado lado)
 
 const QString letrasParte[] = {parte::pessoa, parte::socio, parte::empresa};
 
+// The grid's 'Informação Adicional' takes no more than its column holds.
+class EditorLimitado : public QStyledItemDelegate {
+public:
+    EditorLimitado(int largura, QObject *parent) : QStyledItemDelegate(parent), largura_(largura) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, o, i);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setMaxLength(largura_);
+        return w;
+    }
+
+private:
+    int largura_;
+};
+
 QString moeda(const db::Field &f)
 {
     return f.asMoney().toDisplay();
@@ -66,6 +85,9 @@ PaginaRecibos::PaginaRecibos(Lado lado, db::Connection &conn, const app::Sessao 
 {
     ui->setupUi(this);
     imprimeTexto = [](QStringList &linhas) { Funcoes::Imprimir(linhas); };
+    imprimeRelatorio = [this](const QString &relatorio, const TextosRelatorio &t, bool duasVias, const QByteArray &logo) {
+        mostraRecibo(preparaRecibo(relatorio, t, duasVias, logo), QStringLiteral("Recibo"), this);
+    };
     pedeMotivo = [this](const QString &pergunta) { return DialogoMotivo::pergunta(this, pergunta); };
     duasViasDoOutroLado = [] { return false; };
 
@@ -98,6 +120,7 @@ PaginaRecibos::PaginaRecibos(Lado lado, db::Connection &conn, const app::Sessao 
                                               QStringLiteral("Informação Adicional"), QStringLiteral("Valor")});
     ui->JvDBGrid6->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->JvDBGrid6->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->JvDBGrid6->setItemDelegateForColumn(2, new EditorLimitado(50, ui->JvDBGrid6));
 
     const db::Params uniao{{QStringLiteral("codStr"), sessao_.codStr}};
     rubricas_.params() = uniao;
@@ -389,9 +412,8 @@ void PaginaRecibos::imprimeRecibo(bool duasVias, const QString &nRecibo, int idR
     }
     const bool saida = lado_ == Lado::Saida;
     const bool segunda = segundaVia(tipo, saida ? this->duasVias() : duasViasDoOutroLado(), saida ? duasViasDoOutroLado() : this->duasVias());
-    const TextosRelatorio t = textosRelatorio(cfg, d, itens);
-    if (imprimeRelatorio)
-        imprimeRelatorio(t.itens, t.objetos, segunda);
+    imprimeRelatorio(saida ? QStringLiteral("rpSaida") : QStringLiteral("rpEntrada"), textosRelatorio(cfg, d, itens), segunda,
+                     cfg.logo);
 }
 
 void PaginaRecibos::atualizaListas()

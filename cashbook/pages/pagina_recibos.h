@@ -5,6 +5,7 @@
 // reprint and the deletion.
 #include "app/engine/sessao.h"
 #include "cashbook/engine/emissao.h"
+#include "cashbook/engine/impressao.h"
 #include "cashbook/engine/letras.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -39,8 +40,10 @@ public:
     // Where the receipt printer's lines go (the default printer unless
     // replaced); throws on a printer failure.
     std::function<void(QStringList &)> imprimeTexto;
-    // Shows the prepared report receipt (the preview unless replaced).
-    std::function<void(const QStringList &itens, const std::map<QString, QString> &textos, bool duasVias)> imprimeRelatorio;
+    // Shows the A4 receipt of template `relatorio` (the preview unless
+    // replaced); throws on a report failure.
+    std::function<void(const QString &relatorio, const TextosRelatorio &textos, bool duasVias, const QByteArray &logo)>
+        imprimeRelatorio;
     // Asks the reason of a deletion; nothing when cancelled.
     std::function<std::optional<QString>(const QString &pergunta)> pedeMotivo;
     // The other side's 'Duas Vias' (a reprint of the other kind follows it).
@@ -50,7 +53,7 @@ public:
     // Page steps.
     void BitBtn29Click();   // add the item
     void BitBtn41Click();   // remove the selected item
-    void BitBtn30Click();   // issue the receipt
+    void BitBtn30Click();   // store and print the receipt
     void BitBtn33Click();   // new receipt
     void BitBtn31Click();   // reprint
     void BitBtn32Click();   // delete
@@ -65,7 +68,7 @@ public:
     // The lists again from the server.
     void atualizaListas();
 
-    // The issue in progress: set while one runs, a second press does nothing.
+    // Set while a receipt is being stored and printed; a second press does nothing.
     bool emitindo() const { return emitindo_; }
 
 signals:

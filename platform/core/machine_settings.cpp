@@ -26,9 +26,14 @@ const Entry kEntries[] = {
     {"security/cardCheckKey", &MachineSettings::cardCheckKey},
     {"federation/siteHost", &MachineSettings::siteHost},
     {"federation/portalHost", &MachineSettings::portalHost},
+    {"federation/portalCa", &MachineSettings::portalCa},
+    {"federation/state", &MachineSettings::federationState},
+    {"federation/confederationName", &MachineSettings::confederationName},
     {"federation/cardCheckHost", &MachineSettings::cardCheckHost},
     {"federation/webSystemHost", &MachineSettings::webSystemHost},
     {"federation/webSystemName", &MachineSettings::webSystemName},
+    {"office/program", &MachineSettings::officeProgram},
+    {"office/pipe", &MachineSettings::officePipe},
 };
 
 } // namespace
@@ -44,6 +49,7 @@ std::optional<MachineSettings> MachineSettings::load(const QString &filePath)
     for (const Entry &e : kEntries)
         m.*(e.text) = s.value(QLatin1String(e.key), m.*(e.text)).toString();
     m.dbTls = s.value(QStringLiteral("database/tls"), false).toBool();
+    m.portalPlainHttp = s.value(QStringLiteral("federation/portalPlainHttp"), false).toBool();
     return m;
 }
 
@@ -60,6 +66,7 @@ bool MachineSettings::save(const QString &filePath) const
         for (const Entry &e : kEntries)
             s.setValue(QLatin1String(e.key), this->*(e.text));
         s.setValue(QStringLiteral("database/tls"), dbTls);
+        s.setValue(QStringLiteral("federation/portalPlainHttp"), portalPlainHttp);
         s.sync();
         if (s.status() != QSettings::NoError)
             return false;

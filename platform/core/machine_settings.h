@@ -1,7 +1,8 @@
 #pragma once
 // Machine settings: everything the program needs that is neither per user
 // nor in the database: the federation's default server, the database
-// account, the keys, the access code and the federation's web hosts.
+// account, the keys, the access code, the federation's web hosts and the
+// office that shows spreadsheets.
 // They are read from a configuration file outside the program (see
 // configFilePath()); no value is built into the code.
 #include <QString>
@@ -24,10 +25,17 @@ struct MachineSettings {
     QString cardCheckKey;           // shared with the card check service
     // [federation]
     QString siteHost;               // download page and tutorial videos
-    QString portalHost;             // attachment portal
+    QString portalHost;             // attachment portal, host or host:port
+    QString portalCa;               // CA file that verifies the portal (system trust when empty)
+    bool portalPlainHttp = false;   // plain HTTP for a portal that cannot serve HTTPS
+    QString federationState;        // the federation's state abbreviation
+    QString confederationName;      // the confederation's full name
     QString cardCheckHost;          // answers the cards' QR links
     QString webSystemHost;          // the newer web system for card requests
     QString webSystemName;
+    // [office]
+    QString officeProgram = QStringLiteral("soffice"); // LibreOffice's start program; empty: only connect
+    QString officePipe;             // pipe the office listens on; empty: one per user
 
     // Reads the file; missing keys keep their defaults. nullopt when the
     // file cannot be read.

@@ -2,6 +2,7 @@
 
 #include "core/already_shown.h"
 #include "core/prompt.h"
+#include "core/shown_error.h"
 #include "db/error.h"
 
 namespace qrv {
@@ -17,6 +18,8 @@ QString mensagemDeErro(const std::exception &e)
             return QString();
         return db->userMessage();
     }
+    if (dynamic_cast<const ShownError *>(&e))
+        return QString::fromUtf8(e.what());
     return QStringLiteral("Erro inesperado: %1").arg(QString::fromUtf8(e.what()));
 }
 

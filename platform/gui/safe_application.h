@@ -13,9 +13,10 @@ public:
 };
 
 // The message for an error that reached the event loop or an action's
-// guard: the database layer's own sentence, or the error's text. Empty when
-// nothing should be shown: the user has already been told (AlreadyShown) or
-// already chose to give up after a lost link.
+// guard: the database layer's own sentence, a ShownError's text as it
+// stands, or the error's text. Empty when nothing should be shown: the user
+// has already been told (AlreadyShown) or already chose to give up after a
+// lost link.
 QString mensagemDeErro(const std::exception &e);
 
 } // namespace qrv

@@ -70,10 +70,9 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
         dm->p1 = dm->p2 = dm->p3 = dm->p4 = dm->p5 = false;
         (*dm).*c.flag = true;
         TfPrincipal &jan = janela();
-        jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&escolheu] {
+        jan.pagina<PaginaConfiguracoes>()->abreLogo = [&escolheu](const QImage &, capture::Resposta) {
             escolheu = true;
-            return QString();
-        });
+        };
         vaiPara(jan, "TabSheet6"); // the first showing lands on a free page
         mostra();
         avisos.messages.clear();

@@ -2,6 +2,7 @@
 // a counter, the union's data and logo, the board, the style, the printer.
 #include "app/funcoes/estilos.h"
 #include "app/forms/frmDiretoria.h"
+#include "capture/engine/jpeg.h"
 #include "tests/support/shell_fixture.h"
 #include "ui_frmDiretoria.h"
 
@@ -224,14 +225,21 @@ TEST_F(Configuracoes, BadNumbersOrValuesAreRefusedWithNothingWritten)
     EXPECT_EQ(filho<QSpinBox>(jan, "SpinEdit2")->maximum(), 24);
 }
 
+// A logo dialog that answers at once with the given answer.
+std::function<void(const QImage &, capture::Resposta)> respondeLogo(const capture::RespostaImagem &r)
+{
+    return [r](const QImage &, capture::Resposta resposta) { resposta(r); };
+}
+
+capture::RespostaImagem logoJpeg(QSize tamanho, Qt::GlobalColor cor)
+{
+    QImage img(tamanho, QImage::Format_RGB32);
+    img.fill(cor);
+    return {capture::RespostaImagem::Tipo::Jpeg, capture::codificaJpeg(img)};
+}
+
 TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("logo.png"));
-    QImage img(40, 20, QImage::Format_RGB32);
-    img.fill(Qt::darkGreen);
-    ASSERT_TRUE(img.save(arquivo));
-
     TfPrincipal &jan = pagina();
     filho<QLineEdit>(jan, "Edit6")->clear();
     digita(filho<QLineEdit>(jan, "Edit6"), QStringLiteral("sindicato de são joão"));
@@ -252,64 +260,59 @@ TEST_F(Configuracoes, UnionDataSaveStoresTheMasksAsShownAndTheLogoByTheSwitch)
     EXPECT_FALSE(valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).isValid());
     EXPECT_EQ(logs(QStringLiteral("Dados do STR")), 1);
 
-    // A picture chosen: stored as JPEG on the save.
-    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo; });
-    QTest::mouseClick(filho<QLabel>(jan, "Image2"), Qt::LeftButton);
-    ASSERT_FALSE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
-    filho<QPushButton>(jan, "BitBtn11")->click();
-    const QByteArray guardado = valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).toByteArray();
-    ASSERT_TRUE(guardado.startsWith("\xFF\xD8")); // JPEG
-    EXPECT_EQ(QImage::fromData(guardado, "JPEG").size(), QSize(40, 20));
+    // A logo from the dialog: its bytes are stored as they are, and a
+    // second save leaves them equal.
+    const capture::RespostaImagem verde = logoJpeg(QSize(40, 20), Qt::darkGreen);
+    const QString sql = QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c");
+    jan.pagina<PaginaConfiguracoes>()->abreLogo = respondeLogo(verde);
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    EXPECT_EQ(jan.pagina<PaginaConfiguracoes>()->logo().size(), QSize(40, 20));
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
+    EXPECT_EQ(valor(sql).toByteArray(), verde.jpeg);
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
+    EXPECT_EQ(valor(sql).toByteArray(), verde.jpeg);
+    const QByteArray guardado = verde.jpeg;
+
+    // Nothing handed back changes nothing; a logo that is no picture neither.
+    jan.pagina<PaginaConfiguracoes>()->abreLogo = respondeLogo({});
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    jan.pagina<PaginaConfiguracoes>()->abreLogo =
+        respondeLogo({capture::RespostaImagem::Tipo::Jpeg, QByteArray("isto não é uma imagem")});
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    EXPECT_EQ(jan.pagina<PaginaConfiguracoes>()->logoJpeg(), guardado);
 
     // With the federation's logo in use the union's logo is left alone.
-    QImage outra(10, 10, QImage::Format_RGB32);
-    outra.fill(Qt::red);
-    const QString arquivo2 = dir.filePath(QStringLiteral("outra.png"));
-    ASSERT_TRUE(outra.save(arquivo2));
-    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo2; });
-    QTest::mouseClick(filho<QLabel>(jan, "Image2"), Qt::LeftButton);
-    filho<QCheckBox>(jan, "CheckBox2")->setChecked(true);
-    filho<QPushButton>(jan, "BitBtn11")->click();
-    EXPECT_EQ(valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).toByteArray(), guardado);
+    jan.pagina<PaginaConfiguracoes>()->abreLogo = respondeLogo(logoJpeg(QSize(10, 10), Qt::red));
+    QTest::mouseClick(qrv::test::filho<QLabel>(jan, "Image2"), Qt::LeftButton);
+    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(true);
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
+    EXPECT_EQ(valor(sql).toByteArray(), guardado);
     EXPECT_EQ(config("usaTarvenna"), QStringLiteral("true"));
 
     // The stored logo shows when the page loads.
     w.reset();
     TfPrincipal &nova = pagina();
     EXPECT_EQ(nova.pagina<PaginaConfiguracoes>()->logo().size(), QSize(40, 20));
+    EXPECT_EQ(nova.pagina<PaginaConfiguracoes>()->logoJpeg(), guardado);
+
+    // 'Limpar Logo': no logo is stored.
+    qrv::test::filho<QCheckBox>(nova, "CheckBox2")->setChecked(false);
+    nova.pagina<PaginaConfiguracoes>()->abreLogo = respondeLogo({capture::RespostaImagem::Tipo::SemImagem, {}});
+    QTest::mouseClick(qrv::test::filho<QLabel>(nova, "Image2"), Qt::LeftButton);
+    EXPECT_TRUE(nova.pagina<PaginaConfiguracoes>()->logo().isNull());
+    qrv::test::filho<QPushButton>(nova, "BitBtn11")->click();
+    EXPECT_FALSE(valor(sql).isValid());
 }
 
-TEST_F(Configuracoes, ALogoThatCannotBeReadOrEncodedLeavesTheLogoAsItWas)
+TEST_F(Configuracoes, AStoredLogoThatCannotBeReadIsSaidAndLeftAsItWas)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("texto.jpg"));
-    QFile f(arquivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("isto não é uma imagem");
-    f.close();
-    TfPrincipal &jan = pagina();
-    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return arquivo; });
-    QTest::mouseClick(filho<QLabel>(jan, "Image2"), Qt::LeftButton);
-    EXPECT_EQ(avisos.messages, QStringList{QStringLiteral("Não foi possível abrir a imagem do logotipo!")});
-    EXPECT_TRUE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
-
-    // A picture wider than JPEG can hold: the save is refused whole.
-    const QString largo = dir.filePath(QStringLiteral("largo.png"));
-    QImage img(70000, 1, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    ASSERT_TRUE(img.save(largo));
-    jan.pagina<PaginaConfiguracoes>()->setEscolheLogo([&] { return largo; });
-    QTest::mouseClick(filho<QLabel>(jan, "Image2"), Qt::LeftButton);
-    ASSERT_FALSE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
     exec(QStringLiteral("UPDATE SOCIOS2.Config SET logo = 'x' WHERE codstr = '0301'"));
-    filho<QLineEdit>(jan, "Edit6")->setText(QStringLiteral("OUTRO NOME"));
-    filho<QCheckBox>(jan, "CheckBox2")->setChecked(false);
-    avisos.messages.clear();
-    const QString antes = retrato();
-    filho<QPushButton>(jan, "BitBtn11")->click();
-    EXPECT_EQ(avisos.messages,
-              QStringList{QStringLiteral("Não foi possível converter o logotipo para JPEG! Nada foi gravado.")});
-    EXPECT_EQ(retrato(), antes);
+    TfPrincipal &jan = pagina();
+    EXPECT_TRUE(avisos.messages.contains(QStringLiteral("Não foi possível abrir a imagem do logotipo!")));
+    EXPECT_TRUE(jan.pagina<PaginaConfiguracoes>()->logo().isNull());
+    qrv::test::filho<QCheckBox>(jan, "CheckBox2")->setChecked(true);
+    qrv::test::filho<QPushButton>(jan, "BitBtn11")->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT logo FROM SOCIOS2.Config WHERE codstr = :c")).toByteArray(), QByteArray("x"));
 }
 
 TEST_F(Configuracoes, TheBoardIsInsertedOnTheFirstSaveAndUpdatedAfterwards)

@@ -9,7 +9,6 @@ namespace qrv {
 void PrintTo(const Money &m, std::ostream *os) { *os << m.toDecimalText().toStdString(); }
 } // namespace qrv
 void PrintTo(const QDate &d, std::ostream *os) { *os << d.toString(Qt::ISODate).toStdString(); }
-void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qrv::cashbook::teste {
 
@@ -20,7 +19,7 @@ Money reais(const char *texto)
 
 void LivroCaixa::SetUp()
 {
-    qrv::test::coreApp();
+    test::DmFixture::SetUp();
     sql(QStringLiteral(
         "DELETE FROM Config WHERE codstr = '0301';"
         "INSERT INTO Config (codstr, nome, endereco, cep, municipio, cnpj, reciboS, reciboE, mesmo) VALUES "

@@ -1,7 +1,9 @@
 #pragma once
 // One union with its settings row, its cash balance and empty cash-book
-// tables, on the test program's private server.
+// tables, on the test program's private server, beside the shared
+// data-module fixture (its prompt answers for the user).
 #include "app/engine/sessao.h"
+#include "tests/support/dm_fixture.h"
 #include "core/money.h"
 #include "db/connection.h"
 
@@ -15,7 +17,6 @@ namespace qrv {
 void PrintTo(const Money &m, std::ostream *os);
 }
 void PrintTo(const QDate &d, std::ostream *os);
-void PrintTo(const QString &s, std::ostream *os);
 
 namespace qrv::cashbook::teste {
 
@@ -24,7 +25,7 @@ inline const QDate hoje = QDate::currentDate();
 
 Money reais(const char *texto);
 
-class LivroCaixa : public testing::Test {
+class LivroCaixa : public test::DmFixture {
 protected:
     void SetUp() override;
 

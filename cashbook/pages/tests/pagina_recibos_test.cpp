@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -64,8 +65,6 @@ protected:
         QKeyEvent mais(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
         QCoreApplication::sendEvent(valor, &mais);
     }
-    ScriptedPrompt respostas;
-    PromptGuard guarda{respostas};
     std::unique_ptr<PaginaRecibos> pagina;
     QStringList impresso;
     int falhasDaImpressora = 0;
@@ -78,11 +77,11 @@ TEST_F(PaginaTeste, TheKeypadPlusAddsTheItemAndTheReceiptIsIssuedAndPrintedOnce)
     preenche();
     EXPECT_FALSE(controle<gui::MoneyEdit>(*pagina, "valorUnRS")->text().contains(QLatin1Char('+')));
     EXPECT_EQ(controle<gui::MoneyEdit>(*pagina, "vTotalRS")->value(), reais("20.00"));
-    EXPECT_TRUE(respostas.messages.isEmpty()) << respostas.lastText().toStdString();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.lastText().toStdString();
 
     QMouseEvent clique(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(controle<gui::MoneyEdit>(*pagina, "vTotalRS"), &clique);
-    EXPECT_EQ(respostas.lastText(), QStringLiteral("Esse valor é calculado automaticamente. Por favor, inclua as rúbricas."));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Esse valor é calculado automaticamente. Por favor, inclua as rúbricas."));
 
     // A second press while the first one prints does nothing.
     auto imprime = pagina->imprimeTexto;
@@ -95,7 +94,7 @@ TEST_F(PaginaTeste, TheKeypadPlusAddsTheItemAndTheReceiptIsIssuedAndPrintedOnce)
     EXPECT_TRUE(impresso.contains(QStringLiteral("REC. No: 000100")));
     EXPECT_TRUE(impresso.contains(QStringLiteral("------------ 2 Via -------------")));
     EXPECT_EQ(saldo(hoje), reais("80.00"));
-    EXPECT_EQ(respostas.messages.size(), 1);
+    EXPECT_EQ(prompts.messages.size(), 1);
 }
 
 TEST_F(PaginaTeste, APrinterFailureAfterTheSaveOffersAReprintAndNeverASecondReceipt)
@@ -103,14 +102,14 @@ TEST_F(PaginaTeste, APrinterFailureAfterTheSaveOffersAReprintAndNeverASecondRece
     poeSaldo(hoje, hoje, reais("100.00"));
     preenche();
     falhasDaImpressora = 1;
-    respostas.answerNext(Answer::Yes);
+    prompts.answerNext(Answer::Yes);
     controle<QPushButton>(*pagina, "BitBtn30")->click();
-    ASSERT_EQ(respostas.questions.size(), 1);
-    EXPECT_EQ(respostas.questions[0], QStringLiteral("O Recibo Nº 000100 foi salvo, mas não foi impresso. Deseja imprimir novamente?"));
-    EXPECT_EQ(respostas.titles.value(0), QStringLiteral("Pergunta!"));
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions[0], QStringLiteral("O Recibo Nº 000100 foi salvo, mas não foi impresso. Deseja imprimir novamente?"));
+    EXPECT_EQ(prompts.titles.value(0), QStringLiteral("Pergunta!"));
     EXPECT_TRUE(impresso.contains(QStringLiteral("REC. No: 000100")));
     controle<QPushButton>(*pagina, "BitBtn30")->click();
-    EXPECT_EQ(respostas.lastText(), QStringLiteral("O nome escolhido esta em branco ou é inválido!"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("O nome escolhido esta em branco ou é inválido!"));
     EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), 1);
     EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("codstr = '0301' AND acao = 'Cadastrou'")), 1);
     EXPECT_EQ(saldo(hoje), reais("80.00"));
@@ -144,6 +143,34 @@ TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)
     const auto motivo = DialogoMotivo::pergunta(nullptr, QStringLiteral("?"));
     ASSERT_TRUE(motivo);
     EXPECT_EQ(motivo->size(), 100);
+}
+
+TEST_F(PaginaTeste, ThePaymentKindEnablesTheAccountAndTheFilterNarrowsTheList)
+{
+    const struct { const char *radio; bool conta; bool cheque; } casos[] = {
+        {"rbDinheiroRS", false, false}, {"rbPixRS", true, false}, {"rbChequeRS", true, true},
+        {"rbTransfRS", true, false},    {"rbAcumulaRS", false, false},
+    };
+    for (const auto &c : casos) {
+        controle<QRadioButton>(*pagina, c.radio)->click();
+        EXPECT_EQ(controle<QComboBox>(*pagina, "cbContaS")->isEnabled(), c.conta) << c.radio;
+        EXPECT_EQ(controle<QLineEdit>(*pagina, "edNumeroS")->isEnabled(), c.cheque) << c.radio;
+    }
+    const int outra = novaPessoa(QStringLiteral("BRUNO"));
+    sql(QStringLiteral("INSERT INTO Recibos (codStr, nRecibo, tipo, nome, idNome, pagamento, data, valor) VALUES "
+                       "('0301', 1, 'S', 'P', %1, 'D', '2024-03-05', 5.00), ('0301', 2, 'S', 'P', %2, 'D', CURDATE(), 7.50)")
+            .arg(idNome)
+            .arg(outra));
+    const struct { const char *radio; const char *texto; int linhas; } filtros[] = {
+        {"rbNome15", "BRU", 1}, {"rbValor15", "7,50", 1}, {"rbData15", "05/03/2024", 1}, {"rbNome15", "", 2},
+    };
+    auto *grade = controle<QTableView>(*pagina, "JvDBGrid7");
+    for (const auto &f : filtros) {
+        controle<QRadioButton>(*pagina, f.radio)->click();
+        controle<QLineEdit>(*pagina, "Edit15")->setText(QLatin1String(f.texto));
+        controle<QPushButton>(*pagina, "BitBtn34")->click();
+        EXPECT_EQ(grade->model()->rowCount(), f.linhas) << f.radio << " " << f.texto;
+    }
 }
 
 TEST_F(PaginaTeste, TheIncomePageNamesItsOwnControls)

@@ -32,8 +32,6 @@ protected:
         EXPECT_NE(w, nullptr) << nome;
         return w;
     }
-    ScriptedPrompt respostas;
-    PromptGuard guarda{respostas};
 };
 
 TEST_F(Paginas, TheSelectionsSumAndASplitThatDoesNotAddUpIsRefused)
@@ -56,11 +54,11 @@ TEST_F(Paginas, TheSelectionsSumAndASplitThatDoesNotAddUpIsRefused)
     em<QComboBox>(p, "ComboBox8")->setCurrentIndex(0);
     em<QDateEdit>(p, "JvDateEdit3")->setDate(hoje);
     em<QPushButton>(p, "BitBtn35")->click();
-    EXPECT_EQ(respostas.lastText(), QStringLiteral("Ainda possui valor a ser dividido!"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Ainda possui valor a ser dividido!"));
     em<QRadioButton>(p, "rbDinheiro16")->click();
     grade->clearSelection();
     em<QPushButton>(p, "BitBtn35")->click();
-    EXPECT_EQ(respostas.lastText(), QStringLiteral("Selecione o(s) recibo(s) que deseja quitar!"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Selecione o(s) recibo(s) que deseja quitar!"));
     EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND pagamento = 'A'")), 3);
 
     grade->selectAll();
@@ -90,7 +88,7 @@ TEST_F(Paginas, PlusOnTheChartAddsAChildAndTheRootKeepsItsName)
     arvore->setCurrentItem(arvore->topLevelItem(0));
     descricao->setText(QStringLiteral("X"));
     emit descricao->textEdited(descricao->text());
-    EXPECT_EQ(respostas.lastText(), QStringLiteral("Esta é a conta principal, você não pode alterar o nome CONTAS DE ENTRADA!"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Esta é a conta principal, você não pode alterar o nome CONTAS DE ENTRADA!"));
     EXPECT_EQ(descricao->text(), QStringLiteral("CONTAS DE SAÍDA"));
 }
 
@@ -98,9 +96,9 @@ TEST_F(Paginas, ThePersonsRegisterWarnsOnTheCpfAndKeepsTheMask)
 {
     PaginaCadastros p(*conn, sessao);
     em<QPushButton>(p, "incPessoa")->click();
-    EXPECT_EQ(respostas.lastText(), QStringLiteral("Você deve informar um Nome!"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Você deve informar um Nome!"));
     p.MaskEdit1Exit();
-    EXPECT_EQ(respostas.lastText(), QStringLiteral("Por favor, verifique o CPF!"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("Por favor, verifique o CPF!"));
     em<QLineEdit>(p, "Edit17")->setText(QStringLiteral("ANA"));
     em<QPushButton>(p, "incPessoa")->click();
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT('[', cpf, ']', COALESCE(nascimento, 'null')) FROM Pessoas WHERE codStr = '0301'")).toString(),
@@ -111,7 +109,7 @@ TEST_F(Paginas, ThePersonsRegisterWarnsOnTheCpfAndKeepsTheMask)
     em<QLineEdit>(p, "banco")->setText(QStringLiteral("B"));
     em<QLineEdit>(p, "contaRubrica")->setText(QStringLiteral("abc"));
     em<QPushButton>(p, "BitBtn22")->click();
-    EXPECT_EQ(respostas.lastText(), QStringLiteral("A Referência Contábil deve ser um número inteiro!"));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("A Referência Contábil deve ser um número inteiro!"));
     EXPECT_EQ(conta(QStringLiteral("Contas"), QStringLiteral("codStr = '0301'")), 0);
 }
 

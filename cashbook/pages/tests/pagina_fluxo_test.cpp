@@ -1,0 +1,83 @@
+// The 'Fluxo de Caixa' tab over a logged-in data module: its pages built at
+// the first showing, the next-number panels following a new receipt.
+#include "app/abas/contexto.h"
+#include "app/caixa/caixa.h"
+#include "app/dm/frmDM.h"
+#include "cashbook/engine/tests/fixture.h"
+#include "cashbook/pages/pagina_fluxo.h"
+#include "cashbook/pages/pagina_recibos.h"
+#include "core/prompt.h"
+#include "tests/support/test_app.h"
+#include "tests/support/test_server.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace qrv::cashbook::teste {
+namespace {
+
+class Fluxo : public LivroCaixa {
+protected:
+    void SetUp() override
+    {
+        qrv::test::guiApp();
+        LivroCaixa::SetUp();
+        sql(QStringLiteral("UPDATE Config SET reciboS = 42, mesmo = 1 WHERE codstr = '0301'"));
+        criaDM();
+        dm->codStr = uniao;
+        dm->usa = 7;
+        dm->nomeUsr = QStringLiteral("MARIA");
+        dm->query(QStringLiteral("qryConfig"))->setParam(QStringLiteral("codstr"), uniao).open();
+    }
+    void TearDown() override
+    {
+        pagina.reset();
+        LivroCaixa::TearDown();
+    }
+    app::Contexto ctx;
+    std::unique_ptr<PaginaFluxo> pagina;
+};
+
+TEST_F(Fluxo, TheFirstShowingBuildsThePagesAndTheNumbersFollowANewReceipt)
+{
+    pagina = std::make_unique<PaginaFluxo>(ctx);
+    app::Aba aba = pagina->registro();
+    aba.primeiraExibicao();
+    ASSERT_NE(pagina->recibos(false), nullptr);
+    ASSERT_NE(pagina->recibos(true), nullptr);
+    EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("nReciboS"))->text(), QStringLiteral("000042"));
+
+    // A cash-free income by cheque for a person, through the income page.
+    PaginaRecibos &entrada = *pagina->recibos(true);
+    const int pessoa = novaPessoa(QStringLiteral("ANA"));
+    auto *nome = entrada.findChild<QComboBox *>(QStringLiteral("cbNomeRE"));
+    entrada.cbNomeRSEnter();
+    nome->setCurrentIndex(nome->findData(pessoa));
+    auto *rubrica = entrada.findChild<QComboBox *>(QStringLiteral("ComboBox5"));
+    rubrica->setCurrentIndex(rubrica->findData(3));
+    entrada.findChild<QLineEdit *>(QStringLiteral("valorUnRE"))->setText(QStringLiteral("5,00"));
+    entrada.BitBtn29Click();
+    entrada.findChild<QRadioButton *>(QStringLiteral("rbChequeRS"))->click();
+    entrada.imprimeRelatorio = [](const QString &, const TextosRelatorio &, bool, const QByteArray &) {};
+    entrada.BitBtn30Click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.lastText().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND tipo = 'E' AND nRecibo = 42")), 1);
+    EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("nReciboS"))->text(), QStringLiteral("000043"));
+    EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("nReciboE"))->text(), QStringLiteral("000043"));
+
+    // A cash receipt moves the balance panel.
+    poeSaldo(hoje, hoje, reais("100.00"));
+    entrada.cbNomeRSEnter();
+    nome->setCurrentIndex(nome->findData(pessoa));
+    entrada.findChild<QLineEdit *>(QStringLiteral("valorUnRE"))->setText(QStringLiteral("5,00"));
+    entrada.BitBtn29Click();
+    entrada.findChild<QRadioButton *>(QStringLiteral("rbDinheiroRS"))->click();
+    entrada.BitBtn30Click();
+    EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("Panel22"))->text(), app::textoCaixa(reais("105.00")));
+}
+
+} // namespace
+} // namespace qrv::cashbook::teste

@@ -1,0 +1,219 @@
+#include "members/engine/colaborador.h"
+
+#include "app/engine/log.h"
+#include "app/funcoes/documentos.h"
+#include "db/transaction.h"
+
+namespace qrv::members {
+namespace {
+
+db::Params campos(const app::Sessao &s, const Colaborador &f)
+{
+    return {{QStringLiteral("CodStr"), s.codStr},
+            {QStringLiteral("Nome"), f.nome},
+            {QStringLiteral("Endereco"), f.endereco},
+            {QStringLiteral("Sexo"), f.sexo},
+            {QStringLiteral("Nascimento"), f.nascimento},
+            {QStringLiteral("RG"), f.rg},
+            {QStringLiteral("CPF"), f.cpf},
+            {QStringLiteral("assessor"), f.assessor ? 1 : 0},
+            {QStringLiteral("Civil"), f.civil},
+            {QStringLiteral("Email"), f.email},
+            {QStringLiteral("Telefone"), f.telefone},
+            {QStringLiteral("Escolaridade"), f.escolaridade},
+            {QStringLiteral("Profissional"), f.profissional},
+            {QStringLiteral("Admissao"), f.admissao},
+            {QStringLiteral("Funcao"), f.funcao},
+            {QStringLiteral("Municipio"), f.municipio},
+            {QStringLiteral("id"), f.id}};
+}
+
+const QString kColunas = QStringLiteral(
+    "CodStr = :CodStr, Nome = :Nome, Endereco = :Endereco, Sexo = :Sexo, Nascimento = :Nascimento, RG = :RG, "
+    "CPF = :CPF, assessor = :assessor, Civil = :Civil, Email = :Email, Telefone = :Telefone, "
+    "Escolaridade = :Escolaridade, Profissional = :Profissional, Admissao = :Admissao, Funcao = :Funcao, "
+    "Municipio = :Municipio, Status = 0");
+
+std::optional<QString> recusaDoCadastro(const Colaborador &f, const QByteArray &foto)
+{
+    if (f.nome.trimmed().isEmpty())
+        return QStringLiteral("O Nome é um campo obrigatório!");
+    if (!Funcoes::validaCPF(f.cpf))
+        return QStringLiteral("Por favor, verifique o CPF!");
+    if (f.rg.trimmed().isEmpty())
+        return QStringLiteral("O RG é um campo obrigatório!");
+    if (!f.admissao.isValid())
+        return QStringLiteral("A data de Admissão é um campo obrigatório!");
+    if (foto.isEmpty())
+        return QStringLiteral("Você deve escolher a foto do Colaborador!");
+    return std::nullopt;
+}
+
+} // namespace
+
+Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const Colaborador &f,
+                                const QByteArray &fotoJpeg)
+{
+    if (auto r = recusaDoCadastro(f, fotoJpeg))
+        return recusa(*r);
+    db::Transaction tx(c);
+    int id = f.id;
+    if (id == 0) {
+        const auto dup = c.select(
+            QStringLiteral("SELECT id FROM Portal.Funcionarios WHERE CPF = :cpf AND Status = 0 LIMIT 1 FOR UPDATE"),
+            {{QStringLiteral("cpf"), f.cpf}});
+        if (!dup.rows.empty())
+            return recusa(QStringLiteral("Esse CPF já esta cadastrado!"));
+        id = int(c.exec(QStringLiteral("INSERT INTO Portal.Funcionarios SET ") + kColunas, campos(s, f)).insertId);
+    } else {
+        const auto r = c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET ") + kColunas +
+                                  QStringLiteral(" WHERE id = :id AND Status = 0"),
+                              campos(s, f));
+        if (r.affectedRows == 0)
+            return recusa(QStringLiteral("Esse colaborador foi excluído em outro computador."));
+    }
+    c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Foto = :_foto WHERE id = :id"),
+           {{QStringLiteral("_foto"), db::Blob{fotoJpeg}}, {QStringLiteral("id"), id}});
+    app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Colaborador"), f.nome.trimmed());
+    tx.commit();
+    return id;
+}
+
+Resultado<> excluiColaborador(db::Connection &c, int idFunc)
+{
+    db::Transaction tx(c);
+    const db::Params id{{QStringLiteral("id"), idFunc}};
+    if (c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Status = 1 WHERE id = :id AND Status = 0"), id)
+            .affectedRows == 0)
+        return recusa(QStringLiteral("Esse colaborador já foi excluído em outro computador."));
+    c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = 0 WHERE idFunc = :id"), id);
+    c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE tipo = 3 AND idSocio = :id"), id);
+    tx.commit();
+    return Feito{};
+}
+
+std::optional<Cartao> cartaoDoColaborador(db::Connection &c, int idFunc)
+{
+    const auto r = c.select(
+        QStringLiteral("SELECT id, status FROM Portal.Cartoes WHERE idFunc = :id ORDER BY id DESC LIMIT 1"),
+        {{QStringLiteral("id"), idFunc}});
+    if (r.rows.empty())
+        return std::nullopt;
+    return Cartao{r.rows[0][0].toInt(), r.rows[0][1].toInt()};
+}
+
+BotaoCartao botaoCartao(const std::optional<Cartao> &cartao)
+{
+    BotaoCartao b;
+    switch (cartao ? cartao->status : 0) {
+    case 1: b.legenda = QStringLiteral("Cartão solicitado"); break;
+    case 2: b.legenda = QStringLiteral("Cartão\nem confecção"); break;
+    case 3: b.legenda = QStringLiteral("Cartão Despachado"); break;
+    case 4: b.legenda.clear(); b.figura = true; break;
+    case 5: b.legenda = QStringLiteral("Problemas\ncom a foto"); break;
+    default: break;
+    }
+    return b;
+}
+
+Resultado<> mudaCartao(db::Connection &c, const Cartao &lido, int novoStatus)
+{
+    const auto r = c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = :novo WHERE id = :id AND status = :lido"),
+                          {{QStringLiteral("novo"), novoStatus}, {QStringLiteral("id"), lido.id},
+                           {QStringLiteral("lido"), lido.status}});
+    if (r.affectedRows == 0)
+        return recusa(kCartaoMudou);
+    return Feito{};
+}
+
+Resultado<> solicitaCartao(db::Connection &c, const app::Sessao &s, int idFunc, const std::optional<Cartao> &lido)
+{
+    const db::Params v{{QStringLiteral("cod"), s.codStr}, {QStringLiteral("id"), idFunc}};
+    db::Transaction tx(c);
+    if (lido) {
+        if (c.exec(QStringLiteral("UPDATE Portal.Cartoes SET codStr = :cod, idFunc = :id, data = NOW(), status = 1, "
+                                  "tipo = 1 WHERE idFunc = :id AND status = 0"),
+                   v).affectedRows == 0)
+            return recusa(kCartaoMudou);
+    } else {
+        if (!c.select(QStringLiteral("SELECT id FROM Portal.Cartoes WHERE idFunc = :id LIMIT 1 FOR UPDATE"), v)
+                 .rows.empty())
+            return recusa(kCartaoMudou);
+        c.exec(QStringLiteral("INSERT INTO Portal.Cartoes (codStr, idFunc, data, status, tipo) "
+                              "VALUES (:cod, :id, NOW(), 1, 1)"),
+               v);
+    }
+    tx.commit();
+    return Feito{};
+}
+
+BotaoCartao pedeCartao(db::Connection &c, const app::Sessao &s, int idFunc, bool temFoto, Prompt &p,
+                       const PedidoCartao &g)
+{
+    const auto recontar = [&] { if (g.atualizaInfoCartao) g.atualizaInfoCartao(); };
+    if (idFunc == 0) {
+        p.message(QStringLiteral("Primeiro cadastre um Colaborador!"));
+        return {};
+    }
+    const std::optional<Cartao> lido = cartaoDoColaborador(c, idFunc);
+    if (!temFoto) {
+        p.message(QStringLiteral("O colaborador não possui foto. Você deve selecionar uma foto e salvar os dados."));
+        return botaoCartao(lido);
+    }
+    const int S = lido ? lido->status : 0;
+    // A change applies only to the state read; when the card moved meanwhile
+    // the user is told and the button shows the state now stored.
+    const auto muda = [&](int novo) {
+        auto r = mudaCartao(c, *lido, novo);
+        if (!r)
+            p.message(r.mensagem());
+        return r.ok();
+    };
+    const auto provisorio = [&] { if (g.imprimeProvisorio) g.imprimeProvisorio(); };
+    switch (S) {
+    case 1:
+        if (p.confirm(QStringLiteral("Ja foi feito um pedido de cartão para este colaborador. Deseja cancelar o pedido?")))
+            muda(0);
+        else if (p.confirm(QStringLiteral("Deseja imprimir um cartão Provisório até a chegada do cartão oficial?")))
+            provisorio();
+        break;
+    case 2:
+        if (p.confirm(QStringLiteral("O cartão do associado já foi encaminhado para a gráfica! Deseja imprimir um "
+                                     "cartão Provisório até a chegada do cartão oficial?")))
+            provisorio();
+        break;
+    case 3:
+        if (p.confirm(QStringLiteral("O cartão já saiu para entrega no sindicato. O Sindicato já entregou o cartão "
+                                     "para o colaborador?")))
+            muda(4);
+        break;
+    case 4:
+        if (p.confirm(QStringLiteral("O colaborador esta com o cartão. Deseja cancelar o cartão e pedir uma segunda via?"))
+            && muda(0))
+            p.message(QStringLiteral("Cartão cancelado!!! Clique em \"Pedir Cartão\" para solicitar uma segunda via."));
+        break;
+    case 5:
+        p.message(QStringLiteral("A foto escolhida foi recusada pela Gráfica. O cartão foi cancelado. Tire uma nova "
+                                 "foto e faça o pedido novamente!"));
+        muda(0);
+        break;
+    default: break;
+    }
+    if (lido && S != 0) {
+        recontar();
+        return botaoCartao(cartaoDoColaborador(c, idFunc));
+    }
+    if (!g.confirmaCartao || !g.confirmaCartao())
+        return botaoCartao(lido);
+    auto r = solicitaCartao(c, s, idFunc, lido);
+    if (!r) {
+        p.message(r.mensagem());
+        return botaoCartao(cartaoDoColaborador(c, idFunc));
+    }
+    recontar();
+    BotaoCartao b;
+    b.legenda = QStringLiteral("Cartão Solicitado");
+    return b;
+}
+
+} // namespace qrv::members

@@ -1,0 +1,76 @@
+#pragma once
+// The union's employees (Portal.Funcionarios): store, removal and the card
+// requests of Portal.Cartoes.
+#include "app/engine/sessao.h"
+#include "core/prompt.h"
+#include "core/resultado.h"
+#include "db/connection.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace qrv::members {
+
+struct Colaborador {
+    int id = 0;                // 0 for a new one
+    QString nome, cpf, rg;
+    QDate nascimento;          // invalid: not given
+    int sexo = -1;             // 0 male, 1 female, -1 not given
+    QString civil, endereco, municipio, telefone, email, escolaridade, profissional;
+    QDate admissao;
+    QString funcao;
+    bool assessor = false;
+};
+
+// Stores a new employee (id 0) or updates the loaded one: the row, its JPEG
+// photo and the audit row in one transaction. Refusals, in this order: no
+// name, a CPF that fails its check digits, no RG, no admission date, no
+// photo; for a new one, a CPF of an active employee of any union (read under
+// a lock); for an update, an employee no longer active. Returns the id.
+Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const Colaborador &f,
+                                const QByteArray &fotoJpeg);
+
+// Removes an active employee: its card requests cancelled, its raffle cards
+// (INCSORTEIO tipo 3) cancelled, the row marked removed; one transaction.
+Resultado<> excluiColaborador(db::Connection &c, int idFunc);
+
+struct Cartao {
+    int id = 0;
+    int status = 0;   // 0 cancelled, 1 requested, 2 at the printer, 3 dispatched, 4 delivered, 5 photo rejected
+};
+// The employee's latest card request.
+std::optional<Cartao> cartaoDoColaborador(db::Connection &c, int idFunc);
+
+// How the card button shows a state: its caption, or the delivered card's
+// picture (empty caption).
+struct BotaoCartao {
+    QString legenda = QStringLiteral("Pedir Cartão");
+    bool figura = false;
+};
+BotaoCartao botaoCartao(const std::optional<Cartao> &cartao);
+
+inline const QString kCartaoMudou = QStringLiteral("O estado do cartão mudou. Confira e tente novamente.");
+
+// Moves a card from the state read to another; refused with kCartaoMudou
+// when the row no longer holds the state read.
+Resultado<> mudaCartao(db::Connection &c, const Cartao &lido, int novoStatus);
+// Requests the card: renews the rows that are still cancelled (`lido`
+// given), or inserts the first request when the employee still has none.
+Resultado<> solicitaCartao(db::Connection &c, const app::Sessao &s, int idFunc, const std::optional<Cartao> &lido);
+
+struct PedidoCartao {
+    std::function<bool()> confirmaCartao;      // the card data confirmed (sn non-zero)
+    std::function<void()> imprimeProvisorio;   // the provisional employee card
+    std::function<void()> atualizaInfoCartao;  // recount the union's cards
+};
+
+// 'Pedir Cartão' for the listed employee (idFunc 0: the list is empty):
+// the questions and messages by the card's state, the writes conditional on
+// the state read. Returns how the button shows the card afterwards.
+BotaoCartao pedeCartao(db::Connection &c, const app::Sessao &s, int idFunc, bool temFoto, Prompt &p,
+                       const PedidoCartao &ganchos);
+
+} // namespace qrv::members

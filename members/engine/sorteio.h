@@ -1,0 +1,62 @@
+#pragma once
+// The member's consent term for the processing of personal data and the
+// raffle cards of the federation's campaign (table INCSORTEIO, tipo 0
+// 'Sócio Balcão', 1 'Sindical').
+#include "core/machine_settings.h"
+#include "core/prompt.h"
+#include "core/resultado.h"
+#include "db/connection.h"
+
+#include <QDate>
+#include <QString>
+
+namespace qrv::members {
+
+struct SocioDoTermo {
+    int id = 0;
+    QString nome, cpf, ci, endereco, localidade, cidade, matricula;
+};
+// The member's row of DADOS; none when there is no such member.
+std::optional<SocioDoTermo> socioDoTermo(db::Connection &c, int idSocio);
+
+// The names the texts carry: the union's and the federation's (from their
+// Config rows, the federation's being 9999), the federation's state and the
+// confederation's name (machine settings).
+struct Entidades {
+    QString sindicato, cnpjSindicato;
+    QString federacao, cnpjFederacao;
+    QString uf, confederacao;
+};
+Entidades entidades(db::Connection &c, const QString &codStr, const MachineSettings &m);
+
+// "VILA NOVA-TV, 05 de março de 2024": Portuguese month names whatever the
+// machine's language.
+QString linhaDaData(const QString &municipio, const QString &uf, const QDate &dia);
+
+// A name offered for a PDF file: path separators and control characters
+// become blanks.
+QString nomeDeArquivoSeguro(const QString &nome);
+
+struct TextoTermo {
+    QString mTexto, mTexto2, mData, mNome, pdf;
+};
+TextoTermo textoDoTermo(const SocioDoTermo &s, const Entidades &e, const QString &municipio, const QDate &hoje);
+
+enum TipoCartela { Balcao = 0, Sindical = 1 };
+
+struct Cartelas {
+    int balcao = 0;       // number to print, 0 none
+    int sindical = 0;
+    bool algumaImpressa() const { return balcao != 0 || sindical != 0; }
+};
+
+inline const QString kCartelaConcorrente =
+    QStringLiteral("A cartela deste associado foi alterada em outro computador. Confira e tente novamente.");
+
+// Issues, reprints or cancels the ticked cards: every question first, then
+// all writes in one transaction, each change conditional on the state read;
+// a new card's number is its insert's id. Refused (nothing written) when
+// nothing is ticked or another workstation changed the cards meanwhile.
+Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, bool sindical, Prompt &p);
+
+} // namespace qrv::members
