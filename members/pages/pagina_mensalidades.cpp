@@ -391,7 +391,9 @@ void PaginaMensalidades::btnCadastraPagamentoClick()
     recibo = r->recibo;
     app::mostraCaixa();
     montaFinanceiro();
-    imprime(*r, p);
+    // The payment stands; a printer that fails says so and the panel is
+    // cleared all the same.
+    app::protegido([&] { imprime(*r, p); });
     limpaFin();
 }
 

@@ -81,12 +81,19 @@ PaginaSocios::PaginaSocios(app::Contexto &ctx, QWidget *parent)
         if (idSocio() != QLatin1String("0") && ganchos.exclui)
             ganchos.exclui(idSocio().toULongLong(), QString::fromUtf8("Excluir o Sócio ") + ui->edNome->text());
     });
-    const std::pair<QPushButton *, std::function<void(std::uint64_t)> GanchosSocios::*> botoes[] = {
-        {ui->BitBtn62, &GanchosSocios::anexos}, {ui->BitBtn64, &GanchosSocios::servicos},
-        {ui->BitBtn19, &GanchosSocios::termo}, {ui->BitBtn77, &GanchosSocios::pedeCartao}};
-    for (const auto &[botao, gancho] : botoes)
-        connect(botao, &QPushButton::clicked, this, [this, g = gancho] {
-            if (semSocio())
+    // Attachments and services need an open member; the consent term and
+    // the card request decide for themselves (they get 0 for none).
+    const struct {
+        QPushButton *botao;
+        std::function<void(std::uint64_t)> GanchosSocios::*gancho;
+        bool precisaSocio;
+    } botoes[] = {{ui->BitBtn62, &GanchosSocios::anexos, true},
+                  {ui->BitBtn64, &GanchosSocios::servicos, true},
+                  {ui->BitBtn19, &GanchosSocios::termo, false},
+                  {ui->BitBtn77, &GanchosSocios::pedeCartao, false}};
+    for (const auto &b : botoes)
+        connect(b.botao, &QPushButton::clicked, this, [this, g = b.gancho, precisa = b.precisaSocio] {
+            if (precisa && semSocio())
                 return;
             if (ganchos.*g)
                 (ganchos.*g)(idSocio().toULongLong());

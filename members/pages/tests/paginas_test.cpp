@@ -123,6 +123,36 @@ TEST_F(PaginasTest, FailedPaymentSaysSoAndPrintsNothing)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 0);
 }
 
+TEST_F(PaginasTest, DoubleClickLoadsTheReceiptAndTheSaveAsksFirst)
+{
+    socio(0);
+    abre();
+    PaginaMensalidades pagina(ctx);
+    pagina.entraNaAba();
+    pagina.ui->RadioGroup93->setChecked(true); // 'Não imprimir'
+    pagina.ui->CheckBox26->setChecked(true);
+    pagina.chamaFinanceiro();
+    pagina.ui->SpinEdit1->setValue(2024);
+    pagina.ui->CheckListBox1->item(3)->setCheckState(Qt::Checked);
+    pagina.ui->btnCadastraPagamento->click();
+    ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 1);
+
+    pagina.ui->sg->setCurrentCell(0, 4);
+    pagina.sgDblClick();
+    EXPECT_EQ(pagina.editandoFin, 1);
+    EXPECT_EQ(pagina.ui->btnCadastraPagamento->text(), QStringLiteral("Alterar/Reimprimir"));
+    EXPECT_EQ(pagina.ui->Label79->text(), QStringLiteral("Editando Recibo: 1"));
+    EXPECT_EQ(pagina.ui->MTotal->value(), Money::fromReais(30));
+    pagina.ui->CheckListBox1->item(4)->setCheckState(Qt::Checked);
+    avisos.answerNext(Answer::Yes);
+    pagina.ui->btnCadastraPagamento->click();
+    EXPECT_EQ(avisos.questions.value(0), perguntaEdicao(1));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod AND agrupador = 1")), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT acao FROM Log WHERE codstr = :cod ORDER BY id DESC LIMIT 1")).toString(),
+              QStringLiteral("Alterou"));
+    EXPECT_EQ(pagina.editandoFin, 0);
+}
+
 TEST_F(PaginasTest, SaveFromTheDependantsSheetKeepsTheAdditionalData)
 {
     Socio m;
@@ -154,6 +184,33 @@ TEST_F(PaginasTest, SaveFromTheDependantsSheetKeepsTheAdditionalData)
     EXPECT_EQ(q("qryConsulta").field(QStringLiteral("id")).asInt64(), qint64(id));
     // The edits hold what their columns hold.
     EXPECT_EQ(pagina.ui->edMatricula->maxLength(), 10);
+}
+
+TEST_F(PaginasTest, EmptyPageButtonsAndTheDuplicateCpfQuestion)
+{
+    const std::uint64_t jose = socio(0); // CPF 111.444.777-35
+    abre();
+    PaginaSocios pagina(ctx);
+    bool excluiu = false;
+    pagina.ganchos.exclui = [&](std::uint64_t, const QString &) { excluiu = true; };
+    pagina.ui->BitBtn62->click();
+    pagina.ui->BitBtn64->click();
+    pagina.ui->btExclui->click();
+    EXPECT_EQ(avisos.messages, QStringList(2, QString::fromUtf8("Selecione um Sócio ou salve os dados primeiro!")));
+    EXPECT_FALSE(excluiu);
+
+    // Another live member's CPF: asked, and "Sim" opens that member.
+    pagina.ui->edCPF->setText(QStringLiteral("111.444.777-35"));
+    avisos.answerNext(Answer::Yes);
+    pagina.edCPFExit();
+    EXPECT_EQ(avisos.questions.size(), 1);
+    EXPECT_EQ(pagina.idSocio(), QString::number(jose));
+    EXPECT_EQ(pagina.ui->edNome->text(), QStringLiteral("JOSE DA SILVA"));
+    // The open member's own CPF asks nothing.
+    pagina.edCPFExit();
+    EXPECT_EQ(avisos.questions.size(), 1);
+    pagina.ui->btExclui->click();
+    EXPECT_TRUE(excluiu);
 }
 
 QString textoDoPdf(const QString &pdf)
