@@ -267,16 +267,35 @@ Resultado<> restauraSocio(db::Connection &c, const app::Sessao &s, const SocioEx
     return Feito{};
 }
 
+const char *const sqlExcluidosPorMotivo =
+    "SELECT cpf AS CPF, matricula AS Matricula, nome AS Nome, CASE status WHEN 'F' THEN 'FALECIDO' "
+    "WHEN 'M' THEN 'MUDOU' WHEN 'X' THEN 'DESLIGOU-SE' ELSE 'OUTROS' END AS Motivo, "
+    "DATE(modificacao) AS Modificacao, status, id FROM DADOS WHERE cod = :codstr AND status <> 'A' "
+    "AND status LIKE :motivo ORDER BY nome, id";
+
 Comando comandoExcluidos(const QString &codStr, const QString &motivo)
 {
     Comando k;
-    k.sql = QStringLiteral(
-        "SELECT cpf AS CPF, matricula AS Matricula, nome AS Nome, CASE status WHEN 'F' THEN 'FALECIDO' "
-        "WHEN 'M' THEN 'MUDOU' WHEN 'X' THEN 'DESLIGOU-SE' ELSE 'OUTROS' END AS Motivo, "
-        "DATE(modificacao) AS Modificacao, status, id FROM DADOS WHERE cod = :codstr AND status <> 'A' "
-        "AND status LIKE :motivo ORDER BY nome, id");
+    k.sql = QString::fromUtf8(sqlExcluidosPorMotivo);
     k.params.set(QStringLiteral("codstr"), codStr);
     k.params.set(QStringLiteral("motivo"), motivo);
+    return k;
+}
+
+Comando comandoListaCartoes(const QString &codStr, int opcao)
+{
+    Comando k;
+    k.sql = QStringLiteral(
+        "SELECT matricula, cpf, nome, Termo, Cartao FROM (SELECT d.matricula, d.cpf, d.nome, d.id, "
+        "IF(EXISTS(SELECT 1 FROM ANEXOS x WHERE x.idSocio = d.id AND x.termo = 1), 'SIM', 'NAO') AS Termo, "
+        "IF(EXISTS(SELECT 1 FROM Cartoes k WHERE k.idSocio = d.id AND k.status <> 0), 'SIM', 'NAO') AS Cartao "
+        "FROM DADOS d WHERE d.cod = :codstr AND d.status = 'A') t");
+    if (opcao == 0)
+        k.sql += QStringLiteral(" WHERE Cartao = 'SIM'");
+    else if (opcao == 1)
+        k.sql += QStringLiteral(" WHERE Cartao = 'NAO'");
+    k.sql += QStringLiteral(" ORDER BY nome, id");
+    k.params.set(QStringLiteral("codstr"), codStr);
     return k;
 }
 

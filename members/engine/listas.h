@@ -105,7 +105,14 @@ struct SocioExcluido {
 // writes "Restaurou" / "Sócios" / name. Otherwise changes nothing.
 Resultado<> restauraSocio(db::Connection &c, const app::Sessao &s, const SocioExcluido &visto);
 
-// The removed members' statement: status pattern ("%" for all) and union.
+// The removed members by reason: parameters :codstr and :motivo (a status
+// pattern, "%" for all).
+extern const char *const sqlExcluidosPorMotivo;
 Comando comandoExcluidos(const QString &codStr, const QString &motivo);
+
+// The card list: live members with "SIM"/"NAO" for a consent term and for
+// a card (a request other than cancelled); `opcao` 0 only with a card, 1
+// only without, 2 all. Ordered by name.
+Comando comandoListaCartoes(const QString &codStr, int opcao);
 
 } // namespace qrv::members

@@ -214,3 +214,26 @@ TEST_F(ListasTest, RestoreAppliesOnlyToTheRowSeen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListasTest, CardListByCardAndTerm)
+{
+    const std::uint64_t a = membro(QStringLiteral("A"));
+    const std::uint64_t b = membro(QStringLiteral("B"));
+    admin().exec(QStringLiteral("INSERT INTO ANEXOS (idSocio, foto, termo) VALUES (:id, 0, 1)"), {{QStringLiteral("id"), a}});
+    admin().exec(QStringLiteral("INSERT INTO Cartoes (codStr, idSocio, status) VALUES (:c, :a, 2), (:c, :b, 0)"),
+                 {{QStringLiteral("c"), cod}, {QStringLiteral("a"), a}, {QStringLiteral("b"), b}});
+    auto linhas = [&](int opcao) {
+        QStringList v;
+        const Comando k = comandoListaCartoes(cod, opcao);
+        for (const auto &l : conn->select(k.sql, k.params).rows)
+            v << l[2].toString() + l[3].toString() + l[4].toString();
+        return v;
+    };
+    EXPECT_EQ(linhas(0), QStringList{QStringLiteral("ASIMSIM")});
+    EXPECT_EQ(linhas(1), QStringList{QStringLiteral("BNAONAO")});
+    EXPECT_EQ(linhas(2), (QStringList{QStringLiteral("ASIMSIM"), QStringLiteral("BNAONAO")}));
+}
+
+} // namespace
