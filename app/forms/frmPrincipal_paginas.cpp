@@ -9,6 +9,10 @@
 #include "app/pages/pagina_relatorios.h"
 #include "app/programa.h"
 #include "capture/frmLogo.h"
+#include "cards/dialogs/frmRelacaoCartao.h"
+#include "cards/engine/contadores.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "members/pages/pagina_convenios.h"
 #include "members/pages/pagina_mensalidades.h"
@@ -33,6 +37,14 @@ void TfPrincipal::criaPaginas()
     auto *socios = new members::PaginaSocios(ctx_);
     tarefa_.setJob(socios->tarefaInicial());
     informacoes->abreTutoriais = [this] { tutoriais()->exec(); };
+    informacoes->abreRelacaoCartao = [] {
+        if (fRelacaoCartao)
+            fRelacaoCartao->exec();
+    };
+    // Card requests are made only in the federation's newer system.
+    socios->ganchos.pedeCartao = [](std::uint64_t) {
+        prompt().message(cards::mensagemPedirCartao(DM->settings().webSystemHost));
+    };
 
     // 'Sair' closes the program as soon as it is entered.
     Aba sair;

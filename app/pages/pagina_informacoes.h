@@ -26,9 +26,15 @@ public:
     void Button2Click();
     // The tutorials dialog, as the program provides it.
     std::function<void()> abreTutoriais;
+    // 'Relação detalhada' and 'Cadastrar Colaborador', as the program provides them.
+    std::function<void()> abreRelacaoCartao;
+    std::function<void()> abreColabora;
+
+    // Recounts the eight card counters; they change only when the read
+    // succeeded (a refused read keeps them and shows the error).
+    void AtualizaInfoCartao();
 
 private:
-    void AtualizaInfoCartao();
 
     Contexto &ctx_;
     Ui::PaginaInformacoes *ui;
