@@ -214,12 +214,10 @@ QStringList valoresFiltro(db::Connection &c, const QString &codStr, CampoFiltro 
 
 Faixa faixaLista(int colunasEscolhidas)
 {
-    constexpr double mm5 = 18.8976;
-    constexpr double mm1 = 3.7795;
     Faixa f;
     f.linhas = (std::max(colunasEscolhidas, 1) + 1) / 2;
-    f.alturaMoldura = f.linhas * mm5;
-    f.alturaBanda = f.alturaMoldura + (f.linhas > 1 ? mm1 : 0.0);
+    f.alturaMoldura = f.linhas * 5.0;
+    f.alturaBanda = f.alturaMoldura + (f.linhas > 1 ? 1.0 : 0.0);
     return f;
 }
 

@@ -73,11 +73,12 @@ QString tituloLista(OpcaoLista o);
 // The values offered for a filter field, sorted.
 QStringList valoresFiltro(db::Connection &c, const QString &codStr, CampoFiltro f);
 
-// The row band: rows of 5 mm, two slots per row.
+// The row band: rows of 5 mm, two slots per row, 1 mm more when there is
+// more than one row.
 struct Faixa {
     int linhas = 1;
-    double alturaBanda = 0;   // in report pixels (96 per inch)
-    double alturaMoldura = 0;
+    double alturaBanda = 0;   // mm
+    double alturaMoldura = 0; // mm
 };
 Faixa faixaLista(int colunasEscolhidas);
 

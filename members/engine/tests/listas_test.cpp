@@ -133,12 +133,11 @@ TEST_F(ListasTest, LayoutAndSlots)
         int n, linhas;
         double banda;
     };
-    for (const Caso &c : {Caso{1, 1, 18.8976}, Caso{2, 1, 18.8976}, Caso{3, 2, 2 * 18.8976 + 3.7795},
-                          Caso{13, 7, 7 * 18.8976 + 3.7795}}) {
+    for (const Caso &c : {Caso{1, 1, 5}, Caso{2, 1, 5}, Caso{3, 2, 11}, Caso{13, 7, 36}}) {
         const Faixa f = faixaLista(c.n);
         EXPECT_EQ(f.linhas, c.linhas) << c.n;
         EXPECT_DOUBLE_EQ(f.alturaBanda, c.banda) << c.n;
-        EXPECT_DOUBLE_EQ(f.alturaMoldura, c.linhas * 18.8976) << c.n;
+        EXPECT_DOUBLE_EQ(f.alturaMoldura, c.linhas * 5.0) << c.n;
     }
     EscolhaLista todas;
     todas.colunas.fill(true);
