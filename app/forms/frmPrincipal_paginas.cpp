@@ -6,7 +6,6 @@
 #include "app/forms/frmtutoriais.h"
 #include "app/pages/pagina_configuracoes.h"
 #include "app/pages/pagina_informacoes.h"
-#include "app/pages/pagina_relatorios.h"
 #include "app/programa.h"
 #include "capture/frmLogo.h"
 #include "cards/dialogs/frmRelacaoCartao.h"
@@ -16,6 +15,7 @@
 #include "cashbook/pages/pagina_fluxo.h"
 #include "members/pages/pagina_convenios.h"
 #include "members/pages/pagina_mensalidades.h"
+#include "members/pages/pagina_relatorios.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/pagina_sorteios.h"
 
@@ -56,7 +56,7 @@ void TfPrincipal::criaPaginas()
     for (Aba &aba : std::vector<Aba>{
              socios->registro(),
              (new members::PaginaMensalidades(ctx_))->registro(),
-             (new PaginaRelatorios(ctx_))->registro(),
+             (new members::PaginaRelatorios(ctx_))->registro(),
              (new cashbook::PaginaFluxo(ctx_))->registro(),
              (new members::PaginaConvenios(ctx_))->registro(),
              (new members::PaginaSorteios(ctx_))->registro(),
