@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QPainter>
 #include <QPagedPaintDevice>
@@ -347,7 +348,11 @@ void PaginaRelatorios::imprimeGrafico(QPagedPaintDevice &device)
     // Margins of 15 % (left and right) and 22 % (top and bottom) of the page.
     const QRect dentro(pagina.left() + pagina.width() * 15 / 100, pagina.top() + pagina.height() * 22 / 100,
                        pagina.width() * 70 / 100, pagina.height() * 56 / 100);
-    chartView_->render(&p, dentro);
+    // The chart laid out at the printed shape, drawn as vectors, then as it was.
+    const QSizeF antes = chart_->size();
+    chart_->resize(QSizeF(1000.0, 1000.0 * dentro.height() / std::max(dentro.width(), 1)));
+    chart_->scene()->render(&p, QRectF(dentro), chart_->sceneBoundingRect());
+    chart_->resize(antes);
 }
 
 } // namespace qrv::members
