@@ -66,6 +66,7 @@ PaginaRelatorios::PaginaRelatorios(app::Contexto &ctx, QWidget *parent)
     };
     opcao_ = grupo(QStringLiteral("RadioGroup6"), 4);
     ordem_ = grupo(QStringLiteral("RadioGroup8"), 4);
+    optCartao_ = grupo(QStringLiteral("optCartao"), 3);
     filtro_ = grupo(QStringLiteral("RadioGroup12"), 4);
     motivo_ = grupo(QStringLiteral("RadioGroup18"), 5);
     grafOpcao_ = grupo(QStringLiteral("RadioGroup4"), 3);
@@ -96,6 +97,8 @@ PaginaRelatorios::PaginaRelatorios(app::Contexto &ctx, QWidget *parent)
             ui->ComboBox2->setEditText(t.toUpper());
     });
     connect(ui->BitBtn24, &QPushButton::clicked, this, &PaginaRelatorios::BitBtn24Click);
+
+    connect(ui->BitBtn90, &QPushButton::clicked, this, &PaginaRelatorios::BitBtn90Click);
 
     // 'Excluídos'.
     ui->JvDBGrid10->setModel(excluidos_);
@@ -236,6 +239,20 @@ void PaginaRelatorios::BitBtn24Click()
     }
     const report::Report rp = relatorioLista(l, e, leTimbre(conn(), ctx_.sessao().codStr), opcoesImpressao());
     report::showPreview(rp.prepare(), {}, this);
+}
+
+report::Report PaginaRelatorios::relatorioCartoesEscolhido()
+{
+    const int opcao = std::max(optCartao_.checkedId(), 0);
+    const Comando k = comandoListaCartoes(ctx_.sessao().codStr, opcao);
+    return relatorioListaCartoes(conn().select(k.sql, k.params), opcao, ui->CheckBox24->isChecked());
+}
+
+void PaginaRelatorios::BitBtn90Click()
+{
+    report::PreviewOptions o;
+    o.pdfFileName = QStringLiteral("Lista de Cartoes.pdf");
+    report::showPreview(relatorioCartoesEscolhido().prepare(), o, this);
 }
 
 void PaginaRelatorios::atualizaExcluidos()

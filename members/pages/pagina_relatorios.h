@@ -46,6 +46,10 @@ public:
     // The filter field chosen: its values into ComboBox2.
     void RadioGroup12Click();
 
+    // 'Lista Cartões': the report of the chosen option.
+    report::Report relatorioCartoesEscolhido();
+    void BitBtn90Click();
+
     // 'Excluídos'.
     void atualizaExcluidos();
     void BitBtn60Click();
@@ -75,7 +79,7 @@ private:
     };
 
     app::Contexto &ctx_;
-    Radios opcao_, ordem_, filtro_, motivo_, grafOpcao_, grafTipo_, logFiltro_;
+    Radios opcao_, ordem_, optCartao_, filtro_, motivo_, grafOpcao_, grafTipo_, logFiltro_;
     QStandardItemModel *excluidos_;
     db::ResultSet linhasExcluidos_;
     Grafico grafico_;

@@ -57,13 +57,31 @@ report::Report relatorioLista(const Lista &l, const EscolhaLista &e, const Timbr
     return rp;
 }
 
-report::Report relatorioExcluidos(const db::ResultSet &r, const Timbre &t)
+namespace {
+std::vector<QString> nomesColunas(const db::ResultSet &r)
 {
-    report::Report rp = report::Report::fromFile(arquivoRelatorios(), QStringLiteral("rpListaExcluidos"));
     std::vector<QString> campos;
     for (const auto &c : r.columns)
         campos.push_back(c.name);
-    rp.setDataSet(QStringLiteral("Lista"), dadosRelatorio(campos, r.rows));
+    return campos;
+}
+} // namespace
+
+report::Report relatorioListaCartoes(const db::ResultSet &r, int opcao, bool termo)
+{
+    report::Report rp = report::Report::fromFile(arquivoRelatorios(), QStringLiteral("rpListaC"));
+    rp.setDataSet(QStringLiteral("ListaCartoes"), dadosRelatorio(nomesColunas(r), r.rows));
+    for (const char *o : {"mCartao", "lCartao"})
+        rp.setVisible(QString::fromLatin1(o), opcao == 2);
+    for (const char *o : {"mTermo", "lTermo"})
+        rp.setVisible(QString::fromLatin1(o), termo);
+    return rp;
+}
+
+report::Report relatorioExcluidos(const db::ResultSet &r, const Timbre &t)
+{
+    report::Report rp = report::Report::fromFile(arquivoRelatorios(), QStringLiteral("rpListaExcluidos"));
+    rp.setDataSet(QStringLiteral("Lista"), dadosRelatorio(nomesColunas(r), r.rows));
     poeTimbre(rp, t);
     return rp;
 }

@@ -22,6 +22,10 @@ report::ReportDataSet dadosRelatorio(const std::vector<QString> &campos, const s
 // rpLista laid out for the chosen columns; the footer counts members.
 report::Report relatorioLista(const Lista &l, const EscolhaLista &e, const Timbre &t, const OpcoesImpressao &o);
 
+// rpListaC over the card list's rows: the card column only for 'Listar
+// todos' (opcao 2), the term column when asked.
+report::Report relatorioListaCartoes(const db::ResultSet &r, int opcao, bool termo);
+
 // rpListaExcluidos over the removed members' rows.
 report::Report relatorioExcluidos(const db::ResultSet &r, const Timbre &t);
 

@@ -112,6 +112,33 @@ TEST_F(PaginaRelatoriosTest, RestoreTheSeenRowOrRefresh)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DADOS WHERE cod = :cod AND status = 'A'")), 1);
 }
 
+TEST_F(PaginaRelatoriosTest, CardListColumnsAndTotal)
+{
+    const auto a = membro(QStringLiteral("ALICE"));
+    const auto b = membro(QStringLiteral("BRUNA"));
+    admin().exec(QStringLiteral("INSERT INTO ANEXOS (idSocio, foto, termo) VALUES (:a, 0, 1)"), {{QStringLiteral("a"), a}});
+    admin().exec(QStringLiteral("INSERT INTO Cartoes (codStr, idSocio, status) VALUES (:c, :a, 2), (:c, :b, 0)"),
+                 {{QStringLiteral("c"), cod}, {QStringLiteral("a"), a}, {QStringLiteral("b"), b}});
+    PaginaRelatorios p(ctx);
+    auto linhas = [&] {
+        QStringList v;
+        const report::PreparedReport pronto = p.relatorioCartoesEscolhido().prepare();
+        for (const auto &l : pronto.pages.at(0).textLines()) {
+            QStringList t;
+            for (const auto *i : l)
+                if (!i->text.isEmpty())
+                    t << i->text;
+            v << t.join(QLatin1Char(' '));
+        }
+        return v;
+    };
+    EXPECT_EQ(linhas(), (QStringList{"Matricula CPF Nome", "111.444.777-35 ALICE", "Total: 1"}));
+    p.ui->optCartao_2->click();
+    p.ui->CheckBox24->setChecked(true);
+    EXPECT_EQ(linhas(), (QStringList{QString::fromUtf8("Matricula CPF Nome Termo Cartão"), "111.444.777-35 ALICE SIM SIM",
+                                     "111.444.777-35 BRUNA NAO NAO", "Total: 2"}));
+}
+
 TEST_F(PaginaRelatoriosTest, ChartDrawsAndPrintsOneLandscapePage)
 {
     for (int i = 0; i < 3; ++i)
