@@ -6,6 +6,7 @@
 #include "db/dataset_model.h"
 #include "gui/raise_main_window.h"
 #include "members/engine/ficha.h"
+#include "members/pages/relatorios_ficha.h"
 #include "report/preview_dialog.h"
 #include "spreadsheet/sheet_writer.h"
 #include "ui_pagRelatorios.h"
@@ -64,6 +65,7 @@ PaginaRelatorios::PaginaRelatorios(app::Contexto &ctx, QWidget *parent)
             r.botoes.push_back(findChild<QAbstractButton *>(QStringLiteral("%1_%2").arg(prefixo).arg(i)));
         return r;
     };
+    busca_ = grupo(QStringLiteral("RadioGroup3"), 3);
     opcao_ = grupo(QStringLiteral("RadioGroup6"), 4);
     ordem_ = grupo(QStringLiteral("RadioGroup8"), 4);
     optCartao_ = grupo(QStringLiteral("optCartao"), 3);
@@ -72,6 +74,35 @@ PaginaRelatorios::PaginaRelatorios(app::Contexto &ctx, QWidget *parent)
     grafOpcao_ = grupo(QStringLiteral("RadioGroup4"), 3);
     grafTipo_ = grupo(QStringLiteral("RadioGroup10"), 2);
     logFiltro_ = grupo(QStringLiteral("RadioGroup14"), 8);
+
+    // 'Carteirinha/Ficha de Sócio'.
+    {
+        db::Query *q = app::DM->query(QStringLiteral("qryConsulta3"));
+        auto *modelo = new db::DataSetModel(*q, this);
+        modelo->setColumns({{QStringLiteral("matricula"), u("Matrícula"), {}},
+                            {QStringLiteral("nome"), QStringLiteral("Nome"), {}},
+                            {QStringLiteral("cpf"), QStringLiteral("CPF"), {}}});
+        ui->DBGrid5->setModel(modelo);
+        connect(ui->DBGrid5, &QTableView::clicked, this, [this, q](const QModelIndex &i) {
+            q->moveTo(i.row());
+            mostraNome();
+        });
+        for (const char *c : {"Dados Principais", "Dados Adicionais", "Posses", "Criações", "Propriedades", "Culturas",
+                              "Dependentes", "Financeiro"}) {
+            auto *item = new QListWidgetItem(u(c), ui->CheckListBox2);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(ui->CheckListBox2->count() == 1 ? Qt::Checked : Qt::Unchecked);
+        }
+        connect(ui->CheckListBox2, &QListWidget::itemChanged, this, [this] {
+            if (ui->CheckListBox2->item(0)->checkState() != Qt::Checked)
+                ui->CheckListBox2->item(0)->setCheckState(Qt::Checked);
+        });
+        busca_.aoClicar(this, [this](int) { ajustaBusca(); });
+        connect(ui->Edit11, &QLineEdit::textChanged, this, [this] { Edit11Change(); });
+        connect(ui->Edit11, &QLineEdit::returnPressed, this, [this] { mostraNome(); });
+        connect(ui->BitBtn6, &QPushButton::clicked, this, &PaginaRelatorios::BitBtn6Click);
+        connect(ui->BitBtn21, &QPushButton::clicked, this, &PaginaRelatorios::BitBtn21Click);
+    }
 
     // 'Lista Geral'.
     for (const char *c : nomesCampos) {
@@ -189,6 +220,90 @@ void PaginaRelatorios::mostraLog()
         app::DM->relLog->refresh();
     else
         app::DM->relLog->open();
+}
+
+namespace {
+const char *const camposBusca[] = {"nome", "cpf", "matricula"};
+const char *const dicasBusca[] = {"Digite o Nome abaixo para pesquisar", "Digite o CPF abaixo para pesquisar",
+                                  "Digite a Matrícula abaixo para pesquisar"};
+} // namespace
+
+void PaginaRelatorios::ajustaBusca()
+{
+    // The hint and the order follow the field searched.
+    const int i = std::max(busca_.checkedId(), 0);
+    ui->Label67->setText(u(dicasBusca[i]));
+    app::DM->query(QStringLiteral("qryConsulta3"))->setIndexFieldNames(QString::fromLatin1(camposBusca[i]));
+    Edit11Change();
+}
+
+void PaginaRelatorios::Edit11Change()
+{
+    QString t = ui->Edit11->text();
+    if (t != t.toUpper()) {
+        ui->Edit11->setText(t.toUpper()); // comes back here
+        return;
+    }
+    const int i = std::max(busca_.checkedId(), 0);
+    if (i == 2 && t.isEmpty())
+        return;
+    db::Query *q = app::DM->query(QStringLiteral("qryConsulta3"));
+    db::DataSet::LocateOptions o;
+    o.partialKey = true;
+    if (q->isActive() && q->locate(QString::fromLatin1(camposBusca[i]), t, o))
+        ui->DBGrid5->selectRow(q->recNo());
+}
+
+void PaginaRelatorios::mostraNome()
+{
+    db::Query *q = app::DM->query(QStringLiteral("qryConsulta3"));
+    ui->Label68->setText(q->isActive() && !q->isEmpty() ? q->field(QStringLiteral("nome")).value().toString() : QString());
+}
+
+std::uint64_t PaginaRelatorios::socioAtual() const
+{
+    db::Query *q = app::DM->query(QStringLiteral("qryConsulta3"));
+    if (!q->isActive() || q->isEmpty())
+        return 0;
+    return q->field(QStringLiteral("id")).value().toULongLong();
+}
+
+SecoesFicha PaginaRelatorios::secoes() const
+{
+    auto on = [this](int i) { return ui->CheckListBox2->item(i)->checkState() == Qt::Checked; };
+    SecoesFicha s;
+    s.adicionais = on(1);
+    s.posses = on(2);
+    s.criacoes = on(3);
+    s.propriedades = on(4);
+    s.culturas = on(5);
+    s.dependentes = on(6);
+    s.financeiro = on(7);
+    return s;
+}
+
+bool PaginaRelatorios::comSocio()
+{
+    if (socioAtual() != 0)
+        return true;
+    prompt().message(u("Selecione um sócio primeiro!"));
+    return false;
+}
+
+void PaginaRelatorios::BitBtn6Click()
+{
+    if (!comSocio())
+        return;
+    report::showPreview(relatorioCarteirinha(conn(), ctx_.sessao().codStr, socioAtual()).prepare(), {}, this);
+}
+
+void PaginaRelatorios::BitBtn21Click()
+{
+    if (!comSocio())
+        return;
+    report::showPreview(
+        relatorioFicha(conn(), ctx_.sessao().codStr, socioAtual(), secoes(), ui->CheckBox3->isChecked()).prepare(), {},
+        this);
 }
 
 EscolhaLista PaginaRelatorios::escolha() const

@@ -5,6 +5,7 @@
 #include "members/engine/estatisticas.h"
 #include "members/engine/listas.h"
 #include "members/pages/relatorios_listas.h"
+#include "members/engine/ficha.h"
 
 #include <QWidget>
 #include <functional>
@@ -38,6 +39,14 @@ public:
 
     app::Aba registro();
 
+    // 'Carteirinha/Ficha de Sócio': the member listed as current (0: none),
+    // the sections chosen, and both prints.
+    std::uint64_t socioAtual() const;
+    SecoesFicha secoes() const;
+    void Edit11Change();
+    void BitBtn6Click();
+    void BitBtn21Click();
+
     // 'Lista Geral': the choices on the sheet.
     EscolhaLista escolha() const;
     OpcoesImpressao opcoesImpressao() const;
@@ -69,6 +78,9 @@ private:
     void entraRelatorios();
     void mostraLog();
     void ajustaLegenda();
+    void ajustaBusca();
+    void mostraNome();
+    bool comSocio();
     db::Connection &conn();
 
     // The items of a radio group, by position.
@@ -79,7 +91,7 @@ private:
     };
 
     app::Contexto &ctx_;
-    Radios opcao_, ordem_, optCartao_, filtro_, motivo_, grafOpcao_, grafTipo_, logFiltro_;
+    Radios busca_, opcao_, ordem_, optCartao_, filtro_, motivo_, grafOpcao_, grafTipo_, logFiltro_;
     QStandardItemModel *excluidos_;
     db::ResultSet linhasExcluidos_;
     Grafico grafico_;

@@ -50,6 +50,32 @@ protected:
     PromptGuard guarda{avisos};
 };
 
+TEST_F(PaginaRelatoriosTest, RecordSheetSearchAndNoMember)
+{
+    PaginaRelatorios vazio(ctx);
+    dm->abreConsultas();
+    vazio.BitBtn6Click();
+    vazio.BitBtn21Click();
+    EXPECT_EQ(avisos.messages, (QStringList{QString::fromUtf8("Selecione um sócio primeiro!"),
+                                            QString::fromUtf8("Selecione um sócio primeiro!")}));
+    membro(QStringLiteral("ANA"));
+    const auto bia = membro(QStringLiteral("BIA"));
+    admin().exec(QStringLiteral("UPDATE DADOS SET matricula = '07' WHERE id = :id"), {{QStringLiteral("id"), bia}});
+    dm->abreConsultas();
+    PaginaRelatorios p(ctx);
+    p.ui->Edit11->setText(QStringLiteral("bi"));
+    EXPECT_EQ(p.ui->Edit11->text(), QStringLiteral("BI"));
+    EXPECT_EQ(p.socioAtual(), bia);
+    p.ui->Edit11->clear();
+    p.ui->RadioGroup3_2->click();
+    EXPECT_EQ(p.ui->Label67->text(), QString::fromUtf8("Digite a Matrícula abaixo para pesquisar"));
+    p.ui->CheckListBox2->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(p.ui->CheckListBox2->item(0)->checkState(), Qt::Checked);
+    p.ui->CheckListBox2->item(7)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(p.secoes().financeiro);
+    EXPECT_FALSE(p.secoes().posses);
+}
+
 TEST_F(PaginaRelatoriosTest, ListChoicesAndExport)
 {
     membro(QStringLiteral("ANA"));
