@@ -18,10 +18,7 @@ PaginaInformacoes::PaginaInformacoes(Contexto &ctx, QWidget *parent)
         if (abreRelacaoCartao)
             abreRelacaoCartao();
     });
-    connect(ui->BitBtn82, &QPushButton::clicked, this, [this] {
-        if (abreColabora)
-            abreColabora();
-    });
+    connect(ui->BitBtn82, &QPushButton::clicked, this, &PaginaInformacoes::BitBtn82Click);
 }
 
 PaginaInformacoes::~PaginaInformacoes() { delete ui; }
@@ -39,6 +36,12 @@ void PaginaInformacoes::Button2Click()
 {
     if (abreTutoriais)
         abreTutoriais();
+}
+
+void PaginaInformacoes::BitBtn82Click()
+{
+    if (abreColaboradores)
+        abreColaboradores();
 }
 
 // Every showing: the card counters.

@@ -26,9 +26,11 @@ public:
     void Button2Click();
     // The tutorials dialog, as the program provides it.
     std::function<void()> abreTutoriais;
-    // 'Relação detalhada' and 'Cadastrar Colaborador', as the program provides them.
+    // 'Relação detalhada', as the program provides it.
     std::function<void()> abreRelacaoCartao;
-    std::function<void()> abreColabora;
+    // 'Cadastrar Colaborador': the employees register, as the program provides it.
+    void BitBtn82Click();
+    std::function<void()> abreColaboradores;
 
     // Recounts the eight card counters; they change only when the read
     // succeeded (a refused read keeps them and shows the error).

@@ -195,11 +195,10 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
         return recusa(alteradoEmOutroComputador());
     const unsigned numero = row[0].toUInt();
     c.exec(QStringLiteral("INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) "
-                          "VALUES (:codStr, :tipo, :recibo, :data, :motivo)"),
+                          "VALUES (:codStr, :tipo, :recibo, NOW(), :motivo)"),
            {{QStringLiteral("codStr"), s.codStr},
             {QStringLiteral("tipo"), lado == Lado::Saida ? 1 : 2},
             {QStringLiteral("recibo"), numero},
-            {QStringLiteral("data"), QDateTime::currentDateTime()},
             {QStringLiteral("motivo"), motivo}});
     if (row[3].toString() == pagamento::dinheiro) {
         const QDate desde = row[4].isNull() ? row[2].toDate() : row[4].toDate();

@@ -92,6 +92,8 @@ void PaginaFluxo::entraFluxo()
 {
     if (db::Query *config = DM->query(QStringLiteral("qryConfig")); config && config->isActive())
         Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
+    if (relatorios_ && ui->PageControl9->currentWidget() == relatorios_)
+        relatorios_->entra();
 }
 
 void PaginaFluxo::montaPaginas()

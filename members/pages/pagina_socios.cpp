@@ -7,13 +7,13 @@
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
-#include "members/engine/inadimplencia.h"
-#include "members/pages/consultas.h"
 #include "core/dates.h"
 #include "core/prompt.h"
 #include "db/query.h"
+#include "members/engine/inadimplencia.h"
 #include "members/pages/busca_socios.h"
 #include "members/pages/campos.h"
+#include "members/pages/consultas.h"
 #include "ui_pagSocios.h"
 
 #include <QImage>
@@ -29,13 +29,6 @@ const char *const estadosCivis[] = {"Casado(a)",    "Solteiro(a)",   "Viuvo(a)",
                                     "Divorciado(a)", "União Estável", "Outros"};
 const char *const atividades[] = {"Assalariado(a)", "Aposentado(a)", "Proprietário rural", "Regime Economia Familiar",
                                   "Parceiro, Arrendatário, Posseiro", "Outros"};
-
-// Marks the save busy for its whole run, errors included.
-struct Ocupado {
-    explicit Ocupado(bool &b) : b_(b) { b_ = true; }
-    ~Ocupado() { b_ = false; }
-    bool &b_;
-};
 
 } // namespace
 
@@ -105,6 +98,12 @@ PaginaSocios::PaginaSocios(app::Contexto &ctx, QWidget *parent)
 }
 
 PaginaSocios::~PaginaSocios() { delete ui; }
+
+CamposDoTermo PaginaSocios::camposDoTermo() const
+{
+    return {idSocio(), ui->edCPF->text(), ui->edNome->text(), ui->edMatricula->text(), ui->edEndereco->text(),
+            ui->cbMunicipio->currentText()};
+}
 
 app::Aba PaginaSocios::registro()
 {
