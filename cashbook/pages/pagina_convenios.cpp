@@ -72,6 +72,9 @@ app::Aba PaginaConvenios::registro()
 void PaginaConvenios::monta(db::Connection &conn, const app::Sessao &sessao)
 {
     const bool primeira = conn_ == nullptr;
+    // A new session: the grids let go of the old queries first.
+    for (QTableView *g : {ui->JvDBGrid11, ui->JvDBGrid8, ui->JvDBGrid9})
+        delete g->model();
     conn_ = &conn;
     sessao_ = sessao;
     produtos_ = std::make_unique<db::Query>(conn, QStringLiteral("qryPedidosS"), sqlConsulta("qryPedidosS"));
