@@ -83,6 +83,11 @@ TEST_F(Convenios, AnOrderWithADownPaymentIsPaidOffAndClosedByAnAgreement)
     em<QPushButton>(p, "BitBtn59")->click();
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Para utilizar essa forma de quitação, o pagmento deve ser do valor total!"));
     em<gui::MoneyEdit>(p, "JvValidateEdit21")->setText(QStringLiteral("300,00"));
+    // Cancel on the reason's box writes nothing; an empty OK settles.
+    p.pedeMotivo = [] { return std::optional<QString>(); };
+    em<QPushButton>(p, "BitBtn59")->click();
+    EXPECT_EQ(conta(QStringLiteral("PagPedidos")), 1);
+    p.pedeMotivo = [] { return std::optional<QString>(QStringLiteral("colheita perdida")); };
     em<QPushButton>(p, "BitBtn59")->click();
     EXPECT_EQ(pedidos->model()->rowCount(), 0);
     EXPECT_EQ(saldo(hoje), reais("300.00"));
