@@ -22,6 +22,7 @@
 #include "cashbook/frmVCaixa.h"
 #include "capture/frmWebcam.h"
 #include "gui/message_box_prompt.h"
+#include "gui/safe_application.h"
 #include "core/prompt.h"
 #include "gui/wait_cursor.h"
 
@@ -146,7 +147,8 @@ void Programa::criaFormularios()
             forms_.emplace_back(e.create());
         } catch (const std::exception &ex) {
             // As with any error inside a form's creation: report it and go on.
-            prompt().message(QString::fromUtf8(ex.what()));
+            if (const QString texto = mensagemDeErro(ex); !texto.isEmpty())
+                prompt().message(texto);
         }
         ordem_ << QString::fromLatin1(e.instance);
     }

@@ -1,5 +1,7 @@
 #include "cashbook/pages/pagina_notas.h"
 
+#include "db/params.h"
+
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/consultas.h"
@@ -228,7 +230,7 @@ void PaginaNotas::BitBtn57Click()
         notas_.setParam(QLatin1String(p), QStringLiteral("%%"));
     const QString texto = ui->Edit25->text();
     if (!texto.isEmpty() && filtro_->checkedId() >= 0)
-        notas_.setParam(QLatin1String(parametros[filtro_->checkedId()]), QStringLiteral("%") + texto + QStringLiteral("%"));
+        notas_.setParam(QLatin1String(parametros[filtro_->checkedId()]), db::likeContains(texto));
     notas_.open();
 }
 

@@ -293,7 +293,7 @@ Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::u
         p.set(QStringLiteral("id"), id);
         // Only a live member: one removed at another workstation stays removed.
         const auto r = c.exec(QStringLiteral("UPDATE DADOS SET ") + atribuicoes(cols) +
-                                  QStringLiteral(" WHERE id = :id AND status = 'A'"),
+                                  QStringLiteral(" WHERE id = :id AND cod = :cod AND status = 'A'"),
                               p);
         if (r.affectedRows == 0)
             return recusa(QString::fromUtf8("Este sócio foi excluído em outra estação. Os dados não foram salvos."));
