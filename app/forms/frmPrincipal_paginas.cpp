@@ -9,13 +9,13 @@
 #include "app/pages/pagina_informacoes.h"
 #include "app/programa.h"
 #include "capture/frmLogo.h"
+#include "cashbook/pages/pagina_convenios.h"
 #include "cards/dialogs/frmRelacaoCartao.h"
 #include "cards/engine/contadores.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "members/frmAnexos.h"
 #include "members/frmColabora.h"
 #include "members/frmSorteio.h"
-#include "members/pages/pagina_convenios.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_relatorios.h"
 #include "members/pages/pagina_socios.h"
@@ -82,7 +82,7 @@ void TfPrincipal::criaPaginas()
              (new members::PaginaMensalidades(ctx_))->registro(),
              (new members::PaginaRelatorios(ctx_))->registro(),
              (new cashbook::PaginaFluxo(ctx_))->registro(),
-             (new members::PaginaConvenios(ctx_))->registro(),
+             (new cashbook::PaginaConvenios(ctx_))->registro(),
              (new members::PaginaSorteios(ctx_))->registro(),
              config->registro(),
              informacoes->registro(),
