@@ -76,6 +76,32 @@ TEST_F(PaginaRelatoriosTest, RecordSheetSearchAndNoMember)
     EXPECT_FALSE(p.secoes().posses);
 }
 
+TEST_F(PaginaRelatoriosTest, LogFilterForTheMaster)
+{
+    admin().exec(QStringLiteral("INSERT INTO Log (codstr, `user`, `time`, acao, modulo, dados) VALUES "
+                                "(:c, 7, '2024-01-02 10:00:00', 'Entrou', 'Login/Logout', 'a'), "
+                                "(:c, 7, '2024-01-02 11:00:00', 'Alterou', 'Colaborador', 'b'), "
+                                "(:c, 7, '2019-12-31 23:00:00', 'Entrou', 'Login/Logout', 'velho'), "
+                                "('0998', 7, '2024-01-02 10:00:00', 'Entrou', 'Login/Logout', 'outra')"),
+                 {{QStringLiteral("c"), cod}});
+    dm->master = true;
+    dm->relLog->setParam(QStringLiteral("codstr"), cod); // as the login leaves it
+    PaginaRelatorios p(ctx);
+    auto dados = [&] {
+        QStringList v;
+        auto *m = p.ui->JvDBGrid12->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            v << m->index(r, 4).data().toString();
+        return v;
+    };
+    p.ui->RadioGroup14_3->click();
+    EXPECT_EQ(dados(), QStringList{QStringLiteral("a")});
+    p.ui->RadioGroup14_0->click();
+    EXPECT_TRUE(dados().isEmpty());
+    p.ui->RadioGroup14_7->click();
+    EXPECT_EQ(dados(), (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
+}
+
 TEST_F(PaginaRelatoriosTest, ListChoicesAndExport)
 {
     membro(QStringLiteral("ANA"));
