@@ -150,6 +150,9 @@ void Programa::criaFormularios()
         }
         ordem_ << QString::fromLatin1(e.instance);
     }
+    // 'Usar Webcam' of the photo dialog opens the program's webcam dialog.
+    if (fFoto && fWebcam)
+        fFoto->setWebcam(fWebcam);
 }
 
 bool Programa::executaLogin()

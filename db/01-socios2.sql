@@ -510,6 +510,7 @@ CREATE TABLE `Recibos` (
   `dataQuitacao` DATE         NULL DEFAULT NULL,    -- day an accumulated receipt was settled
   PRIMARY KEY (`id`),
   KEY `ix_recibos_number` (`codStr`, `status`, `tipo`, `nRecibo`),
+  KEY `ix_recibos_quitacao` (`codStr`, `dataQuitacao`),
   KEY `ix_recibos_date` (`codStr`, `tipo`, `data`),
   KEY `ix_recibos_payment` (`pagamento`, `idPagamento`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
@@ -585,7 +586,9 @@ CREATE TABLE `Notas` (
   `valor`       DECIMAL(10,2) NULL,
   `nDoc`        VARCHAR(20)   NULL,
   `Obs`         VARCHAR(150)  NULL,
+  `dataQuitacao` DATE         NULL DEFAULT NULL,   -- day an accumulated bill was settled
   PRIMARY KEY (`id`),
+  KEY `ix_notas_quitacao` (`codStr`, `dataQuitacao`),
   KEY `ix_notas_union_payment` (`codStr`, `status`, `pagamento`),
   KEY `ix_notas_union_date` (`codStr`, `data`),
   KEY `ix_notas_payment` (`pagamento`, `idPagamento`)

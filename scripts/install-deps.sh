@@ -18,6 +18,8 @@ PACKAGES=(
   openssl
   # tests: decoders and oracles, PDF and XLSX readers, virtual X server
   zbar-tools python3-segno poppler-utils unzip xvfb xauth
+  # a real spreadsheet application that must read the exported sheets
+  libreoffice-calc
   # fonts whose metrics the layouts rely on
   fonts-crosextra-carlito fonts-liberation2 fonts-dejavu-core
   # Qt's own Portuguese texts (standard buttons, print preview, file dialogs)

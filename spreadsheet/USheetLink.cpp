@@ -106,7 +106,7 @@ TSheetKind TSheetLink::ConnectToApp(TSheetKind eWanted, TSheetKind eCandidate, b
         if (bReUseExisting && !ProgLoaded())
             m_vPrograma = office::connectOffice(settings);
         if (!ProgLoaded())
-            m_vPrograma = office::reachOffice(office::Reach::Start, settings);
+            m_vPrograma = office::reachOffice(settings);
     }
     return ProgLoaded() && eCandidate == skOpenOffice ? eCandidate : skNone;
 }

@@ -43,17 +43,16 @@ int main()
     for (std::size_t i = 0; i < i420.size(); ++i)
         i420[i] = static_cast<std::uint8_t>(i * 13 + (i >> 10));
     std::uint8_t *out = bgr.data();
-    const std::uint8_t *fim = bgr.data() + bgr.size();
 
-    const double tabela = msPorQuadro([&] { yuy2ParaBgr(yuy2.data(), W, H, out, W * 3, fim, Caminho::Tabelas); });
-    const double vetor = msPorQuadro([&] { yuy2ParaBgr(yuy2.data(), W, H, out, W * 3, fim, Caminho::Vetor); });
+    const double tabela = msPorQuadro([&] { yuy2ParaBgr(yuy2.data(), W, H, out, W * 3, Caminho::Tabelas); });
+    const double vetor = msPorQuadro([&] { yuy2ParaBgr(yuy2.data(), W, H, out, W * 3, Caminho::Vetor); });
     const double yuv = msPorQuadro([&] {
         libyuv::YUY2ToARGB(yuy2.data(), W * 2, argb.data(), W * 4, W, H);
         libyuv::ARGBToRGB24(argb.data(), W * 4, out, W * 3, W, H);
     });
     const std::uint8_t *y = i420.data(), *u = y + W * H, *v = u + W * H / 4;
-    const double ptabela = msPorQuadro([&] { i420ParaBgr(i420.data(), W, H, false, out, W * 3, fim, Caminho::Tabelas); });
-    const double pvetor = msPorQuadro([&] { i420ParaBgr(i420.data(), W, H, false, out, W * 3, fim, Caminho::Vetor); });
+    const double ptabela = msPorQuadro([&] { i420ParaBgr(i420.data(), W, H, false, out, W * 3, Caminho::Tabelas); });
+    const double pvetor = msPorQuadro([&] { i420ParaBgr(i420.data(), W, H, false, out, W * 3, Caminho::Vetor); });
     const double pyuv = msPorQuadro([&] { libyuv::I420ToRGB24(y, W, u, W / 2, v, W / 2, out, W * 3, W, H); });
 
     std::printf("vector path: %s\n", vetorDisponivel() ? "AVX2" : "none (tables)");

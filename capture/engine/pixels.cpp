@@ -12,9 +12,8 @@ namespace qrv::capture {
 namespace detail {
 // The vector loops (pixels_avx2.cpp); they convert what they can and return
 // the number of pixels done in the row.
-int yuy2LinhaAvx2(const std::uint8_t *src, int pares, std::uint8_t *dst, const std::uint8_t *dstFim);
-int i420LinhaAvx2(const std::uint8_t *y, const std::uint8_t *u, const std::uint8_t *v, int pares, std::uint8_t *dst,
-                  const std::uint8_t *dstFim);
+int yuy2LinhaAvx2(const std::uint8_t *src, int pares, std::uint8_t *dst);
+int i420LinhaAvx2(const std::uint8_t *y, const std::uint8_t *u, const std::uint8_t *v, int pares, std::uint8_t *dst);
 bool avx2();
 } // namespace detail
 
@@ -95,7 +94,7 @@ bool vetorDisponivel() { return detail::avx2(); }
 void pixelYUV(int y, int u, int v, std::uint8_t bgr[3]) { pixel(tabelasYUV(), y, u, v, bgr); }
 
 void yuy2ParaBgr(const std::uint8_t *src, int largura, int altura, std::uint8_t *dst, std::ptrdiff_t stride,
-                 const std::uint8_t *dstFim, Caminho c)
+                 Caminho c)
 {
     const TabelasYUV &t = tabelasYUV();
     const bool vetor = usaVetor(c) && detail::avx2();
@@ -103,7 +102,7 @@ void yuy2ParaBgr(const std::uint8_t *src, int largura, int altura, std::uint8_t 
     for (int r = 0; r < altura; ++r) {
         const std::uint8_t *s = src + std::ptrdiff_t(r) * pares * 4;
         std::uint8_t *o = dst + r * stride;
-        int k = vetor ? detail::yuy2LinhaAvx2(s, pares, o, dstFim) / 2 : 0;
+        int k = vetor ? detail::yuy2LinhaAvx2(s, pares, o) / 2 : 0;
         for (; k < pares; ++k) {
             const std::uint8_t *g = s + k * 4;
             pixel(t, g[0], g[1], g[3], o + k * 6);
@@ -113,7 +112,7 @@ void yuy2ParaBgr(const std::uint8_t *src, int largura, int altura, std::uint8_t 
 }
 
 void i420ParaBgr(const std::uint8_t *src, int largura, int altura, bool vPrimeiro, std::uint8_t *dst,
-                 std::ptrdiff_t stride, const std::uint8_t *dstFim, Caminho c)
+                 std::ptrdiff_t stride, Caminho c)
 {
     const TabelasYUV &t = tabelasYUV();
     const bool vetor = usaVetor(c) && detail::avx2();
@@ -128,7 +127,7 @@ void i420ParaBgr(const std::uint8_t *src, int largura, int altura, bool vPrimeir
         const std::uint8_t *u = pu + std::ptrdiff_t(r / 2) * pares;
         const std::uint8_t *v = pv + std::ptrdiff_t(r / 2) * pares;
         std::uint8_t *o = dst + r * stride;
-        int k = vetor ? detail::i420LinhaAvx2(y, u, v, pares, o, dstFim) / 2 : 0;
+        int k = vetor ? detail::i420LinhaAvx2(y, u, v, pares, o) / 2 : 0;
         for (; k < pares; ++k) {
             pixel(t, y[2 * k], u[k], v[k], o + k * 6);
             pixel(t, y[2 * k + 1], u[k], v[k], o + k * 6 + 3);
@@ -148,7 +147,6 @@ void converteQuadro(std::uint32_t f, const std::uint8_t *dados, std::size_t tama
     const int w = bmp.width(), h = bmp.height();
     const std::size_t area = std::size_t(w) * std::size_t(h);
     std::uint8_t *dst = bmp.bits();
-    const std::uint8_t *fim = dst + bmp.sizeInBytes();
     if (f == 0 && tamanho == area * 3 && area > 0) {
         // Top-down rows in blue-green-red order, as the bitmap keeps them.
         for (int r = 0; r < h; ++r)
@@ -156,11 +154,11 @@ void converteQuadro(std::uint32_t f, const std::uint8_t *dados, std::size_t tama
         return;
     }
     if (ePlanar(f) && tamanho == area * 3 / 2 && area > 0) {
-        i420ParaBgr(dados, w, h, f == kYV12, dst, bmp.bytesPerLine(), fim);
+        i420ParaBgr(dados, w, h, f == kYV12, dst, bmp.bytesPerLine());
         return;
     }
     if (ePacotado(f) && tamanho == area * 2 && area > 0) {
-        yuy2ParaBgr(dados, w, h, dst, bmp.bytesPerLine(), fim);
+        yuy2ParaBgr(dados, w, h, dst, bmp.bytesPerLine());
         return;
     }
     if (eJpeg(f)) {

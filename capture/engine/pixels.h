@@ -29,12 +29,11 @@ bool vetorDisponivel();
 void pixelYUV(int y, int u, int v, std::uint8_t bgr[3]);
 
 // Packed Y0 U Y1 V rows, top to bottom, into rows of dst (stride bytes apart).
-// dstFim is the end of dst's memory (the vector path may write up to it).
 void yuy2ParaBgr(const std::uint8_t *src, int largura, int altura, std::uint8_t *dst, std::ptrdiff_t stride,
-                 const std::uint8_t *dstFim, Caminho c = Caminho::Automatico);
+                 Caminho c = Caminho::Automatico);
 // Planar 4:2:0: the luma plane, then the U and V planes (vPrimeiro: V, then U).
 void i420ParaBgr(const std::uint8_t *src, int largura, int altura, bool vPrimeiro, std::uint8_t *dst,
-                 std::ptrdiff_t stride, const std::uint8_t *dstFim, Caminho c = Caminho::Automatico);
+                 std::ptrdiff_t stride, Caminho c = Caminho::Automatico);
 
 // The pixel formats the grabber converts (V4L2 codes; 0 is BGR24).
 bool formatoConvertivel(std::uint32_t fourcc);

@@ -91,18 +91,21 @@ TEST(Pixels, VectorPathEqualsTablesOverEveryTriple)
             g[3] = static_cast<std::uint8_t>(r & 0xFF);
         }
     std::vector<std::uint8_t> a(std::size_t(w) * h * 3), b(a.size());
-    yuy2ParaBgr(src.data(), w, h, a.data(), w * 3, a.data() + a.size(), Caminho::Tabelas);
-    yuy2ParaBgr(src.data(), w, h, b.data(), w * 3, b.data() + b.size(), Caminho::Vetor);
+    yuy2ParaBgr(src.data(), w, h, a.data(), w * 3, Caminho::Tabelas);
+    yuy2ParaBgr(src.data(), w, h, b.data(), w * 3, Caminho::Vetor);
     EXPECT_TRUE(a == b);
 
-    // The planar loop, on a frame that is not a multiple of the vector width.
+    // Both loops on frames that are not a multiple of the vector width.
     const int pw = 22, ph = 6;
     std::vector<std::uint8_t> p(pw * ph * 3 / 2);
     for (std::size_t i = 0; i < p.size(); ++i)
         p[i] = static_cast<std::uint8_t>(i * 37 + 11);
     std::vector<std::uint8_t> pa(pw * ph * 3), pb(pa.size());
-    i420ParaBgr(p.data(), pw, ph, false, pa.data(), pw * 3, pa.data() + pa.size(), Caminho::Tabelas);
-    i420ParaBgr(p.data(), pw, ph, false, pb.data(), pw * 3, pb.data() + pb.size(), Caminho::Vetor);
+    i420ParaBgr(p.data(), pw, ph, false, pa.data(), pw * 3, Caminho::Tabelas);
+    i420ParaBgr(p.data(), pw, ph, false, pb.data(), pw * 3, Caminho::Vetor);
+    EXPECT_TRUE(pa == pb);
+    yuy2ParaBgr(p.data(), pw, ph / 2, pa.data(), pw * 3, Caminho::Tabelas);
+    yuy2ParaBgr(p.data(), pw, ph / 2, pb.data(), pw * 3, Caminho::Vetor);
     EXPECT_TRUE(pa == pb);
 }
 

@@ -53,6 +53,7 @@ TEST_F(Webcam, LivePictureFrozenSnapshotAndTheAnswer)
     w.Button3Click();
     EXPECT_EQ(w.sim, 1);
     EXPECT_EQ(pixel(w.imagem(), 10, 10), qRgb(254, 0, 0));
+    EXPECT_EQ(w.grabber(), nullptr); // closing frees the grabber
     EXPECT_EQ(fake.abertos(), 0);
 
     // Without 'Bater Foto' the last live frame is handed back.

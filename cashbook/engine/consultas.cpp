@@ -51,7 +51,7 @@ const std::vector<app::QueryDef> &consultas()
         {"qryAdiantamentosD", "dtsAdiantamentosD", ""},
         {"qryMovimentaT", "dtsMovimentaT", ""},
         {"qryMovimentaE", "dtsMovimentaE", ""},
-        {"Fluxo", "", ""},
+        {"Fluxo", "", "SELECT * FROM Fluxo WHERE codStr = :codStr ORDER BY Caixa, Data, ID, ES, Nome"},
         {"rpRelRubrica", "", ""},
         {"qryPedidosS", "dtsPedidosS", ""},
         {"qryPedidos", "dtsPedidos", "", {{"Status", "0"}}},

@@ -8,9 +8,14 @@
 #include "cashbook/pages/pagina_cadastros.h"
 #include "cashbook/pages/pagina_plano.h"
 #include "cashbook/pages/pagina_recibos.h"
+#include "cashbook/pages/pagina_relatorios_consultas.h"
+#include "core/dates.h"
 #include "ui_pagFluxo.h"
 
+#include <QDateEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QSpinBox>
 
 namespace qrv::cashbook {
 
@@ -27,6 +32,41 @@ PaginaFluxo::PaginaFluxo(app::Contexto &ctx, QWidget *parent)
     });
     connect(&ctx_, &app::Contexto::valoresGravados, this, [this] { entraFluxo(); });
     connect(ui->PageControl5, &QTabWidget::currentChanged, this, &PaginaFluxo::PageControl5Change);
+    // A double click on the panel corrects the balance by hand.
+    ui->Panel22->installEventFilter(this);
+
+    relatorios_ = new PaginaRelatoriosConsultas(ui->PageControl9);
+    ui->PageControl9->addTab(relatorios_, QString::fromUtf8("Relatórios e Consultas"));
+    connect(ui->PageControl9, &QTabWidget::currentChanged, this, [this] {
+        PageControl9Change();
+        if (ui->PageControl9->currentWidget() == relatorios_)
+            relatorios_->entra();
+    });
+}
+
+bool PaginaFluxo::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == ui->Panel22 && e->type() == QEvent::MouseButtonDblClick) {
+        Panel22DblClick(this, [painel = QPointer<QLabel>(ui->Panel22)](const QString &texto) {
+            if (painel)
+                painel->setText(texto);
+        });
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void PaginaFluxo::PageControl9Change()
+{
+    app::mostraCaixa();
+    const QDate hoje = QDate::currentDate();
+    for (const char *nome : {"JvDateEdit6", "JvDateEdit10", "JvDateEdit11"})
+        if (auto *ed = ui->PageControl9->findChild<QDateEdit *>(QLatin1String(nome)); ed && isNullDate(dataDe(*ed)))
+            ed->setDate(hoje);
+    const std::pair<const char *, int> competencia[] = {{"SpinEdit7", hoje.month()}, {"SpinEdit8", hoje.year()}};
+    for (const auto &[nome, valor] : competencia)
+        if (auto *sp = ui->PageControl9->findChild<QSpinBox *>(QLatin1String(nome)); sp && sp->value() == 0)
+            sp->setValue(valor);
 }
 
 PaginaFluxo::~PaginaFluxo() { delete ui; }
@@ -99,6 +139,6 @@ void PaginaFluxo::PageControl5Change(int)
 void PaginaFluxo::expandeContas() {}
 
 // Every showing: the cash-flow report's period at the current year and month.
-void PaginaFluxo::atualizaPeriodoFluxo() {}
+void PaginaFluxo::atualizaPeriodoFluxo() { relatorios_->atualizaPeriodoFluxo(); }
 
 } // namespace qrv::cashbook

@@ -21,6 +21,7 @@ class PaginaAcumulados;
 class PaginaCadastros;
 class PaginaPlano;
 class PaginaRecibos;
+class PaginaRelatoriosConsultas;
 
 class PaginaFluxo : public QWidget {
     Q_OBJECT
@@ -38,6 +39,14 @@ public:
     // Builds the pages for the logged-in session (the first showing's step).
     void montaPaginas();
 
+    // Every change of page of the tab: today's balance in the panel, and
+    // today's date and month in the empty fields of the salaries and
+    // advances pages.
+    void PageControl9Change();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
 private:
     void PageControl5Change(int index);
     void entraFluxo();
@@ -53,6 +62,7 @@ private:
     PaginaAcumulados *acumulados_ = nullptr;
     PaginaPlano *plano_ = nullptr;
     PaginaCadastros *cadastros_ = nullptr;
+    PaginaRelatoriosConsultas *relatorios_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;
 };

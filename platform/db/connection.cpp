@@ -717,6 +717,7 @@ void Connection::checkTransactionAfterError()
     // action does next would run in autocommit.
     MYSQL *m = h_->mysql;
     static const char probe[] = "SELECT @@in_transaction";
+    ++roundTrips_;
     if (mysql_real_query(m, probe, sizeof probe - 1) != 0) {
         if (isLostLinkError(mysql_errno(m)))
             dropLink();

@@ -54,18 +54,10 @@ std::shared_ptr<Office> connectOffice(const OfficeSettings &settings, QString *w
     return std::shared_ptr<Office>(o);
 }
 
-std::shared_ptr<Office> reachOffice(Reach how, const OfficeSettings &settings, QString *why)
+std::shared_ptr<Office> reachOffice(const OfficeSettings &settings, QString *why)
 {
-    if (how == Reach::AttachOrStart || settings.program.isEmpty()) {
-        QString first;
-        if (auto o = connectOffice(settings, &first))
-            return o;
-        if (settings.program.isEmpty() || !loadModule(settings.modulePath(), nullptr)) {
-            if (why)
-                *why = first;
-            return nullptr;
-        }
-    }
+    if (settings.program.isEmpty())
+        return connectOffice(settings, why);
     const QString program = findOfficeProgram(settings.program);
     if (program.isEmpty()) {
         if (why)

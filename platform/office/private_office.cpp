@@ -3,6 +3,7 @@
 #include "office/office_process.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QThread>
 #include <QUrl>
 #include <cstdlib>
@@ -41,14 +42,27 @@ PrivateOffice::PrivateOffice(bool withWindows)
         error_ = QStringLiteral("LibreOffice (soffice) not found");
         return;
     }
-    QStringList args{QStringLiteral("--nologo"), QStringLiteral("--norestore"), QStringLiteral("--nodefault"),
-                     QStringLiteral("--nolockcheck"),
-                     QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(dir_.path() + QStringLiteral("/profile")).toString(),
-                     acceptArgument(settings_.pipe)};
-    if (!withWindows)
-        args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+    const QStringList common{QStringLiteral("--nologo"), QStringLiteral("--norestore"), QStringLiteral("--nodefault"),
+                             QStringLiteral("--nolockcheck"),
+                             QStringLiteral("-env:UserInstallation=")
+                                 + QUrl::fromLocalFile(dir_.path() + QStringLiteral("/profile")).toString()};
     QElapsedTimer t;
     t.start();
+    // A new profile makes the office restart itself once it is set up; it
+    // is set up first, so the office that listens stays.
+    {
+        QProcess prepare;
+        prepare.start(program, common + QStringList{QStringLiteral("--headless"), QStringLiteral("--invisible"),
+                                                    QStringLiteral("--terminate_after_init")});
+        if (!prepare.waitForFinished(90000)) {
+            prepare.kill();
+            prepare.waitForFinished();
+        }
+    }
+    QStringList args = common;
+    args << acceptArgument(settings_.pipe);
+    if (!withWindows)
+        args << QStringLiteral("--headless") << QStringLiteral("--invisible");
     pid_ = startDetached(program, args);
     if (pid_ == 0) {
         error_ = QStringLiteral("%1 could not be started").arg(program);

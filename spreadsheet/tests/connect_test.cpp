@@ -37,8 +37,9 @@ private:
 };
 
 // An office folder whose program starts, writes its process id and never
-// listens.
-QString deafOffice(const QString &dir)
+// listens; withWindows false leaves out the window system, as in the
+// headless office packages.
+QString deafOffice(const QString &dir, bool withWindows)
 {
     const QString program = dir + QStringLiteral("/soffice");
     QFile f(program);
@@ -46,8 +47,11 @@ QString deafOffice(const QString &dir)
     f.write(QStringLiteral("#!/bin/sh\necho $$ > '%1/pid'\nexec sleep 300\n").arg(dir).toUtf8());
     f.close();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    for (const char *name : {"soffice.bin", "libvclplug_gen.so"}) {
-        QFile other(dir + QLatin1Char('/') + QLatin1String(name));
+    QStringList others{QStringLiteral("soffice.bin")};
+    if (withWindows)
+        others << QStringLiteral("libvclplug_genlo.so");
+    for (const QString &name : others) {
+        QFile other(dir + QLatin1Char('/') + name);
         other.open(QIODevice::WriteOnly);
     }
     return program;
@@ -86,14 +90,16 @@ TEST(SheetConnect, NoOfficeFailsCleanly)
     const struct {
         const char *name;
         bool deaf;       // the program is the one that never listens
+        bool windows;    // ... and has a window system
         bool badModule;  // the office module does not load
         bool display;
         QString program; // when not deaf
     } cases[] = {
-        {"missing program", false, false, true, QStringLiteral("/nonexistent/soffice")},
-        {"never listens", true, false, true, {}},
-        {"module not loading", true, true, true, {}},
-        {"no display", false, false, false, soffice},
+        {"missing program", false, false, false, true, QStringLiteral("/nonexistent/soffice")},
+        {"never listens", true, true, false, true, {}},
+        {"module not loading", true, true, true, true, {}},
+        {"no display", false, false, false, false, soffice},
+        {"office without windows", true, false, false, true, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +108,7 @@ TEST(SheetConnect, NoOfficeFailsCleanly)
         OfficeSettings s;
         s.pipe = QStringLiteral("qrv_nobody_%1").arg(QDir(dir.path()).dirName());
         s.connectTimeoutMs = 1500;
-        s.program = c.deaf ? deafOffice(dir.path()) : c.program;
+        s.program = c.deaf ? deafOffice(dir.path(), c.windows) : c.program;
         if (c.badModule) {
             s.module = dir.path() + QStringLiteral("/broken.so");
             QFile m(s.module);
@@ -128,11 +134,11 @@ TEST(SheetConnect, NoOfficeFailsCleanly)
         QFile pid(dir.path() + QStringLiteral("/pid"));
         if (pid.open(QIODevice::ReadOnly)) {
             const pid_t started = pid.readAll().trimmed().toInt();
-            EXPECT_FALSE(c.badModule) << "started an office it could not reach";
+            EXPECT_TRUE(c.windows && !c.badModule) << "started an office it could not use";
             EXPECT_GT(started, 0);
             EXPECT_FALSE(qrv::office::processAlive(started)) << "left process " << started;
         } else {
-            EXPECT_FALSE(c.deaf && !c.badModule) << "the program never ran";
+            EXPECT_FALSE(c.deaf && c.windows && !c.badModule) << "the program never ran";
         }
     }
 }

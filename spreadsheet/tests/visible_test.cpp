@@ -61,7 +61,8 @@ public:
             if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
                 continue;
             proc_.start(xvfb, {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                               QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                               QStringLiteral("-noreset")});
             proc_.waitForStarted(5000);
             for (int i = 0; i < 100 && proc_.state() == QProcess::Running; ++i) {
                 if (accepts(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))) {

@@ -23,6 +23,7 @@
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/script/Converter.hpp>
@@ -477,8 +478,17 @@ qrv_office_connect(const char *fundamentalrc, const char *pipeName, std::string 
         auto local = localContext(fundamentalrc);
         Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
         const OUString url = "uno:pipe,name=" + u(pipeName) + ";urp;StarOffice.ComponentContext";
-        Reference<css::uno::XComponentContext> remote(resolver->resolve(url), UNO_QUERY_THROW);
-        return new UnoOffice(remote);
+        // Now and then the office drops a link while setting it up; a new
+        // link then goes through.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                Reference<css::uno::XComponentContext> remote(resolver->resolve(url), UNO_QUERY_THROW);
+                return new UnoOffice(remote);
+            } catch (const css::lang::DisposedException &) {
+                if (attempt == 3)
+                    throw;
+            }
+        }
     } catch (const cppu::BootstrapException &e) {
         if (error)
             *error = s8(e.getMessage());

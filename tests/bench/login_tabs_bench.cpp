@@ -157,10 +157,13 @@ int main(int argc, char **argv)
     dm.porta = QString::number(srv.port());
     programa.criaFormularios();
     programa.setLoginRunner([&] {
+        // The login dialog's calls: the version gate, the check, the session.
         app::login::versaoBanco(dm.Socios);
         const auto r = app::login::entra(dm.Socios, dm.settings().passwordKey, 42, QStringLiteral("BENCH"), kSenha);
-        if (!r)
+        if (!r) {
+            prompts.message(r.mensagem());
             return false;
+        }
         dm.abreSessao(r->sessao);
         dm.aparencia = r->aparencia;
         return true;
@@ -186,8 +189,11 @@ int main(int argc, char **argv)
     steps.back().ms = double(t.nsecsElapsed()) / 1e6;
     settle(300); // the start-up task's own work is not a tab's
 
-    for (int i = 0; i < tabs->count(); ++i) {
-        if (i == tabs->currentIndex() || !tabs->isTabEnabled(i))
+    // Every tab, the one shown first last (entered from the one before it).
+    const int first = tabs->currentIndex();
+    for (int k = 1; k <= tabs->count(); ++k) {
+        const int i = (first + k) % tabs->count();
+        if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
             continue;
         beginStep(steps, QStringLiteral("tab '%1'").arg(tabs->tabText(i).remove(QLatin1Char('&'))));
         prompts.messages.clear();

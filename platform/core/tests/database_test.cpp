@@ -4,7 +4,9 @@
 #include "tests/support/test_server.h"
 #include "db/transaction.h"
 
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -488,10 +490,13 @@ TEST(Tls, TheLinkIsEncryptedWheneverTheServerOffersIt)
     p.tlsCa = withCert.caFile();
     EXPECT_FALSE(cipher(p).isEmpty()) << "verified TLS not used";
 
-    // Another server's CA does not vouch for this one.
-    qrv::test::TestServer impostor(qrv::test::TestServer::Tls::On);
-    ConnectionParams wrongCa = impostor.appParams();
-    wrongCa.tlsCa = withCert.caFile();
+    // Another CA does not vouch for this server.
+    QTemporaryDir other;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("bash"), {qrv::test::TestServer::sourceDir() + QStringLiteral("/scripts/mariadb.sh"),
+                                                         QStringLiteral("cert"), other.filePath(QStringLiteral("tls"))}),
+              0);
+    ConnectionParams wrongCa = withCert.appParams();
+    wrongCa.tlsCa = other.filePath(QStringLiteral("tls/ca.pem"));
     EXPECT_THROW(cipher(wrongCa), Error);
 
     ConnectionParams plain = sharedServer().appParams();
@@ -502,5 +507,17 @@ TEST(Tls, TheLinkIsEncryptedWheneverTheServerOffersIt)
         ADD_FAILURE() << "a link without TLS was accepted where TLS is required";
     } catch (const Error &e) {
         EXPECT_EQ(e.kind(), ErrorKind::Connect);
+    }
+}
+
+// A status column holds a state, not a flag: it reads as an integer, so a
+// combo's skip value ("1", "2"…) can match it.
+TEST_F(Db, StatusColumnsReadAsIntegers)
+{
+    for (const char *table : {"RubricaE", "RubricaS", "Pessoas"}) {
+        SCOPED_TRACE(table);
+        const ResultSet r = c.select(QStringLiteral("SELECT status FROM SOCIOS2.%1 LIMIT 0").arg(QLatin1String(table)));
+        ASSERT_EQ(r.columns.size(), 1u);
+        EXPECT_EQ(r.columns[0].type, ColumnType::Int);
     }
 }

@@ -1,6 +1,7 @@
 #include "report/tests/test_support.h"
 
 #include "report/template_file.h"
+#include "tests/support/oracle.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -33,8 +34,13 @@ Report reportFromXml(const QString &xml, const QString &name)
 
 std::optional<QString> runTool(const QString &program, const QStringList &arguments)
 {
-    if (QStandardPaths::findExecutable(program).isEmpty())
+    if (QStandardPaths::findExecutable(program).isEmpty()) {
+        // Every check that needs it is left out: fine on a developer's
+        // machine, a failure in CI, where every oracle is installed.
+        if (qrv::test::inCi())
+            ADD_FAILURE() << program.toStdString() << " is missing: run scripts/install-deps.sh";
         return std::nullopt;
+    }
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit

@@ -1,0 +1,180 @@
+#include "cashbook/engine/relatorio_fluxo.h"
+
+#include "core/dates.h"
+#include "db/transaction.h"
+
+#include <cstdlib>
+
+namespace qrv::cashbook {
+
+namespace {
+
+Money dinheiro(const QVariant &v)
+{
+    return v.isValid() ? Money::fromDecimalText(v.toString()).value_or(Money()) : Money();
+}
+
+// Differences below five centavos are rounding left over from the
+// documents: the two sides count as equal.
+void aproxima(Money &entrada, Money saida)
+{
+    if (std::llabs((entrada - saida).cents()) < 5)
+        entrada = saida;
+}
+
+QString semSaldo(const QDate &dia)
+{
+    return QString::fromUtf8("Não há saldo do Caixa em %1; nenhum saldo foi gravado.").arg(dateText(dia));
+}
+
+} // namespace
+
+QString formataSaldo(Money valor)
+{
+    const std::int64_t c = std::llabs(valor.cents());
+    QString inteiro = QString::number(c / 100);
+    for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
+        inteiro.insert(i, QLatin1Char('.'));
+    return QStringLiteral("%1R$ %2,%3")
+        .arg(valor.isNegative() ? QStringLiteral("-") : QString(), inteiro)
+        .arg(int(c % 100), 2, 10, QLatin1Char('0'));
+}
+
+QString transformaFloat(Money valor)
+{
+    return valor.toDisplay(QLatin1Char(','));
+}
+
+namespace {
+
+RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const PedidoFluxo &pedido,
+                       const PeriodoFluxo &periodo, const std::function<void()> &aposTravar)
+{
+    const QString &cod = sessao.codStr;
+    RelatorioFluxo r;
+    r.diaAnterior = periodo.de.addDays(-1);
+
+    db::Transaction tx(c);
+    // The union's first balance row first: every posting and carry-forward
+    // of the union takes it before its balances, so reports and postings
+    // queue there in one order. Then the rows read and written: the day
+    // before the period and the period's rows (a running month ends on its
+    // latest row).
+    const db::Params dias{{QStringLiteral("c"), cod}, {QStringLiteral("anterior"), r.diaAnterior},
+                          {QStringLiteral("de"), periodo.de}, {QStringLiteral("ate"), periodo.ate}};
+    c.select(QStringLiteral("SELECT id FROM vCaixa WHERE codstr = :c ORDER BY data LIMIT 1 FOR UPDATE"), dias);
+    const db::ResultSet saldos = c.select(
+        QStringLiteral("SELECT data, caixa FROM vCaixa WHERE codstr = :c"
+                       " AND (data = :anterior OR (data >= :de AND data <= :ate)) ORDER BY data FOR UPDATE"),
+        dias);
+    const QDate hoje = pedido.hoje.isValid() ? pedido.hoje : c.scalar(QStringLiteral("SELECT CURDATE()")).toDate();
+    if (aposTravar)
+        aposTravar();
+    std::optional<Money> atual;
+    r.diaAtual = periodo.ate;
+    for (const auto &row : saldos.rows) {
+        const QDate dia = row[0].toDate();
+        if (dia == r.diaAnterior)
+            r.saldoAnterior = dinheiro(row[1]);
+        else if (dia == periodo.ate
+                 || (pedido.mensal && hoje <= periodo.ate && dia >= periodo.de && dia < periodo.ate)) {
+            atual = dinheiro(row[1]);
+            r.diaAtual = dia;
+        }
+    }
+
+    r.dinheiroDividido = montaFluxo(c, cod, periodo);
+    r.linhas = linhasFluxo(c, cod);
+    for (const LinhaFluxo &l : r.linhas) {
+        const bool caixa = l.caixa == QLatin1String("Caixa");
+        (caixa ? (l.es == 0 ? r.entradaCaixa : r.saidaCaixa) : (l.es == 0 ? r.entradaExtra : r.saidaExtra)) += l.valor;
+    }
+    aproxima(r.entradaCaixa, r.saidaCaixa);
+    aproxima(r.entradaExtra, r.saidaExtra);
+
+    // Without both rows no balance is written; the one that exists prints
+    // as it stands.
+    if (!r.saldoAnterior || !atual) {
+        r.avisos << semSaldo(r.saldoAnterior ? r.diaAtual : r.diaAnterior);
+        r.saldoAtual = atual;
+    } else {
+        r.saldoAtual = *r.saldoAnterior + r.entradaCaixa - r.saidaCaixa - r.dinheiroDividido;
+        c.exec(QStringLiteral("UPDATE vCaixa SET caixa = :v WHERE codstr = :c AND data = :d"),
+               {{QStringLiteral("v"), *r.saldoAtual}, {QStringLiteral("c"), cod}, {QStringLiteral("d"), r.diaAtual}});
+    }
+    const db::ResultSet config = c.select(QStringLiteral("SELECT nome FROM Config WHERE codstr = :c"),
+                                          {{QStringLiteral("c"), cod}});
+    if (!config.rows.empty())
+        r.memo11 = config.rows[0][0].toString();
+    if (pedido.assinaturas) {
+        const db::ResultSet d = c.select(
+            QStringLiteral("SELECT Fiscal1, Fiscal2, Fiscal3, Fiscal4 FROM Diretoria WHERE codstr = :c"),
+            {{QStringLiteral("c"), cod}});
+        if (!d.rows.empty())
+            for (std::size_t i = 0; i < r.fiscais.size(); ++i)
+                r.fiscais[i] = d.rows[0][i].toString().trimmed();
+    }
+    tx.commit();
+
+    if (r.linhas.empty()) {
+        r.semLancamentos = pedido.mensal ? QString::fromUtf8("Não há lançamentos neste mês!")
+                                         : QString::fromUtf8("Não há lançamentos neste dia!");
+        return r;
+    }
+    if (pedido.mensal) {
+        r.memo12 = QString::fromUtf8("Mês: %1/%2").arg(pedido.mes, 2, 10, QLatin1Char('0')).arg(pedido.ano);
+        r.memo10 = QString::fromUtf8("Relatório mensal do Fluxo de Caixa");
+        r.memo13 = QString::fromUtf8("Caixa mês anterior/atual:");
+    } else {
+        r.memo12 = QStringLiteral("Data:") + dateText(r.linhas.front().data);
+        r.memo10 = QString::fromUtf8("Relatório diário do Fluxo de Caixa");
+        r.memo13 = QString::fromUtf8("Caixa dia anterior/atual:");
+    }
+    if (r.saldoAnterior) {
+        r.memo14 = formataSaldo(*r.saldoAnterior);
+        r.memo17 = formataSaldo(r.entradaCaixa + r.entradaExtra + *r.saldoAnterior);
+    }
+    if (r.saldoAtual) {
+        r.memo15 = formataSaldo(*r.saldoAtual);
+        r.memo18 = formataSaldo(r.saidaCaixa + r.saidaExtra + *r.saldoAtual);
+    }
+    return r;
+}
+
+} // namespace
+
+Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao, const PedidoFluxo &pedido,
+                                    const std::function<void()> &aposTravar)
+{
+    PeriodoFluxo periodo;
+    if (pedido.mensal) {
+        if (pedido.mes < 1 || pedido.mes > 12)
+            return recusa(QString::fromUtf8("Você escolheu relatório mensal... por favor informe um mês válido!"));
+        if (pedido.ano < 2017)
+            return recusa(QString::fromUtf8("Informe um ano válido referente ao mês do relatorio mensal!"));
+        periodo.de = QDate(pedido.ano, pedido.mes, 1);
+        periodo.ate = periodo.de.addMonths(1).addDays(-1);
+    } else {
+        if (isNullDate(pedido.dia))
+            return recusa(QStringLiteral("Informe o dia do Fluxo de Caixa!"));
+        periodo.de = periodo.ate = pedido.dia;
+    }
+    // Read committed: the work table's rows of one union are deleted and
+    // inserted without locking the gaps next to other unions' rows, where
+    // two unions' reports would deadlock. A deadlock that still happens
+    // rolled the whole run back, which then runs again.
+    constexpr unsigned impasse = 1213;
+    const bool propria = !c.inTransaction();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            if (propria)
+                c.execScript(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+            return executa(c, sessao, pedido, periodo, aposTravar);
+        } catch (const db::Error &e) {
+            if (!propria || e.code() != impasse || tentativa == 5)
+                throw;
+        }
+    }
+}
+
+} // namespace qrv::cashbook
