@@ -153,6 +153,12 @@ void Programa::criaFormularios()
     // 'Usar Webcam' of the photo dialog opens the program's webcam dialog.
     if (fFoto && fWebcam)
         fFoto->setWebcam(fWebcam);
+    // The employees register opens the photo dialog and the employees'
+    // attachments.
+    if (fColabora) {
+        fColabora->setFotoDialog(fFoto);
+        fColabora->setAnexos(fAnexosFunc);
+    }
 }
 
 bool Programa::executaLogin()

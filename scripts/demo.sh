@@ -35,7 +35,15 @@ bash "$SRC/scripts/mariadb.sh" stop "$RUN"
 # reaches it over TCP gets an encrypted link it can verify.
 [ -f "$TLS/server.pem" ] || bash "$SRC/scripts/mariadb.sh" cert "$TLS"
 bash "$SRC/scripts/mariadb.sh" start "$DATA" "$RUN" none "$TLS"
-trap 'bash "$SRC/scripts/mariadb.sh" stop "$RUN"' EXIT
+# The attachment portal's stand-in, on loopback, with a certificate made
+# for this run.
+PORTAL="$STATE/portal"
+mkdir -p "$PORTAL"
+rm -f "$PORTAL/port"
+python3 "$SRC/scripts/portal.py" "$PORTAL" &
+portal_pid=$!
+trap 'kill "$portal_pid" 2>/dev/null; bash "$SRC/scripts/mariadb.sh" stop "$RUN"' EXIT
+for _ in $(seq 200); do [ -f "$PORTAL/port" ] && break; sleep 0.1; done
 
 if [ "$fresh" = 1 ]; then
   db_password="$(secret 24)"; key="$(secret 24)"; access="$(secret 10)"
@@ -70,10 +78,16 @@ portalHost=localhost
 cardCheckHost=localhost
 webSystemHost=localhost
 webSystemName=Sistema Web da Federação
+state=TV
+confederationName=Confederação Nacional dos Trabalhadores Rurais
 CONF
   printf 'Sindicato: STR de São Bento do Vale (0042)\nUsuário: master\nSenha: %s\n' "$master_password" >"$LOGIN"
   touch "$DATA/.demo-ready"
 fi
+
+# This run's portal port and certificate.
+sed -i -e '/^portalCa=/d' \
+  -e "s|^portalHost=.*|portalHost=127.0.0.1:$(cat "$PORTAL/port")\nportalCa=$PORTAL/ca.pem|" "$CONF"
 
 echo "----------------------------------------------------------------"
 echo " Quorvane demo login"

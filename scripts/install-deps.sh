@@ -8,6 +8,8 @@ PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libmariadb-dev libssl-dev libxlsxwriter-dev libqrencode-dev
+  # the attachments' PDF preview
+  qt6-pdf-dev
   libgtest-dev libgmock-dev
   # capture: libyuv, the pixel benchmark's yardstick
   libyuv-dev

@@ -1,5 +1,6 @@
 #include "app/engine/configuracoes.h"
 
+#include "app/engine/log.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/transaction.h"
@@ -42,9 +43,21 @@ Contadores contadoresDe(const db::DataSet &config)
     return c;
 }
 
-void gravaDadosSindicato(db::Connection &c, const QString &codstr, const DadosSindicato &d,
-                         const std::function<void()> &registra)
+namespace {
+
+const QString kModulo = QStringLiteral("Configurações");
+
+} // namespace
+
+QString contadorMudou()
 {
+    return QStringLiteral("A numeração dos recibos foi alterada em outro computador enquanto esta tela estava aberta. "
+                          "Nada foi gravado. Confira a numeração atual e salve novamente.");
+}
+
+void gravaDadosSindicato(db::Connection &c, const Sessao &s, const DadosSindicato &d)
+{
+    const QString &codstr = s.codStr;
     QString colunas = QStringLiteral("codstr, nome, endereco, municipio, cep, cnpj, fone, usaTarvenna");
     QString valores = QStringLiteral(":codstr, :nome, :endereco, :municipio, :cep, :cnpj, :fone, :usaTarvenna");
     QString troca = QStringLiteral("nome = VALUES(nome), endereco = VALUES(endereco), municipio = VALUES(municipio), "
@@ -63,14 +76,14 @@ void gravaDadosSindicato(db::Connection &c, const QString &codstr, const DadosSi
     db::Transaction tx(c);
     c.exec(QStringLiteral("INSERT INTO Config (%1) VALUES (%2) ON DUPLICATE KEY UPDATE %3").arg(colunas, valores, troca),
            p);
-    if (registra)
-        registra();
+    gravaLog(c, s, QStringLiteral("Alterou"), kModulo, QStringLiteral("Dados do STR"));
     tx.commit();
 }
 
-ResultadoValores gravaValores(db::Connection &c, const QString &codstr, const ValoresConfig &v,
-                              const std::optional<Contadores> &carregado, const std::function<void()> &registra)
+Resultado<> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig &v,
+                         const std::optional<Contadores> &carregado)
 {
+    const QString &codstr = s.codStr;
     db::Params p{{QStringLiteral("codstr"), codstr},
                  {QStringLiteral("social"), v.social},
                  {QStringLiteral("meses"), v.meses},
@@ -128,33 +141,35 @@ ResultadoValores gravaValores(db::Connection &c, const QString &codstr, const Va
             if (r.affectedRows != 1)
                 throw ContadorMovido{}; // the row went away
         }
-        if (registra)
-            registra();
+        gravaLog(c, s, QStringLiteral("Alterou"), kModulo, QStringLiteral("Valores, Numerações e Inadimplência"));
         tx.commit();
     } catch (const ContadorMovido &) {
-        return ResultadoValores::ContadorMudou;
+        return recusa(contadorMudou());
     }
-    return ResultadoValores::Gravado;
+    return Feito{};
 }
 
-bool gravaImpressora(db::Connection &c, const QString &codstr, int impressora)
+Resultado<> gravaImpressora(db::Connection &c, const Sessao &s, int impressora)
 {
     const db::ExecResult r = c.exec(QStringLiteral("UPDATE Config SET impressora = :impressora WHERE codstr = :codstr"),
-                                    {{QStringLiteral("impressora"), impressora}, {QStringLiteral("codstr"), codstr}});
-    return r.affectedRows == 1;
+                                    {{QStringLiteral("impressora"), impressora}, {QStringLiteral("codstr"), s.codStr}});
+    if (r.affectedRows != 1)
+        return recusa(QStringLiteral("Os dados do sindicato ainda não foram gravados. Salve os dados do sindicato e "
+                                     "escolha a impressora novamente."));
+    return Feito{};
 }
 
-bool gravaAparencia(db::Connection &c, int usa, int aparencia, const std::function<void()> &registra)
+Resultado<> gravaAparencia(db::Connection &c, const Sessao &s, int aparencia)
 {
     db::Transaction tx(c);
     const db::ExecResult r = c.exec(QStringLiteral("UPDATE Usa SET aparencia = :aparencia WHERE id = :id"),
-                                    {{QStringLiteral("aparencia"), aparencia}, {QStringLiteral("id"), usa}});
+                                    {{QStringLiteral("aparencia"), aparencia}, {QStringLiteral("id"), s.usa}});
+    // The user's row is gone: nothing to log; the transaction rolls back.
     if (r.affectedRows != 1)
-        return false; // the user's row is gone: nothing to log; the transaction rolls back
-    if (registra)
-        registra();
+        return recusa(QStringLiteral("O seu usuário não foi encontrado. A aparência foi aplicada, mas não foi gravada."));
+    gravaLog(c, s, QStringLiteral("Alterou"), kModulo, QStringLiteral("Aparência"));
     tx.commit();
-    return true;
+    return Feito{};
 }
 
 } // namespace qrv::app

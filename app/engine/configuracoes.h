@@ -4,11 +4,12 @@
 // receipt counters are written compare-and-set against the value the page
 // loaded, and only when the user changed them, so a number advanced by
 // another workstation meanwhile is never rolled back.
+#include "app/engine/sessao.h"
 #include "core/money.h"
+#include "core/resultado.h"
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace qrv::db {
@@ -35,10 +36,9 @@ struct DadosSindicato {
     std::optional<QByteArray> logo;
 };
 
-// Creates the union's row or updates its identity columns (and the logo
-// when given). `registra` runs inside the same transaction (the log row).
-void gravaDadosSindicato(db::Connection &c, const QString &codstr, const DadosSindicato &d,
-                         const std::function<void()> &registra = {});
+// Creates the session's union's row or updates its identity columns (and
+// the logo when given), with its log row.
+void gravaDadosSindicato(db::Connection &c, const Sessao &s, const DadosSindicato &d);
 
 // The values, numbering, delinquency and rubrics of the page.
 struct ValoresConfig {
@@ -52,26 +52,23 @@ struct ValoresConfig {
     std::optional<qint64> rubricaMensa; // unchanged when not set
 };
 
-enum class ResultadoValores {
-    Gravado,
-    ContadorMudou, // a counter moved since the page loaded it; nothing was written
-};
+// The refusal of a save whose counter another workstation moved meanwhile.
+QString contadorMudou();
 
-// Saves the values. `carregado` is what the page loaded (nullopt when the
-// union had no row then: a row created meanwhile refuses the save as a
-// moved counter does; any other refusal of the insert is thrown). A counter
-// whose value equals the loaded one is not written at all; a changed one is
-// written only while the stored value is still the loaded one. Any refusal
-// rolls everything back, `registra` included.
-ResultadoValores gravaValores(db::Connection &c, const QString &codstr, const ValoresConfig &v,
-                              const std::optional<Contadores> &carregado,
-                              const std::function<void()> &registra = {});
+// Saves the values, with their log row. `carregado` is what the page loaded
+// (nullopt when the union had no row then: a row created meanwhile refuses
+// the save as a moved counter does; any other refusal of the insert is
+// thrown). A counter whose value equals the loaded one is not written at
+// all; a changed one is written only while the stored value is still the
+// loaded one. A refusal (contadorMudou()) writes nothing.
+Resultado<> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig &v,
+                         const std::optional<Contadores> &carregado);
 
-// The receipt printer type (0 report printer, 1 receipt printer). False
-// when the union has no settings row: nothing was written.
-bool gravaImpressora(db::Connection &c, const QString &codstr, int impressora);
-// A user's style index; `registra` runs in the same transaction, only when
-// the user's row was there. False, with nothing written, when it was not.
-bool gravaAparencia(db::Connection &c, int usa, int aparencia, const std::function<void()> &registra = {});
+// The receipt printer type (0 report printer, 1 receipt printer). Refused,
+// with nothing written, when the union has no settings row.
+Resultado<> gravaImpressora(db::Connection &c, const Sessao &s, int impressora);
+// The logged-in user's style index, with its log row. Refused, with nothing
+// written, when the user's row is gone.
+Resultado<> gravaAparencia(db::Connection &c, const Sessao &s, int aparencia);
 
 } // namespace qrv::app

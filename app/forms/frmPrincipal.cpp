@@ -56,6 +56,9 @@ TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfPr
 
 TfPrincipal::~TfPrincipal()
 {
+    // The pages go with the window's children, after its own state: no
+    // change of tab reaches the tab rule then.
+    disconnect(ui->PageControl1, nullptr, this, nullptr);
     // The worker must be gone before the data module is.
     tarefa_.para();
     delete ui;
@@ -104,8 +107,8 @@ void TfPrincipal::showEvent(QShowEvent *event)
         return;
     emExibicao_ = true;
     if (wStado_ == 1) {
-        const QRect tela = (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        move(tela.center() - rect().center());
+        const QRect livre = areaLivre();
+        centraHorizontal(livre.y() + (livre.height() - frameGeometry().height()) / 2);
     }
     if (!protegido([this] { FormShow(); }))
         PageControl1Change(ui->PageControl1->currentIndex()); // the restrictions stand all the same

@@ -10,6 +10,7 @@
 #include "app/programa.h"
 #include "capture/frmLogo.h"
 #include "cashbook/pages/pagina_fluxo.h"
+#include "members/frmColabora.h"
 #include "members/pages/pagina_convenios.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
@@ -33,6 +34,10 @@ void TfPrincipal::criaPaginas()
     auto *socios = new members::PaginaSocios(ctx_);
     tarefa_.setJob(socios->tarefaInicial());
     informacoes->abreTutoriais = [this] { tutoriais()->exec(); };
+    informacoes->abreColaboradores = [] {
+        if (fColabora)
+            fColabora->exec();
+    };
 
     // 'Sair' closes the program as soon as it is entered.
     Aba sair;

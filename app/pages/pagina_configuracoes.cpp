@@ -17,19 +17,11 @@ namespace qrv::app {
 
 namespace {
 
-const char *const kContadorMudou =
-    "A numeração dos recibos foi alterada em outro computador enquanto esta tela estava aberta. "
-    "Nada foi gravado. Confira a numeração atual e salve novamente.";
 const char *const kContadorAtualizado =
     "A numeração dos recibos foi alterada em outro computador. A tela mostra agora a numeração atual.";
-const char *const kSemConfiguracao =
-    "Os dados do sindicato ainda não foram gravados. Salve os dados do sindicato e escolha a impressora novamente.";
-const char *const kUsuarioAusente =
-    "O seu usuário não foi encontrado. A aparência foi aplicada, mas não foi gravada.";
 const char *const kNumeroInvalido = "A numeração atual do recibo deve ser um número inteiro!";
 const char *const kValorInvalido = "Informe um valor válido para a mensalidade (de R$ 0,00 a R$ 999,99)!";
 const char *const kLogoInvalido = "Não foi possível abrir a imagem do logotipo!";
-const char *const kSemPermissao = "Você não tem permisssão para atualizar essas informações!";
 
 constexpr qint64 kMaiorNumero = 4294967295LL; // the counters' column
 const Money kMaiorMensalidade = Money::fromCents(99999);
@@ -114,7 +106,7 @@ Aba PaginaConfiguracoes::registro()
 bool PaginaConfiguracoes::semPermissao(bool restrito)
 {
     if (restrito)
-        prompt().message(QString::fromUtf8(kSemPermissao));
+        prompt().message(contas::semPermissao());
     return restrito;
 }
 
@@ -224,10 +216,7 @@ void PaginaConfiguracoes::BitBtn11Click()
     if (!d.usaTarvenna)
         d.logo = logoJpeg_;
     protegido([&] {
-        gravaDadosSindicato(DM->Socios, DM->codStr, d, [this] {
-            DM->gravaLog(DM->codStr, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
-                         QStringLiteral("Dados do STR"));
-        });
+        gravaDadosSindicato(DM->Socios, DM->sessao(), d);
         if (carregado_) {
             config().refresh();
         } else if (lembraContadores()) {
@@ -291,13 +280,10 @@ void PaginaConfiguracoes::BitBtn2Click()
     v.codContabil = chaveEscolhida(ui->DBLookupComboBox2);
     v.rubricaMensa = chaveEscolhida(ui->DBLookupComboBox1);
     protegido([&] {
-        const ResultadoValores r = gravaValores(DM->Socios, DM->codStr, v, carregado_, [this] {
-            DM->gravaLog(DM->codStr, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
-                         QStringLiteral("Valores, Numerações e Inadimplência"));
-        });
-        if (r == ResultadoValores::ContadorMudou) {
+        const Resultado<> r = gravaValores(DM->Socios, DM->sessao(), v, carregado_);
+        if (!r) {
             lembraContadores();
-            prompt().message(QString::fromUtf8(kContadorMudou));
+            prompt().message(r.mensagem());
             return;
         }
         // A number left alone may have moved on another workstation
@@ -374,11 +360,12 @@ void PaginaConfiguracoes::recebeLogo(const capture::RespostaImagem &r)
 void PaginaConfiguracoes::gravaTipoImpressora(int impressora)
 {
     protegido([&] {
-        if (gravaImpressora(DM->Socios, DM->codStr, impressora))
+        const Resultado<> r = gravaImpressora(DM->Socios, DM->sessao(), impressora);
+        if (r)
             return;
         // Without the union's settings row there is nowhere to keep it.
         (impressora != 0 ? ui->imp1 : ui->imp2)->setChecked(true);
-        prompt().message(QString::fromUtf8(kSemConfiguracao));
+        prompt().message(r.mensagem());
     });
 }
 
@@ -403,12 +390,7 @@ void PaginaConfiguracoes::salvaAparenciaClick()
     // The session keeps the login's index; the stored one counts from the
     // next login.
     protegido([&] {
-        const bool gravou = gravaAparencia(DM->Socios, DM->usa, indice, [this] {
-            DM->gravaLog(DM->codStr, DM->usa, QStringLiteral("Alterou"), QStringLiteral("Configurações"),
-                         QStringLiteral("Aparência"));
-        });
-        if (!gravou)
-            prompt().message(QString::fromUtf8(kUsuarioAusente));
+        aceito(gravaAparencia(DM->Socios, DM->sessao(), indice));
     });
 }
 

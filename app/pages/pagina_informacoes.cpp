@@ -9,6 +9,7 @@ PaginaInformacoes::PaginaInformacoes(Contexto &ctx, QWidget *parent)
 {
     ui->setupUi(this);
     connect(ui->Button2, &QPushButton::clicked, this, &PaginaInformacoes::Button2Click);
+    connect(ui->BitBtn82, &QPushButton::clicked, this, &PaginaInformacoes::BitBtn82Click);
 }
 
 PaginaInformacoes::~PaginaInformacoes() { delete ui; }
@@ -26,6 +27,12 @@ void PaginaInformacoes::Button2Click()
 {
     if (abreTutoriais)
         abreTutoriais();
+}
+
+void PaginaInformacoes::BitBtn82Click()
+{
+    if (abreColaboradores)
+        abreColaboradores();
 }
 
 // Every showing: the card counters.

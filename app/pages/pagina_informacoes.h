@@ -26,6 +26,9 @@ public:
     void Button2Click();
     // The tutorials dialog, as the program provides it.
     std::function<void()> abreTutoriais;
+    // 'Cadastrar Colaborador': the employees register, as the program provides it.
+    void BitBtn82Click();
+    std::function<void()> abreColaboradores;
 
 private:
     void AtualizaInfoCartao();

@@ -51,14 +51,15 @@ std::optional<QString> recusaDoCadastro(const Colaborador &f, const QByteArray &
 
 } // namespace
 
-Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const Colaborador &f,
-                                const QByteArray &fotoJpeg)
+namespace {
+
+Resultado<int> gravaUmaVez(db::Connection &c, const app::Sessao &s, const Colaborador &f, const QByteArray &fotoJpeg)
 {
-    if (auto r = recusaDoCadastro(f, fotoJpeg))
-        return recusa(*r);
     db::Transaction tx(c);
     int id = f.id;
     if (id == 0) {
+        // A locking read: a second workstation storing the same CPF waits
+        // here (or meets a deadlock and tries again) and then sees this one.
         const auto dup = c.select(
             QStringLiteral("SELECT id FROM Portal.Funcionarios WHERE CPF = :cpf AND Status = 0 LIMIT 1 FOR UPDATE"),
             {{QStringLiteral("cpf"), f.cpf}});
@@ -77,6 +78,26 @@ Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const C
     app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Colaborador"), f.nome.trimmed());
     tx.commit();
     return id;
+}
+
+} // namespace
+
+Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const Colaborador &f,
+                                const QByteArray &fotoJpeg)
+{
+    if (auto r = recusaDoCadastro(f, fotoJpeg))
+        return recusa(*r);
+    const bool sozinho = !c.inTransaction();
+    try {
+        return gravaUmaVez(c, s, f, fotoJpeg);
+    } catch (const db::Error &e) {
+        // Two new employees of one CPF at once: the server ends one of them;
+        // run alone, that one is tried again and finds the other.
+        const bool impasse = e.code() == 1213 || e.kind() == db::ErrorKind::TransactionLost; // ER_LOCK_DEADLOCK
+        if (!sozinho || !impasse || !c.isConnected())
+            throw;
+    }
+    return gravaUmaVez(c, s, f, fotoJpeg);
 }
 
 Resultado<> excluiColaborador(db::Connection &c, int idFunc)

@@ -1,5 +1,6 @@
 #include "members/engine/sorteio.h"
 
+#include "app/funcoes/documentos.h"
 #include "db/transaction.h"
 
 #include <QLocale>
@@ -163,7 +164,7 @@ Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, b
         }
         tx.commit();
     } catch (const db::Error &e) {
-        if (e.kind() != db::ErrorKind::Constraint && e.kind() != db::ErrorKind::TransactionLost)
+        if (e.kind() != db::ErrorKind::Constraint && e.kind() != db::ErrorKind::TransactionLost && e.code() != 1213)
             throw;
         return recusa(kCartelaConcorrente);
     }
@@ -171,6 +172,33 @@ Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, b
         if (passo.plano == Plano::Cancelar)
             p.message(kExcluida[passo.tipo]);
     return out;
+}
+
+bool podeAbrirSorteio(const std::function<CamposDoTermo()> &campos, const std::function<void()> &salvaDados, Prompt &p)
+{
+    CamposDoTermo c = campos();
+    if (c.idSocio.isEmpty() || c.idSocio == QLatin1String("0")) {
+        p.message(QStringLiteral("Você deve selecionar um sócio primeiro!"));
+        return false;
+    }
+    if (!Funcoes::validaCPF(c.cpf)) {
+        p.message(QStringLiteral("Por favor, verifique o CPF!"));
+        return false;
+    }
+    salvaDados();
+    c = campos();
+    const std::pair<const QString *, const char *> exigidos[] = {
+        {&c.nome, "Você deve informar o nome!"},
+        {&c.matricula, "Você deve informar a matrícula!"},
+        {&c.endereco, "Você deve informar o endereço!"},
+        {&c.municipio, "Você deve informar o Municípo!"},
+    };
+    for (const auto &[valor, mensagem] : exigidos)
+        if (valor->trimmed().isEmpty()) {
+            p.message(QString::fromUtf8(mensagem));
+            return false;
+        }
+    return true;
 }
 
 } // namespace qrv::members

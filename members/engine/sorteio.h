@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace qrv::members {
 
@@ -58,5 +59,17 @@ inline const QString kCartelaConcorrente =
 // a new card's number is its insert's id. Refused (nothing written) when
 // nothing is ticked or another workstation changed the cards meanwhile.
 Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, bool sindical, Prompt &p);
+
+// What 'Imprimir Termo' reads of the member record's fields.
+struct CamposDoTermo {
+    QString idSocio;   // "0" when no member is open
+    QString cpf, nome, matricula, endereco, municipio;
+};
+
+// The opening of 'Imprimir Termo': no member open or a bad CPF stop it;
+// otherwise the member save runs (its own messages may appear), then the
+// record's fields are read again and checked in order (name, registration
+// number, address, municipality). True when the dialog may open.
+bool podeAbrirSorteio(const std::function<CamposDoTermo()> &campos, const std::function<void()> &salvaDados, Prompt &p);
 
 } // namespace qrv::members

@@ -37,6 +37,18 @@ QDate leData(const QLineEdit &edit);
 
 void pintaPainel(QLabel &painel, const QColor &cor);
 
+// An action's busy mark, set for the action's whole run, errors included.
+class Ocupado {
+public:
+    explicit Ocupado(bool &marca) : marca_(marca) { marca_ = true; }
+    ~Ocupado() { marca_ = false; }
+    Ocupado(const Ocupado &) = delete;
+    Ocupado &operator=(const Ocupado &) = delete;
+
+private:
+    bool &marca_;
+};
+
 // Whatever is typed becomes lower case (e-mail addresses).
 void emMinusculas(QLineEdit &edit);
 // A memo that holds at most `maximo` characters.

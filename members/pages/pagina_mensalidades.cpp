@@ -28,12 +28,6 @@ namespace {
 const char *const titulos[12] = {"Jan", "Fev", "Mar", "Abr", "Mai", "Jun", "Jul", "Ago", "Set", "Out", "Nov", "Dez"};
 const QColor corPago(185, 255, 185);
 
-struct Ocupado {
-    explicit Ocupado(bool &b) : b_(b) { b_ = true; }
-    ~Ocupado() { b_ = false; }
-    bool &b_;
-};
-
 } // namespace
 
 using app::DM;

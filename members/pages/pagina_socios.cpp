@@ -7,13 +7,13 @@
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
-#include "members/engine/inadimplencia.h"
-#include "members/pages/consultas.h"
 #include "core/dates.h"
 #include "core/prompt.h"
 #include "db/query.h"
+#include "members/engine/inadimplencia.h"
 #include "members/pages/busca_socios.h"
 #include "members/pages/campos.h"
+#include "members/pages/consultas.h"
 #include "ui_pagSocios.h"
 
 #include <QImage>
@@ -29,13 +29,6 @@ const char *const estadosCivis[] = {"Casado(a)",    "Solteiro(a)",   "Viuvo(a)",
                                     "Divorciado(a)", "União Estável", "Outros"};
 const char *const atividades[] = {"Assalariado(a)", "Aposentado(a)", "Proprietário rural", "Regime Economia Familiar",
                                   "Parceiro, Arrendatário, Posseiro", "Outros"};
-
-// Marks the save busy for its whole run, errors included.
-struct Ocupado {
-    explicit Ocupado(bool &b) : b_(b) { b_ = true; }
-    ~Ocupado() { b_ = false; }
-    bool &b_;
-};
 
 } // namespace
 
@@ -81,12 +74,19 @@ PaginaSocios::PaginaSocios(app::Contexto &ctx, QWidget *parent)
         if (idSocio() != QLatin1String("0") && ganchos.exclui)
             ganchos.exclui(idSocio().toULongLong(), QString::fromUtf8("Excluir o Sócio ") + ui->edNome->text());
     });
-    const std::pair<QPushButton *, std::function<void(std::uint64_t)> GanchosSocios::*> botoes[] = {
-        {ui->BitBtn62, &GanchosSocios::anexos}, {ui->BitBtn64, &GanchosSocios::servicos},
-        {ui->BitBtn19, &GanchosSocios::termo}, {ui->BitBtn77, &GanchosSocios::pedeCartao}};
-    for (const auto &[botao, gancho] : botoes)
-        connect(botao, &QPushButton::clicked, this, [this, g = gancho] {
-            if (semSocio())
+    // Attachments and services need an open member; the consent term and
+    // the card request decide for themselves (they get 0 for none).
+    const struct {
+        QPushButton *botao;
+        std::function<void(std::uint64_t)> GanchosSocios::*gancho;
+        bool precisaSocio;
+    } botoes[] = {{ui->BitBtn62, &GanchosSocios::anexos, true},
+                  {ui->BitBtn64, &GanchosSocios::servicos, true},
+                  {ui->BitBtn19, &GanchosSocios::termo, false},
+                  {ui->BitBtn77, &GanchosSocios::pedeCartao, false}};
+    for (const auto &b : botoes)
+        connect(b.botao, &QPushButton::clicked, this, [this, g = b.gancho, precisa = b.precisaSocio] {
+            if (precisa && semSocio())
                 return;
             if (ganchos.*g)
                 (ganchos.*g)(idSocio().toULongLong());

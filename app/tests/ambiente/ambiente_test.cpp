@@ -48,6 +48,7 @@ TEST_F(Ambiente, TheEnlargedWindowStaysOnTheScreen)
     TfPrincipal &jan = mostra();
     const QRect livre = jan.screen()->availableGeometry();
     ASSERT_EQ(livre.size(), QSize(1400, 900));
+    EXPECT_TRUE(livre.contains(jan.frameGeometry())); // shown centred
     const QSize antes = jan.size();
     auto *botao = filho<QToolButton>(jan, "SpeedButton1");
     botao->click();

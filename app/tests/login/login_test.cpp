@@ -2,6 +2,7 @@
 // gates of 'Entrar', the version gate, the server link and the
 // server-settings mode.
 #include "tests/support/test_app.h"
+#include "app/engine/acesso.h"
 #include "app/funcoes/estilos.h"
 #include "app/forms/frmLogin.h"
 #include "app/forms/frmPrincipal.h"
@@ -106,45 +107,84 @@ TEST_F(Login, GatesOfEntrar)
         {"counter equal to the threshold", kSindicatoA, "ana", "segredo", 5, QString()},
         {"counter above the threshold", kSindicatoA, "ana", "segredo", 4, QString()},
     };
+    std::optional<login::Entrada> ultima;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         sharedServer().exec(QStringLiteral("DELETE FROM SOCIOS2.Log; UPDATE SOCIOS2.Logins SET vezes = %1")
                                 .arg(c.limite));
+        const auto r = login::entra(dm->Socios, settings.passwordKey,
+                                    c.sindicato < 0 ? std::nullopt : std::optional<int>(c.sindicato),
+                                    QString::fromUtf8(c.usuario), QString::fromUtf8(c.senha));
+        if (!c.recusa.isEmpty()) {
+            EXPECT_FALSE(r);
+            EXPECT_EQ(r.mensagem(), c.recusa);
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log")), 0);
+            continue;
+        }
+        ASSERT_TRUE(r) << r.mensagem().toStdString();
+        const QString cod = QStringLiteral("%1").arg(c.sindicato);
+        EXPECT_EQ(r->sessao.codStr, cod);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = '%1' AND acao = 'Login' "
+                                       "AND modulo = 'Login/Logout' AND dados = 'Entrou no sistema'")
+                            .arg(cod)),
+                  1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log")), 1);
+        ultima = *r;
+    }
+    // The session of the last success: ana of 8101.
+    ASSERT_TRUE(ultima);
+    const Sessao &s = ultima->sessao;
+    EXPECT_EQ(s.usa, ana);
+    EXPECT_EQ(s.nomeUsr, QStringLiteral("ana"));
+    EXPECT_EQ(s.codReg, QStringLiteral("3"));
+    EXPECT_EQ(s.sindicato, QStringLiteral("Vale Verde"));
+    EXPECT_EQ(ultima->aparencia, 3);
+    EXPECT_TRUE(s.master);
+    EXPECT_EQ((std::vector<bool>{s.p1, s.p2, s.p3, s.p4, s.p5}), (std::vector<bool>{false, true, false, true, true}));
+    EXPECT_EQ(conta(QStringLiteral("SELECT `user` FROM SOCIOS2.Log")), ana);
+    // The check gives the session; it applies no style and changes no data module.
+    EXPECT_TRUE(dm->codStr.isEmpty());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(Login, EntrarShowsTheRefusalOrTakesTheSession)
+{
+    criaDM();
+    const int ana = insereUsuario(QStringLiteral("8101"), QStringLiteral("ana"), QStringLiteral("segredo"), true,
+                                  {false, true, false, true, true}, 3);
+    for (const char *senha : {"errada", "segredo"}) {
+        SCOPED_TRACE(senha);
+        const bool recusa = qstrcmp(senha, "errada") == 0;
+        sharedServer().exec(QStringLiteral("DELETE FROM SOCIOS2.Log"));
         novoRegistro();
         prompts.messages.clear();
         TfLogin f;
         f.show();
-        escolhe(f, c.sindicato);
-        f.ui->Edit1->setText(QString::fromUtf8(c.usuario));
-        f.ui->Edit2->setText(QString::fromUtf8(c.senha));
+        escolhe(f, kSindicatoA);
+        f.ui->Edit1->setText(QStringLiteral("ana"));
+        f.ui->Edit2->setText(QString::fromLatin1(senha));
         f.Button1Click();
-        if (!c.recusa.isEmpty()) {
-            EXPECT_EQ(prompts.messages, QStringList{c.recusa});
+        if (recusa) {
+            EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Usuário ou senha inválido!")});
             EXPECT_TRUE(f.isVisible());
-            EXPECT_EQ(f.ui->Edit2->text(), QString::fromUtf8(c.senha)); // for another try
+            EXPECT_EQ(f.ui->Edit2->text(), QString::fromLatin1(senha)); // for another try
             EXPECT_NE(f.result(), QDialog::Accepted);
-            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log")), 0);
             EXPECT_EQ(registroSTR(), QString());
+            EXPECT_TRUE(dm->codStr.isEmpty());
             continue;
         }
         EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.lastText().toStdString();
         EXPECT_EQ(f.result(), QDialog::Accepted);
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(registroSTR(), QString::number(f.ui->cbMunicipio->currentIndex()));
-        const QString cod = QStringLiteral("%1").arg(c.sindicato);
-        EXPECT_EQ(dm->codStr, cod);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = '%1' AND acao = 'Login' "
-                                       "AND modulo = 'Login/Logout' AND dados = 'Entrou no sistema'")
-                            .arg(cod)),
-                  1);
-        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log")), 1);
         EXPECT_TRUE(dm->relLog->isActive());
         EXPECT_TRUE(dm->qryLog->isActive());
+        EXPECT_EQ(dm->query(QStringLiteral("qryConfig"))->param(QStringLiteral("codstr")).debugText(),
+                  QStringLiteral("8101"));
         // The dialog lives on; the password is not kept in it.
         EXPECT_TRUE(f.ui->Edit2->text().isEmpty());
-        EXPECT_TRUE(dm->qryGeral->param(QStringLiteral("senha")).isNull());
     }
-    // The session of the last success: ana of 8101.
+    EXPECT_EQ(dm->codStr, QStringLiteral("8101"));
     EXPECT_EQ(dm->usa, ana);
     EXPECT_EQ(dm->nomeUsr, QStringLiteral("ana"));
     EXPECT_EQ(dm->codReg, QStringLiteral("3"));
@@ -154,7 +194,6 @@ TEST_F(Login, GatesOfEntrar)
     EXPECT_TRUE(dm->master);
     EXPECT_EQ((std::vector<bool>{dm->p1, dm->p2, dm->p3, dm->p4, dm->p5}),
               (std::vector<bool>{false, true, false, true, true}));
-    EXPECT_EQ(conta(QStringLiteral("SELECT `user` FROM SOCIOS2.Log")), ana);
     aplicaEstilo(0);
 }
 

@@ -8,6 +8,7 @@
 #include "ui_frmUsuarios.h"
 
 #include <QTest>
+#include <functional>
 
 using namespace qrv;
 using namespace qrv::app;
@@ -107,14 +108,19 @@ TEST_F(Usuarios, CreateRefusals)
     const int antes = usuarios();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        prompts.messages.clear();
-        f.ui->Edit8->setText(QString::fromUtf8(c.nome));
-        f.ui->Edit9->setText(QString::fromUtf8(c.senha));
-        f.ui->Edit10->setText(QString::fromUtf8(c.confirmacao));
-        f.incPessoaClick();
-        EXPECT_EQ(prompts.messages, QStringList{c.mensagem});
-        EXPECT_EQ(f.ui->Edit8->text(), QString::fromUtf8(c.nome)); // left for correction
+        const auto r = contas::criaUsuario(dm->Socios, dm->sessao(), settings.passwordKey, QString::fromUtf8(c.nome),
+                                           QString::fromUtf8(c.senha), QString::fromUtf8(c.confirmacao), {});
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem(), c.mensagem);
     }
+    // The dialog shows the refusal and leaves the text for correction.
+    const Caso &c = casos.back();
+    f.ui->Edit8->setText(QString::fromUtf8(c.nome));
+    f.ui->Edit9->setText(QString::fromUtf8(c.senha));
+    f.ui->Edit10->setText(QString::fromUtf8(c.confirmacao));
+    f.incPessoaClick();
+    EXPECT_EQ(prompts.messages, QStringList{c.mensagem});
+    EXPECT_EQ(f.ui->Edit8->text(), QString::fromUtf8(c.nome));
     EXPECT_EQ(usuarios(), antes);
     EXPECT_EQ(logs(), 0);
     EXPECT_EQ(f.ui->Edit8->maxLength(), contas::kTamanhoNome);
@@ -173,41 +179,55 @@ TEST_F(Usuarios, ANonMasterCannotStoreRestrictionsAndPassesOnHisOwn)
 
 TEST_F(Usuarios, AMasterIsNeitherRestrictedNorDeletedNorIsOneself)
 {
-    TfUsuarios f;
-    f.show();
+    const contas::Usuario anaMostrada{ana, QStringLiteral("ana"), true, {}};
+    const contas::Usuario chefeMostrado{chefe, QStringLiteral("chefe"), true, {}};
+    const contas::Usuario biaMostrada{bia, QStringLiteral("bia"), false, {true, false, false, false, false}};
+    const QString restringeMaster =
+        QStringLiteral("Você não pode restringir um usuário Master. Crie um novo usuário para aplicar restrições!");
+    const QString emUso = QStringLiteral("O usuário esta em uso e não pode ser excluído!");
+    const contas::Restricoes todas{true, true, true, true, true};
     struct Caso {
-        const char *quem;
-        bool exclui;
+        const char *nome;
+        std::function<Resultado<>()> acao;
         QString mensagem;
     };
     const std::vector<Caso> casos = {
-        {"chefe", false,
-         QStringLiteral("Você não pode restringir um usuário Master. Crie um novo usuário para aplicar restrições!")},
-        {"ana", false,
-         QStringLiteral("Você não pode restringir um usuário Master. Crie um novo usuário para aplicar restrições!")},
-        {"chefe", true, QStringLiteral("O usuário MASTER não pode ser excluído!")},
-        {"ana", true, QStringLiteral("O usuário esta em uso e não pode ser excluído!")},
+        {"restrict another master", [&] { return contas::salvaRestricoes(dm->Socios, dm->sessao(), chefeMostrado, todas); },
+         restringeMaster},
+        {"restrict oneself, a master", [&] { return contas::salvaRestricoes(dm->Socios, dm->sessao(), anaMostrada, todas); },
+         restringeMaster},
+        {"delete a master", [&] { return contas::excluiUsuario(dm->Socios, dm->sessao(), chefeMostrado); },
+         QStringLiteral("O usuário MASTER não pode ser excluído!")},
+        {"delete oneself", [&] { return contas::excluiUsuario(dm->Socios, dm->sessao(), anaMostrada); }, emUso},
+        {"delete oneself, not a master",
+         [&] {
+             entraComo(bia, QStringLiteral("bia"), false);
+             return contas::excluiUsuario(dm->Socios, dm->sessao(), biaMostrada);
+         },
+         emUso},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(std::string(c.quem) + (c.exclui ? " delete" : " restrict"));
-        prompts.messages.clear();
-        mostra(f, QString::fromLatin1(c.quem));
-        ASSERT_EQ(f.mostrado().nome, QString::fromLatin1(c.quem));
-        f.ui->CheckBox9->setChecked(true);
-        c.exclui ? f.BitBtn41Click() : f.BitBtn2Click();
-        EXPECT_EQ(prompts.messages, QStringList{c.mensagem});
-        EXPECT_TRUE(prompts.questions.isEmpty());
+        SCOPED_TRACE(c.nome);
+        const Resultado<> r = c.acao();
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.mensagem(), c.mensagem);
     }
-    // A user who is not a master cannot delete himself either.
-    entraComo(bia, QStringLiteral("bia"), false);
-    prompts.messages.clear();
-    mostra(f, QStringLiteral("bia"));
-    f.BitBtn41Click();
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("O usuário esta em uso e não pode ser excluído!")});
     EXPECT_EQ(usuarios(), 5);
     EXPECT_EQ(restricoes(ana), QStringLiteral("00000"));
     EXPECT_EQ(restricoes(chefe), QStringLiteral("00000"));
+    EXPECT_EQ(restricoes(bia), QStringLiteral("10000"));
     EXPECT_EQ(logs(), 0);
+
+    // The dialog refuses before its question.
+    entraComo(ana, QStringLiteral("ana"), true);
+    TfUsuarios f;
+    f.show();
+    mostra(f, QStringLiteral("chefe"));
+    ASSERT_EQ(f.mostrado().nome, QStringLiteral("chefe"));
+    f.BitBtn41Click();
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("O usuário MASTER não pode ser excluído!")});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(usuarios(), 5);
 }
 
 TEST_F(Usuarios, SalvarStoresTheUserShown)

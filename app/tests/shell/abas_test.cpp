@@ -170,3 +170,30 @@ TEST_F(Shell, TabsInTheirOrderWithTheRafflePageHidden)
 }
 
 } // namespace qrv::app::teste
+
+namespace qrv::app::teste {
+
+TEST_F(Shell, ThePagesShareTheOpenMemberAndTheSessionThroughTheContext)
+{
+    TfPrincipal &jan = janela();
+    Contexto &ctx = jan.contexto();
+    EXPECT_EQ(contexto(), &ctx);
+    EXPECT_EQ(ctx.idSocio(), QStringLiteral("0"));
+    EXPECT_EQ(ctx.idSocioFin(), QStringLiteral("0"));
+    QStringList mudancas;
+    QObject::connect(&ctx, &Contexto::idSocioMudou, &jan, [&](const QString &id) { mudancas << id; });
+    ctx.setIdSocio(QStringLiteral("17"));
+    ctx.setIdSocio(QStringLiteral("17")); // no change, no signal
+    EXPECT_EQ(mudancas, QStringList{QStringLiteral("17")});
+    // The session is the data module's, read when asked.
+    dm->p3 = true;
+    EXPECT_TRUE(ctx.sessao().p3);
+    EXPECT_EQ(ctx.sessao().codStr, kUniao);
+    // The total of members reaches the 'Sócios' page.
+    jan.mostraTotalCadastros(42);
+    EXPECT_EQ(filho<QLabel>(jan, "Label16")->text(), QStringLiteral("42"));
+    w.reset();
+    EXPECT_EQ(contexto(), nullptr);
+}
+
+} // namespace qrv::app::teste

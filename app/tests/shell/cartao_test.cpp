@@ -1,5 +1,7 @@
+#include "cards/engine/cartao.h"
 #include "tests/support/shell_fixture.h"
 
+using namespace qrv;
 using namespace qrv::app;
 using namespace qrv::app::teste;
 
@@ -11,6 +13,10 @@ TEST_F(Shell, CardTokenAndLinkComeFromTheSharedKey)
     qrv::MachineSettings settings = dm->settings();
     settings.cardCheckKey = QStringLiteral("chave-de-teste");
     settings.cardCheckHost = QStringLiteral("cartoes.exemplo.org");
+    const QString token123 = QStringLiteral("05207462651517429084");
+    EXPECT_EQ(cards::tokenDoCartao(settings, QStringLiteral("123")).valor(), token123);
+    EXPECT_EQ(cards::tokenDoCartao(settings, QStringLiteral("124")).valor(), QStringLiteral("16686511816643443472"));
+    // The main window's forwarders give the same, from the data module's settings.
     TfPrincipal &w = janela();
     {
         TDM comChave(settings, false);

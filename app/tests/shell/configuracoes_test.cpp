@@ -115,21 +115,20 @@ TEST_F(Configuracoes, OnlyARowCreatedMeanwhileCountsAsAMovedCounterOnTheFirstSav
         ValoresConfig v;
         v.contadores = {1, 1, 1};
         v.codContabil = c.codContabil;
-        const QString antes = retrato();
-        bool registrou = false;
+        const QString antes = retrato(); // the log rows included
         if (c.recusaComoMovido) {
-            EXPECT_EQ(gravaValores(dm->Socios, kUniao, v, std::nullopt, [&] { registrou = true; }),
-                      ResultadoValores::ContadorMudou);
+            const Resultado<> r = gravaValores(dm->Socios, dm->sessao(), v, std::nullopt);
+            EXPECT_FALSE(r);
+            EXPECT_EQ(r.mensagem(), kMudou);
         } else {
             try {
-                gravaValores(dm->Socios, kUniao, v, std::nullopt, [&] { registrou = true; });
+                (void)gravaValores(dm->Socios, dm->sessao(), v, std::nullopt);
                 ADD_FAILURE() << "no error";
             } catch (const db::Error &e) {
                 EXPECT_EQ(e.kind(), db::ErrorKind::Constraint);
                 EXPECT_NE(e.userMessage(), kMudou);
             }
         }
-        EXPECT_FALSE(registrou);
         EXPECT_EQ(retrato(), antes);
     }
 }

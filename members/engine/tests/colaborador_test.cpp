@@ -3,7 +3,9 @@
 #include "members/engine/tests/support.h"
 #include "tests/support/test_app.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qrv;
 using namespace qrv::members;
@@ -224,6 +226,39 @@ TEST_F(ColaboradorTest, FirstRequestInsertsAndAMovedStateIsKept)
     EXPECT_EQ(conta(QStringLiteral("Portal.Cartoes"), QStringLiteral("status = 2")), 1);
     EXPECT_EQ(q.messages, QStringList{kCartaoMudou});
     EXPECT_EQ(b.legenda, QStringLiteral("Cartão\nem confecção"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ColaboradorTest, TwoWorkstationsStoringOneCpfLeaveOneRow)
+{
+    for (int vez = 0; vez < 5; ++vez) {
+        sharedServer().exec(QStringLiteral("DELETE FROM Portal.Funcionarios; DELETE FROM SOCIOS2.Log"));
+        std::vector<QString> mensagens(2);
+        std::vector<std::thread> ts;
+        std::atomic<int> prontas{0};
+        for (int i = 0; i < 2; ++i)
+            ts.emplace_back([&, i] {
+                auto e = estacao();
+                ++prontas;
+                while (prontas < 2)
+                    std::this_thread::yield();
+                try {
+                    mensagens[i] = gravaColaborador(*e, s, valido(), jpeg()).mensagem();
+                } catch (const std::exception &ex) {
+                    mensagens[i] = QString::fromUtf8(ex.what());
+                }
+            });
+        for (auto &t : ts)
+            t.join();
+        EXPECT_EQ(conta(QStringLiteral("Portal.Funcionarios")), 1);
+        EXPECT_EQ(conta(QStringLiteral("SOCIOS2.Log")), 1);
+        QStringList m{mensagens[0], mensagens[1]};
+        m.sort();
+        EXPECT_EQ(m, (QStringList{QString(), QStringLiteral("Esse CPF já esta cadastrado!")}));
+    }
 }
 
 } // namespace

@@ -121,3 +121,37 @@ TEST_F(SorteioTest, TermTextCarriesTheMemberAndTheUnion)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AberturaDoSorteio, ChecksStopInOrderAndTheSaveRunsBeforeTheFieldChecks)
+{
+    const CamposDoTermo completo{QStringLiteral("5"), QStringLiteral("529.982.247-25"), QStringLiteral("JOSE"),
+                                 QStringLiteral("77"), QStringLiteral("RUA A"), QStringLiteral("VILA NOVA")};
+    struct Caso {
+        std::function<void(CamposDoTermo &)> muda;
+        bool salva;
+        const char *mensagem;
+    };
+    const std::vector<Caso> casos{
+        {[](CamposDoTermo &c) { c.idSocio = QStringLiteral("0"); c.cpf.clear(); }, false, "Você deve selecionar um sócio primeiro!"},
+        {[](CamposDoTermo &c) { c.cpf = QStringLiteral("529.982.247-26"); c.nome.clear(); }, false, "Por favor, verifique o CPF!"},
+        {[](CamposDoTermo &c) { c.nome.clear(); c.endereco.clear(); }, true, "Você deve informar o nome!"},
+        {[](CamposDoTermo &c) { c.matricula = QStringLiteral(" "); c.endereco.clear(); }, true, "Você deve informar a matrícula!"},
+        {[](CamposDoTermo &c) { c.endereco.clear(); c.municipio.clear(); }, true, "Você deve informar o endereço!"},
+        {[](CamposDoTermo &c) { c.municipio.clear(); }, true, "Você deve informar o Municípo!"},
+        {[](CamposDoTermo &) {}, true, ""},
+    };
+    for (const auto &caso : casos) {
+        CamposDoTermo c = completo;
+        caso.muda(c);
+        ScriptedPrompt p;
+        int salvou = 0;
+        const bool abre = podeAbrirSorteio([&] { return c; }, [&] { ++salvou; }, p);
+        EXPECT_EQ(abre, *caso.mensagem == 0) << caso.mensagem;
+        EXPECT_EQ(salvou, caso.salva ? 1 : 0) << caso.mensagem;
+        EXPECT_EQ(p.messages.join(QString()), QString::fromUtf8(caso.mensagem));
+    }
+}
+
+} // namespace

@@ -186,6 +186,33 @@ TEST_F(PaginasTest, SaveFromTheDependantsSheetKeepsTheAdditionalData)
     EXPECT_EQ(pagina.ui->edMatricula->maxLength(), 10);
 }
 
+TEST_F(PaginasTest, EmptyPageButtonsAndTheDuplicateCpfQuestion)
+{
+    const std::uint64_t jose = socio(0); // CPF 111.444.777-35
+    abre();
+    PaginaSocios pagina(ctx);
+    bool excluiu = false;
+    pagina.ganchos.exclui = [&](std::uint64_t, const QString &) { excluiu = true; };
+    pagina.ui->BitBtn62->click();
+    pagina.ui->BitBtn64->click();
+    pagina.ui->btExclui->click();
+    EXPECT_EQ(avisos.messages, QStringList(2, QString::fromUtf8("Selecione um Sócio ou salve os dados primeiro!")));
+    EXPECT_FALSE(excluiu);
+
+    // Another live member's CPF: asked, and "Sim" opens that member.
+    pagina.ui->edCPF->setText(QStringLiteral("111.444.777-35"));
+    avisos.answerNext(Answer::Yes);
+    pagina.edCPFExit();
+    EXPECT_EQ(avisos.questions.size(), 1);
+    EXPECT_EQ(pagina.idSocio(), QString::number(jose));
+    EXPECT_EQ(pagina.ui->edNome->text(), QStringLiteral("JOSE DA SILVA"));
+    // The open member's own CPF asks nothing.
+    pagina.edCPFExit();
+    EXPECT_EQ(avisos.questions.size(), 1);
+    pagina.ui->btExclui->click();
+    EXPECT_TRUE(excluiu);
+}
+
 QString textoDoPdf(const QString &pdf)
 {
     QProcess p;
