@@ -25,6 +25,8 @@ public:
     int sim = 0;
     // img1's picture: what the user sees and what the opener takes.
     const QImage &imagem() const { return img1_; }
+    // The last frame taken from the grabber, which the buttons copy.
+    const QImage &quadro() const { return fVideoBitmap; }
     // The grabber while the dialog is open (tests).
     TCamImage *grabber() const { return fVideoImage.get(); }
     // The delay of the first picture (one second; tests shorten it).

@@ -100,11 +100,7 @@ TEST_F(Webcam, SwitchingCameras)
     // Another size: 'Bater Foto' gives the new camera's size.
     cbb1()->setCurrentIndex(2);
     w.btnligarClick();
-    ASSERT_TRUE(ate([&] {
-        QImage b;
-        w.grabber()->GetBitmap(b);
-        return b.size() == QSize(320, 240) && b.pixel(1, 1) == qRgb(254, 0, 0);
-    }));
+    ASSERT_TRUE(ate([&] { return w.quadro().size() == QSize(320, 240) && w.quadro().pixel(1, 1) == qRgb(254, 0, 0); }));
     w.btn1Click();
     EXPECT_EQ(w.imagem().size(), QSize(320, 240));
 
