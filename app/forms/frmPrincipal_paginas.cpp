@@ -1,5 +1,6 @@
 // The pages of the main window, in the order of their tabs. Each subsystem
 // builds its page in its own folder; this table only places them.
+#include "app/dm/frmDM.h"
 #include "app/forms/frmDiretoria.h"
 #include "app/forms/frmPrincipal.h"
 #include "app/forms/frmUsuarios.h"
@@ -10,7 +11,10 @@
 #include "app/programa.h"
 #include "capture/frmLogo.h"
 #include "cashbook/pages/pagina_fluxo.h"
+#include "db/query.h"
 #include "members/frmColabora.h"
+#include "members/frmExclusao.h"
+#include "members/frmServicos.h"
 #include "members/pages/pagina_convenios.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
@@ -33,6 +37,28 @@ void TfPrincipal::criaPaginas()
     auto *informacoes = new PaginaInformacoes(ctx_);
     auto *socios = new members::PaginaSocios(ctx_);
     tarefa_.setJob(socios->tarefaInicial());
+    socios->ganchos.exclui = [socios](std::uint64_t id, const QString &rotulo) {
+        if (!fExclusao)
+            return;
+        fExclusao->idSocio = QString::number(id);
+        fExclusao->setLabel(rotulo);
+        // The label is "Excluir o Sócio " and the record's name.
+        fExclusao->nome = rotulo.section(QLatin1Char(' '), 3);
+        fExclusao->aposExcluir = [socios] { socios->btNovoClick(); };
+        fExclusao->exec();
+    };
+    socios->ganchos.servicos = [](std::uint64_t id) {
+        if (!fServicos)
+            return;
+        // The open member's name and number, as the record shows them.
+        QString nome, matricula;
+        if (db::Query *dados = DM->query(QStringLiteral("qryDados")); dados && dados->isActive() && !dados->isEmpty()) {
+            nome = dados->field(QStringLiteral("nome")).asString();
+            matricula = dados->field(QStringLiteral("matricula")).asString();
+        }
+        fServicos->abre(int(id), matricula, nome);
+        fServicos->exec();
+    };
     informacoes->abreTutoriais = [this] { tutoriais()->exec(); };
     informacoes->abreColaboradores = [] {
         if (fColabora)

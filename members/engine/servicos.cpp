@@ -61,6 +61,24 @@ Resultado<> excluiServico(db::Connection &c, const app::Sessao &s, std::uint64_t
     return Feito{};
 }
 
+CabecalhoServicos leCabecalhoServicos(db::Connection &c, const QString &codStr)
+{
+    CabecalhoServicos h;
+    const db::ResultSet r = c.select(QStringLiteral("SELECT nome, endereco, cep, municipio, cnpj, usaTarvenna, logo "
+                                                    "FROM Config WHERE codstr = :c"),
+                                     {{QStringLiteral("c"), codStr}});
+    if (r.rows.empty())
+        return h;
+    const auto &l = r.rows[0];
+    h.nome = l[0].toString();
+    h.endereco = l[1].toString() + QStringLiteral(" - CEP ") + l[2].toString() + QStringLiteral(" - ") + l[3].toString();
+    h.cnpj = QStringLiteral("CNPJ ") + l[4].toString();
+    h.logo = l[5].toInt() != 0
+                 ? c.scalar(QStringLiteral("SELECT logo FROM Config WHERE codstr = '9999'")).toByteArray()
+                 : l[6].toByteArray();
+    return h;
+}
+
 QString dataServico(const QDateTime &d)
 {
     if (!d.isValid())

@@ -5,6 +5,7 @@
 #include "core/resultado.h"
 #include "db/connection.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -37,6 +38,15 @@ Resultado<std::uint64_t> cadastraServico(db::Connection &c, const app::Sessao &s
                                          const QString &obs);
 // Deletes one service of the union.
 Resultado<> excluiServico(db::Connection &c, const app::Sessao &s, std::uint64_t id);
+
+// The union's texts and logo for the statement's heading: the federation's
+// logo (settings row "9999") when the union's row has usaTarvenna set, else
+// its own; both read by their own statement.
+struct CabecalhoServicos {
+    QString nome, endereco, cnpj;  // "RUA A - CEP 85900-000 - TOLEDO", "CNPJ 12..."
+    QByteArray logo;               // empty: no picture
+};
+CabecalhoServicos leCabecalhoServicos(db::Connection &c, const QString &codStr);
 
 // "05 de março de 2024, às 10:00h", whatever the locale.
 QString dataServico(const QDateTime &d);
