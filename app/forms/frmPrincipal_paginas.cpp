@@ -9,6 +9,7 @@
 #include "app/pages/pagina_informacoes.h"
 #include "app/pages/pagina_relatorios.h"
 #include "app/programa.h"
+#include "capture/frmFoto.h"
 #include "capture/frmLogo.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "db/query.h"
@@ -19,6 +20,7 @@
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/pagina_sorteios.h"
+#include "members/pages/subpaginas_socio.h"
 
 namespace qrv::app {
 
@@ -37,6 +39,18 @@ void TfPrincipal::criaPaginas()
     auto *informacoes = new PaginaInformacoes(ctx_);
     auto *socios = new members::PaginaSocios(ctx_);
     tarefa_.setJob(socios->tarefaInicial());
+    members::instalaSubPaginas(*socios, [](const QImage &atual, int SD,
+                                           std::function<void(std::optional<QByteArray>)> volta) {
+        if (!fFoto)
+            return;
+        fFoto->escolhe(atual, SD, [volta = std::move(volta)](const capture::RespostaImagem &r) {
+            switch (r.tipo) {
+            case capture::RespostaImagem::Tipo::Nada: volta(std::nullopt); break;
+            case capture::RespostaImagem::Tipo::Jpeg: volta(r.jpeg); break;
+            case capture::RespostaImagem::Tipo::SemImagem: volta(QByteArray()); break;
+            }
+        });
+    });
     socios->ganchos.exclui = [socios](std::uint64_t id, const QString &rotulo) {
         if (!fExclusao)
             return;

@@ -1,0 +1,166 @@
+// The 'Dependentes' sub-page and the photo openings inside the member
+// record, offscreen against the real schema.
+#include "app/abas/contexto.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
+#include "db/query.h"
+#include "members/engine/dependentes.h"
+#include "members/engine/tests/fixture.h"
+#include "members/pages/pagina_socios.h"
+#include "members/pages/subpaginas_socio.h"
+#include "tests/support/test_app.h"
+#include "ui_pagDependentes.h"
+#include "ui_pagSocios.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace qrv;
+using namespace qrv::members;
+
+namespace {
+
+QByteArray jpeg(Qt::GlobalColor cor)
+{
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(cor);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG");
+    return b;
+}
+
+class DependentesPaginaTest : public qrv::members::test::UniaoTest {
+protected:
+    void SetUp() override
+    {
+        qrv::test::guiApp();
+        UniaoTest::SetUp();
+        MachineSettings settings = qrv::test::sharedServer().machineSettings();
+        settings.dbSocket.clear();
+        dm = std::make_unique<app::TDM>(settings, false);
+        dm->Socios.setParams(qrv::test::sharedServer().appParams());
+        dm->Socios.connect();
+        dm->codStr = cod;
+        dm->usa = sessao.usa;
+        dm->nomeUsr = sessao.nomeUsr;
+        a = socio(0);
+        b = socio(0);
+        dm->abreConsultas();
+        pagina = std::make_unique<PaginaSocios>(ctx);
+        sub = instalaSubPaginas(*pagina, [this](const QImage &, int sd, std::function<void(std::optional<QByteArray>)> v) {
+            destinos.push_back(sd);
+            volta = std::move(v);
+        });
+        pagina->ui->PageControl2->setCurrentWidget(pagina->ui->TabDependentes);
+        pagina->editaSocio(QString::number(a));
+    }
+    Ui::PaginaDependentes &d() { return *sub.dependentes->ui; }
+    void preenche(const QString &nome, const QString &nascimento)
+    {
+        d().edNomeDep->setText(nome);
+        d().rgSexoDep1->setChecked(true);
+        d().edDtaNascDep->setText(nascimento);
+    }
+    std::unique_ptr<app::TDM> dm;
+    app::Contexto ctx;
+    ScriptedPrompt avisos;
+    PromptGuard guarda{avisos};
+    std::unique_ptr<PaginaSocios> pagina;
+    SubPaginasSocio sub;
+    std::vector<int> destinos;
+    std::function<void(std::optional<QByteArray>)> volta;
+    std::uint64_t a = 0, b = 0;
+};
+
+TEST_F(DependentesPaginaTest, IncludeUpdateAndRemoveThroughThePanel)
+{
+    preenche(QStringLiteral("maria"), QStringLiteral("04/05/2010"));
+    EXPECT_EQ(d().edNomeDep->text(), QStringLiteral("MARIA"));
+    d().BitBtn17->click();
+    ASSERT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+    ASSERT_EQ(d().DBGrid10->model()->rowCount(), 1);
+    const std::uint64_t id = valor(QStringLiteral("SELECT MAX(id) FROM DEPENDENTES")).toULongLong();
+    EXPECT_EQ(valor(QStringLiteral("SELECT cpf FROM DEPENDENTES WHERE id = %1").arg(id)).toString(),
+              QStringLiteral("   .   .   -  "));
+
+    sub.dependentes->DBGrid10DblClick();
+    EXPECT_EQ(d().BitBtn17->text(), QStringLiteral("Atualizar"));
+    EXPECT_EQ(d().edNomeDep->text(), QStringLiteral("MARIA"));
+    d().edDtaNascDep->setText(QStringLiteral("07/06/2011"));
+    d().BitBtn17->click();
+    EXPECT_EQ(d().BitBtn17->text(), QStringLiteral("Incluir"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES WHERE idSocio = %1").arg(a)), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT nascimento FROM DEPENDENTES WHERE id = %1").arg(id)).toDate(), QDate(2011, 6, 7));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(acao, '|', modulo, '|', dados) FROM Log WHERE codstr = :cod "
+                                   "ORDER BY id DESC LIMIT 1")).toString(),
+              QStringLiteral("Cadastrou|Dependentes|MARIA"));
+
+    admin().exec(QStringLiteral("INSERT INTO CartoesDep (idDep, status) VALUES (%1, 3)").arg(id));
+    sub.dependentes->carregaDependentes(a);
+    EXPECT_EQ(d().BitBtn78->text(), QString::fromUtf8("Cartão Despachado"));
+
+    d().BitBtn18->click();  // "Não"
+    EXPECT_EQ(avisos.questions.last(), QString::fromUtf8("Você deseja excluir o dependente MARIA?"));
+    EXPECT_EQ(d().DBGrid10->model()->rowCount(), 1);
+    avisos.answerNext(Answer::Yes);
+    d().BitBtn18->click();
+    EXPECT_EQ(d().DBGrid10->model()->rowCount(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT status FROM DEPENDENTES WHERE id = %1").arg(id)).toInt(), 1);
+}
+
+TEST_F(DependentesPaginaTest, APhotoLandsOnWhomItWasChosenFor)
+{
+    // A listed dependant, and a new one typed with a photo.
+    auto listado = gravaDependente(*conn, sessao, a, {0, QStringLiteral("ANA"), {}, {}, {}, 1, QDate(2012, 1, 1)},
+                                   jpeg(Qt::red));
+    ASSERT_TRUE(listado);
+    sub.dependentes->carregaDependentes(a);
+    preenche(QStringLiteral("PEDRO"), QStringLiteral("01/02/2015"));
+    sub.dependentes->Image6Click();
+    ASSERT_EQ(destinos, std::vector<int>{1});
+    volta(jpeg(Qt::green));
+    EXPECT_EQ(fotoDependente(*conn, *listado), jpeg(Qt::red));
+    d().BitBtn17->click();
+    const std::uint64_t pedro = valor(QStringLiteral("SELECT id FROM DEPENDENTES WHERE nome = 'PEDRO'")).toULongLong();
+    EXPECT_EQ(fotoDependente(*conn, pedro), jpeg(Qt::green));
+    EXPECT_EQ(fotoDependente(*conn, *listado), jpeg(Qt::red));
+
+    // A loaded dependant's photo is stored at once; clearing keeps the row.
+    ASSERT_TRUE(d().DBGrid10->model()->rowCount() == 2);
+    sub.dependentes->DBGrid10DblClick();
+    const std::uint64_t carregado = valor(QStringLiteral("SELECT id FROM DEPENDENTES WHERE nome = '%1'")
+                                              .arg(d().edNomeDep->text()))
+                                        .toULongLong();
+    sub.dependentes->Image6Click();
+    volta(QByteArray());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM AnexosG WHERE idG = %1 AND anexo IS NULL").arg(carregado)), 1);
+
+    // Member photo: opened for A, B opened, then 'Selecionar'.
+    pagina->ganchos.abreFoto();
+    pagina->editaSocio(QString::number(b));
+    volta(jpeg(Qt::blue));
+    EXPECT_EQ(fotoSocio(*conn, a), jpeg(Qt::blue));
+    EXPECT_TRUE(fotoSocio(*conn, b).isEmpty());
+    EXPECT_TRUE(pagina->ui->Image1->pixmap().isNull());
+
+    // An unsaved record's photo waits for its save, and goes if another is opened.
+    pagina->btNovoClick();
+    pagina->ganchos.abreFoto();
+    pagina->editaSocio(QString::number(b));
+    volta(jpeg(Qt::yellow));
+    pagina->ui->btSalva->click();
+    EXPECT_TRUE(fotoSocio(*conn, b).isEmpty());
+}
+
+TEST_F(DependentesPaginaTest, RefusalsWithoutAMember)
+{
+    pagina->btNovoClick();
+    sub.dependentes->Image6Click();
+    d().BitBtn17->click();
+    EXPECT_EQ(avisos.messages, QStringList(2, QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!")));
+    EXPECT_TRUE(destinos.empty());
+}
+
+} // namespace
