@@ -40,6 +40,10 @@ SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto)
     s.dependentes->abreFoto = abreFoto;
     poeNaAba(socios, "TabDependentes", s.dependentes);
 
+    s.posses = new PaginaPosses;
+    poeNaAba(socios, "TabPosses", s.posses);
+    socios.ganchos.carregaPosses = [p = s.posses](std::uint64_t id) { p->carrega(id); };
+
     auto foto = std::make_shared<FotoSocio>();
     PaginaDependentes *dep = s.dependentes;
     socios.ganchos.carregaDependentes = [dep, foto](std::uint64_t id) {

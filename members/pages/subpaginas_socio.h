@@ -1,7 +1,8 @@
 #pragma once
-// Puts the 'Dependentes' sub-page into the member record and fills the
+// Puts the 'Dependentes' and 'Posses e Culturas' sub-pages into the member record and fills the
 // record's hooks for it and for the member's photo.
 #include "members/pages/pagina_dependentes.h"
+#include "members/pages/pagina_posses.h"
 
 namespace qrv::members {
 
@@ -9,6 +10,7 @@ class PaginaSocios;
 
 struct SubPaginasSocio {
     PaginaDependentes *dependentes = nullptr;
+    PaginaPosses *posses = nullptr;
 };
 
 // `abreFoto` opens the photo dialog (the program passes fFoto's).

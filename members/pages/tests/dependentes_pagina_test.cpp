@@ -6,10 +6,12 @@
 #include "db/query.h"
 #include "members/engine/dependentes.h"
 #include "members/engine/tests/fixture.h"
+#include "members/pages/campos.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/subpaginas_socio.h"
 #include "tests/support/test_app.h"
 #include "ui_pagDependentes.h"
+#include "ui_pagPosses.h"
 #include "ui_pagSocios.h"
 
 #include <QBuffer>
@@ -161,6 +163,70 @@ TEST_F(DependentesPaginaTest, RefusalsWithoutAMember)
     d().BitBtn17->click();
     EXPECT_EQ(avisos.messages, QStringList(2, QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!")));
     EXPECT_TRUE(destinos.empty());
+}
+
+TEST_F(DependentesPaginaTest, LandTotalsFollowTheCurrentPropertyAndBadInputWritesNothing)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    PaginaPosses &p = *sub.posses;
+    Ui::PaginaPosses &u = *p.ui;
+    pagina->ui->PageControl2->setCurrentWidget(pagina->ui->TabPosses);
+    p.carrega(a);
+    auto paineis = [&] {
+        return QStringList{u.Panel35->text(), u.Panel36->text(), u.Panel37->text(), u.Panel44->text()}.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(paineis(), QStringLiteral("|||"));
+    u.BitBtn10->click();
+    EXPECT_EQ(avisos.lastText(), QStringLiteral("Primeiro cadastre uma Propriedade!"));
+
+    auto propriedade = [&](const char *itr, const char *ha) {
+        u.edITR->setText(QString::fromLatin1(itr));
+        u.edHAProp->setText(QString::fromLatin1(ha));
+        u.BitBtn12->click();
+    };
+    auto cultura = [&](const char *ha, int safra) {
+        u.edHAOcup->setText(QString::fromLatin1(ha));
+        if (safra >= 0)
+            (safra == 0 ? u.RadioGroup380 : u.RadioGroup381)->setChecked(true);
+        else
+            grupo(p, QStringLiteral("RadioGroup38"), 2).marca(-1);
+        u.BitBtn10->click();
+    };
+    propriedade("A", "10,00");
+    cultura("3,00", 0);
+    cultura("2,00", 1);
+    cultura("1,50", -1);
+    propriedade("B", "5,00");
+    u.DBGrid8->setCurrentCell(1, 0);
+    cultura("4,00", 0);
+    ASSERT_TRUE(avisos.messages.size() == 1) << avisos.lastText().toStdString();
+    u.DBGrid8->setCurrentCell(0, 0);
+    EXPECT_EQ(paineis(), QStringLiteral("15,00|10,50|3,00|2,00"));
+    EXPECT_EQ(u.DBGrid9->rowCount(), 3);
+    u.DBGrid8->setCurrentCell(1, 0);
+    EXPECT_EQ(paineis(), QStringLiteral("15,00|10,50|4,00|"));
+
+    // Out-of-range edits and inputs write nothing.
+    u.DBGrid8->item(1, 3)->setText(QStringLiteral("1000,00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(ha) FROM PROPRIEDADES WHERE idSocio = %1").arg(a)).toString(),
+              QStringLiteral("15.00"));
+    EXPECT_EQ(u.DBGrid8->item(1, 3)->text(), QStringLiteral("5,00"));
+    u.seQtdePosse->setMaximum(100000);
+    u.seQtdePosse->setValue(70000);
+    u.BitBtn8->click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM POSSES WHERE idSocio = %1").arg(a)), 0);
+
+    // A grid edit stores by id; Enter on the hectares updates the total.
+    u.DBGrid8->item(1, 3)->setText(QStringLiteral("6,00"));
+    EXPECT_EQ(u.Panel35->text(), QStringLiteral("16,00"));
+
+    // Deleting A after "Sim" takes its crops.
+    u.DBGrid8->setCurrentCell(0, 0);
+    avisos.answerNext(Answer::Yes);
+    u.BitBtn15->click();
+    EXPECT_EQ(avisos.questions.last(), QString::fromUtf8("Você deseja excluir a propriedade ITR A e todas suas culturas?"));
+    EXPECT_EQ(paineis(), QStringLiteral("6,00|4,00|4,00|"));
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace
