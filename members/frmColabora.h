@@ -46,7 +46,7 @@ public:
     // Replaces the picture-file chooser (tests).
     void setEscolheFoto(std::function<QString()> f) { escolheFoto_ = std::move(f); }
     void setAnexos(TfAnexosFunc *a) { anexos_ = a; }
-    // The card issue's steps: the card data confirmation, the provisional
+    // The cards subsystem's steps: the card data confirmation, the provisional
     // employee card and the recount of the union's cards.
     void setGanchosCartao(PedidoCartao g) { ganchos_ = std::move(g); }
 

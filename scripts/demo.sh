@@ -24,7 +24,12 @@ client() { mariadb --no-defaults --socket="$RUN/mysqld.sock" -u "$ME" "$@"; }
 mkdir -p "$STATE"
 chmod 700 "$STATE"
 fresh=0
-if [ ! -f "$DATA/.demo-ready" ]; then
+# The demo database is made anew whenever the schema or the demo data
+# changed since it was made.
+schema_sum="$(cat "$SRC"/db/[0-9][0-9]-*.sql "$SRC"/db/demo/*.sql | sha256sum | cut -d' ' -f1)"
+if [ ! -f "$DATA/.demo-ready" ] || [ "$(cat "$DATA/.demo-ready")" != "$schema_sum" ]; then
+  [ -f "$DATA/.demo-ready" ] && echo "The schema changed: the demo database is made anew." >&2
+  bash "$SRC/scripts/mariadb.sh" stop "$RUN" || true
   rm -rf "$DATA" "$RUN"
   bash "$SRC/scripts/mariadb.sh" init "$DATA"
   fresh=1
@@ -82,7 +87,7 @@ state=TV
 confederationName=Confederação Nacional dos Trabalhadores Rurais
 CONF
   printf 'Sindicato: STR de São Bento do Vale (0042)\nUsuário: master\nSenha: %s\n' "$master_password" >"$LOGIN"
-  touch "$DATA/.demo-ready"
+  echo "$schema_sum" >"$DATA/.demo-ready"
 fi
 
 # This run's portal port and certificate.

@@ -7,17 +7,22 @@
 #include "app/forms/frmtutoriais.h"
 #include "app/pages/pagina_configuracoes.h"
 #include "app/pages/pagina_informacoes.h"
-#include "app/pages/pagina_relatorios.h"
 #include "app/programa.h"
 #include "capture/frmFoto.h"
 #include "capture/frmLogo.h"
+#include "cards/dialogs/frmRelacaoCartao.h"
+#include "cards/engine/contadores.h"
+#include "cashbook/pages/pagina_convenios.h"
 #include "cashbook/pages/pagina_fluxo.h"
+#include "core/prompt.h"
 #include "db/query.h"
+#include "members/frmAnexos.h"
 #include "members/frmColabora.h"
 #include "members/frmExclusao.h"
 #include "members/frmServicos.h"
-#include "members/pages/pagina_convenios.h"
+#include "members/frmSorteio.h"
 #include "members/pages/pagina_mensalidades.h"
+#include "members/pages/pagina_relatorios.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/pagina_sorteios.h"
 #include "members/pages/subpaginas_socio.h"
@@ -74,6 +79,30 @@ void TfPrincipal::criaPaginas()
         fServicos->exec();
     };
     informacoes->abreTutoriais = [this] { tutoriais()->exec(); };
+    informacoes->abreRelacaoCartao = [] {
+        if (fRelacaoCartao)
+            fRelacaoCartao->exec();
+    };
+    // Card requests are made only in the federation's newer system.
+    socios->ganchos.pedeCartao = [](std::uint64_t) {
+        prompt().message(cards::mensagemPedirCartao(DM->settings().webSystemHost));
+    };
+    // The member record's attachments and its consent term and raffle cards.
+    socios->ganchos.anexos = [](std::uint64_t id) {
+        db::Query *dados = DM->query(QStringLiteral("qryDados"));
+        const bool aberto = dados && dados->isActive() && !dados->isEmpty();
+        if (fAnexos)
+            fAnexos->abre(int(id), aberto ? dados->field(QStringLiteral("nome")).asString() : QString());
+    };
+    socios->ganchos.termo = [socios](std::uint64_t) {
+        if (!members::podeAbrirSorteio([socios] { return socios->camposDoTermo(); },
+                                       [socios] { socios->btSalvaClick(); }, prompt()))
+            return;
+        if (fSorteio) {
+            fSorteio->idSocio = socios->idSocio().toInt();
+            fSorteio->exec();
+        }
+    };
     informacoes->abreColaboradores = [] {
         if (fColabora)
             fColabora->exec();
@@ -89,9 +118,9 @@ void TfPrincipal::criaPaginas()
     for (Aba &aba : std::vector<Aba>{
              socios->registro(),
              (new members::PaginaMensalidades(ctx_))->registro(),
-             (new PaginaRelatorios(ctx_))->registro(),
+             (new members::PaginaRelatorios(ctx_))->registro(),
              (new cashbook::PaginaFluxo(ctx_))->registro(),
-             (new members::PaginaConvenios(ctx_))->registro(),
+             (new cashbook::PaginaConvenios(ctx_))->registro(),
              (new members::PaginaSorteios(ctx_))->registro(),
              config->registro(),
              informacoes->registro(),

@@ -1,5 +1,10 @@
 #include "app/pages/pagina_informacoes.h"
 
+#include "app/abas/contexto.h"
+#include "app/dm/frmDM.h"
+#include "cards/engine/contadores.h"
+#include "core/prompt.h"
+#include "db/error.h"
 #include "ui_pagInformacoes.h"
 
 namespace qrv::app {
@@ -9,6 +14,10 @@ PaginaInformacoes::PaginaInformacoes(Contexto &ctx, QWidget *parent)
 {
     ui->setupUi(this);
     connect(ui->Button2, &QPushButton::clicked, this, &PaginaInformacoes::Button2Click);
+    connect(ui->BitBtn81, &QPushButton::clicked, this, [this] {
+        if (abreRelacaoCartao)
+            abreRelacaoCartao();
+    });
     connect(ui->BitBtn82, &QPushButton::clicked, this, &PaginaInformacoes::BitBtn82Click);
 }
 
@@ -36,6 +45,18 @@ void PaginaInformacoes::BitBtn82Click()
 }
 
 // Every showing: the card counters.
-void PaginaInformacoes::AtualizaInfoCartao() {}
+void PaginaInformacoes::AtualizaInfoCartao()
+{
+    cards::Contadores n{};
+    try {
+        n = cards::contaCartoes(DM->Socios, ctx_.sessao().codStr);
+    } catch (const db::Error &e) {
+        prompt().message(e.text());
+        return;
+    }
+    QLabel *const rotulos[] = {ui->ss, ui->sc, ui->sa, ui->se, ui->cs, ui->cc, ui->ca, ui->ce};
+    for (std::size_t i = 0; i < n.size(); ++i)
+        rotulos[i]->setText(QString::number(n[i]));
+}
 
 } // namespace qrv::app

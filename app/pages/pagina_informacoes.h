@@ -26,12 +26,17 @@ public:
     void Button2Click();
     // The tutorials dialog, as the program provides it.
     std::function<void()> abreTutoriais;
+    // 'Relação detalhada', as the program provides it.
+    std::function<void()> abreRelacaoCartao;
     // 'Cadastrar Colaborador': the employees register, as the program provides it.
     void BitBtn82Click();
     std::function<void()> abreColaboradores;
 
-private:
+    // Recounts the eight card counters; they change only when the read
+    // succeeded (a refused read keeps them and shows the error).
     void AtualizaInfoCartao();
+
+private:
 
     Contexto &ctx_;
     Ui::PaginaInformacoes *ui;

@@ -1,6 +1,7 @@
 #include "cashbook/engine/baixas.h"
 
 #include "app/engine/log.h"
+#include "cashbook/engine/convenios.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "db/transaction.h"
@@ -38,6 +39,42 @@ Resultado<> confere(db::Connection &c, const Quitacao &q)
         return recusa(QStringLiteral("O valor para pagamento não pode ser zero!"));
     if (q.ids.empty())
         return recusa(QStringLiteral("Selecione o(s) recibo(s) que deseja quitar!"));
+    if (auto ok = conferePartes(q, QStringLiteral("A soma das partes é maior que o valor a pagar!")); !ok)
+        return ok;
+    if (moveCaixa(q))
+        if (const QString motivo = recusaDataNoCaixa(c, q.data); !motivo.isEmpty())
+            return recusa(motivo);
+    return Feito{};
+}
+
+db::Value parcela(Money m)
+{
+    return m > Money() ? db::Value(m) : db::Value();
+}
+
+} // namespace
+
+int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QString &numero)
+{
+    return int(c.exec(QStringLiteral("INSERT INTO Cheques (codStr, idConta, numero) VALUES (:codStr, :conta, :numero)"),
+                      {{QStringLiteral("codStr"), codStr},
+                       {QStringLiteral("conta"), idConta},
+                       {QStringLiteral("numero"), numero.trimmed().toULongLong()}})
+                   .insertId);
+}
+
+QString alteradoEmOutroComputador()
+{
+    return QStringLiteral("Este recibo foi alterado em outro computador. A lista foi atualizada.");
+}
+
+Money restoADividir(const Quitacao &q)
+{
+    return q.valor - q.dinheiro - q.cheque - q.deposito;
+}
+
+Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
+{
     switch (q.forma) {
     case FormaQuitacao::Dinheiro:
         break;
@@ -65,40 +102,51 @@ Resultado<> confere(db::Connection &c, const Quitacao &q)
         if (restoADividir(q) > Money())
             return recusa(QStringLiteral("Ainda possui valor a ser dividido!"));
         if (restoADividir(q) < Money())
-            return recusa(QStringLiteral("A soma das partes é maior que o valor a pagar!"));
+            return recusa(excedeu);
         break;
     }
-    const bool moveCaixa = q.forma == FormaQuitacao::Dinheiro || (q.forma == FormaQuitacao::Dividir && q.dinheiro > Money());
-    if (moveCaixa)
-        if (const QString motivo = recusaDataNoCaixa(c, q.data); !motivo.isEmpty())
-            return recusa(motivo);
     return Feito{};
 }
 
-int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QString &numero)
+bool moveCaixa(const Quitacao &q)
 {
-    return int(c.exec(QStringLiteral("INSERT INTO Cheques (codStr, idConta, numero) VALUES (:codStr, :conta, :numero)"),
-                      {{QStringLiteral("codStr"), codStr},
-                       {QStringLiteral("conta"), idConta},
-                       {QStringLiteral("numero"), numero.trimmed().toULongLong()}})
-                   .insertId);
+    return q.forma == FormaQuitacao::Dinheiro || (q.forma == FormaQuitacao::Dividir && q.dinheiro > Money());
 }
 
-db::Value parcela(Money m)
+PagamentoQuitacao gravaPagamentoQuitacao(db::Connection &c, const QString &codStr, const Quitacao &q, Money soma)
 {
-    return m > Money() ? db::Value(m) : db::Value();
-}
-
-} // namespace
-
-QString alteradoEmOutroComputador()
-{
-    return QStringLiteral("Este recibo foi alterado em outro computador. A lista foi atualizada.");
-}
-
-Money restoADividir(const Quitacao &q)
-{
-    return q.valor - q.dinheiro - q.cheque - q.deposito;
+    PagamentoQuitacao g{pagamento::dinheiro, 0, Money()};
+    switch (q.forma) {
+    case FormaQuitacao::Dinheiro:
+        g.emDinheiro = soma;
+        break;
+    case FormaQuitacao::Cheque:
+        g.letra = pagamento::cheque;
+        g.idPagamento = insereCheque(c, codStr, q.idConta, q.numeroCheque);
+        break;
+    case FormaQuitacao::Deposito:
+        g.letra = pagamento::deposito;
+        g.idPagamento = int(c.exec(QStringLiteral("INSERT INTO TransAcu (idConta) VALUES (:conta)"), {{QStringLiteral("conta"), q.idConta}})
+                                .insertId);
+        break;
+    case FormaQuitacao::Dividir: {
+        g.letra = pagamento::dividido;
+        g.emDinheiro = q.dinheiro;
+        db::Value idCheque;
+        if (q.cheque > Money())
+            idCheque = insereCheque(c, codStr, q.idConta, q.numeroCheque);
+        g.idPagamento = int(c.exec(QStringLiteral("INSERT INTO Divide (dinheiro, idCheque, valorCheque, valorConta, idConta) "
+                                                  "VALUES (:dinheiro, :idCheque, :valorCheque, :valorConta, :idConta)"),
+                                   {{QStringLiteral("dinheiro"), parcela(q.dinheiro)},
+                                    {QStringLiteral("idCheque"), idCheque},
+                                    {QStringLiteral("valorCheque"), parcela(q.cheque)},
+                                    {QStringLiteral("valorConta"), parcela(q.deposito)},
+                                    {QStringLiteral("idConta"), q.deposito > Money() ? db::Value(q.idContaDeposito) : db::Value()}})
+                                .insertId);
+        break;
+    }
+    }
+    return g;
 }
 
 Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
@@ -119,41 +167,10 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
         return recusa(QStringLiteral("O valor para pagamento (%1) deve ser a soma dos recibos selecionados (%2)!")
                           .arg(q.valor.toDisplay(), soma.toDisplay()));
 
-    QString letra = pagamento::dinheiro;
-    int idPagamento = 0;
-    Money emDinheiro;
-    switch (q.forma) {
-    case FormaQuitacao::Dinheiro:
-        emDinheiro = soma;
-        break;
-    case FormaQuitacao::Cheque:
-        letra = pagamento::cheque;
-        idPagamento = insereCheque(c, s.codStr, q.idConta, q.numeroCheque);
-        break;
-    case FormaQuitacao::Deposito:
-        letra = pagamento::deposito;
-        idPagamento = int(c.exec(QStringLiteral("INSERT INTO TransAcu (idConta) VALUES (:conta)"), {{QStringLiteral("conta"), q.idConta}})
-                              .insertId);
-        break;
-    case FormaQuitacao::Dividir: {
-        letra = pagamento::dividido;
-        emDinheiro = q.dinheiro;
-        db::Value idCheque;
-        if (q.cheque > Money())
-            idCheque = insereCheque(c, s.codStr, q.idConta, q.numeroCheque);
-        idPagamento = int(c.exec(QStringLiteral("INSERT INTO Divide (dinheiro, idCheque, valorCheque, valorConta, idConta) "
-                                                "VALUES (:dinheiro, :idCheque, :valorCheque, :valorConta, :idConta)"),
-                                 {{QStringLiteral("dinheiro"), parcela(q.dinheiro)},
-                                  {QStringLiteral("idCheque"), idCheque},
-                                  {QStringLiteral("valorCheque"), parcela(q.cheque)},
-                                  {QStringLiteral("valorConta"), parcela(q.deposito)},
-                                  {QStringLiteral("idConta"), q.deposito > Money() ? db::Value(q.idContaDeposito) : db::Value()}})
-                              .insertId);
-        break;
-    }
-    }
-    p.set(QStringLiteral("letra"), letra);
-    p.set(QStringLiteral("idPagamento"), idPagamento);
+    const PagamentoQuitacao g = gravaPagamentoQuitacao(c, s.codStr, q, soma);
+    const Money emDinheiro = g.emDinheiro;
+    p.set(QStringLiteral("letra"), g.letra);
+    p.set(QStringLiteral("idPagamento"), g.idPagamento);
     p.set(QStringLiteral("quitacao"), emDinheiro > Money() ? db::Value(q.data) : db::Value());
     const auto feito = c.exec(QStringLiteral("UPDATE Recibos SET pagamento = :letra, idPagamento = :idPagamento, "
                                              "dataQuitacao = :quitacao") + onde.mid(QStringLiteral(" FROM Recibos").size()),
@@ -193,13 +210,13 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
     if (c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0"), p)
             .affectedRows != 1)
         return recusa(alteradoEmOutroComputador());
+    reabrePedidoDoRecibo(c, idRecibo);
     const unsigned numero = row[0].toUInt();
     c.exec(QStringLiteral("INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) "
-                          "VALUES (:codStr, :tipo, :recibo, :data, :motivo)"),
+                          "VALUES (:codStr, :tipo, :recibo, NOW(), :motivo)"),
            {{QStringLiteral("codStr"), s.codStr},
             {QStringLiteral("tipo"), lado == Lado::Saida ? 1 : 2},
             {QStringLiteral("recibo"), numero},
-            {QStringLiteral("data"), QDateTime::currentDateTime()},
             {QStringLiteral("motivo"), motivo}});
     if (row[3].toString() == pagamento::dinheiro) {
         const QDate desde = row[4].isNull() ? row[2].toDate() : row[4].toDate();

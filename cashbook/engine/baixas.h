@@ -32,6 +32,25 @@ struct Quitacao {
 // What is still to split: amount - cash - cheque - deposit.
 Money restoADividir(const Quitacao &q);
 
+// A cheque drawn by the union, inside the caller's transaction; its id.
+int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QString &numero);
+
+// The payment fields of a settlement: a cheque's account and number, a
+// deposit's account, a split's parts adding up to the amount (`excedeu` when
+// they add up to more).
+Resultado<> conferePartes(const Quitacao &q, const QString &excedeu);
+// Whether the settlement pays cash (all of it, or a split's cash part).
+bool moveCaixa(const Quitacao &q);
+
+// The row that details a settlement's payment (cheque, deposit, split),
+// inside the caller's transaction; `soma` is what a cash settlement pays.
+struct PagamentoQuitacao {
+    QString letra;
+    int idPagamento = 0;
+    Money emDinheiro;
+};
+PagamentoQuitacao gravaPagamentoQuitacao(db::Connection &c, const QString &codStr, const Quitacao &q, Money soma);
+
 // Settles the selected receipts in one transaction: the amount must be the
 // sum of their values read there, a split must add up to it exactly; the
 // cheque, deposit or split row, every receipt's payment and settlement day,

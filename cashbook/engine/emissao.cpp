@@ -89,7 +89,7 @@ ReciboEmitido grava(db::Connection &c, const app::Sessao &s, const NovoRecibo &r
     } else if (pagamentoUsaConta(r.lado, r.pagamento)) {
         idPagamento = r.idConta;
     }
-    const QString tipo = letraDoLado(r.lado);
+    const QString tipo = r.tipo.isEmpty() ? letraDoLado(r.lado) : r.tipo;
     feito.id = int(c.exec(QStringLiteral("INSERT INTO Recibos (status, codStr, tipo, nRecibo, nome, idNome, pagamento, data, valor, idPagamento) "
                                          "VALUES (0, :codStr, :tipo, :nRecibo, :nome, :idNome, :pagamento, :data, :valor, :idPagamento)"),
                           {{QStringLiteral("codStr"), s.codStr},

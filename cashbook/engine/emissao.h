@@ -41,6 +41,7 @@ struct NovoRecibo {
     int idConta = 0;               // 0: no account chosen
     QString numeroCheque;          // expense by cheque
     std::vector<ItemRecibo> itens;
+    QString tipo;                  // kind letter; empty: the side's ("S" or "E")
 };
 
 struct ReciboEmitido {

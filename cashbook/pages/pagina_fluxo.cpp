@@ -4,14 +4,20 @@
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
 #include "app/funcoes/mostra_recibos.h"
+#include "cashbook/frmAdiantamentosD.h"
 #include "cashbook/pages/pagina_acumulados.h"
+#include "cashbook/pages/pagina_adiantamentos.h"
 #include "cashbook/pages/pagina_cadastros.h"
+#include "cashbook/pages/pagina_folha.h"
+#include "cashbook/pages/pagina_movimentos.h"
+#include "cashbook/pages/pagina_notas.h"
 #include "cashbook/pages/pagina_plano.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "cashbook/pages/pagina_relatorios_consultas.h"
 #include "core/dates.h"
 #include "ui_pagFluxo.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -67,6 +73,8 @@ void PaginaFluxo::PageControl9Change()
     for (const auto &[nome, valor] : competencia)
         if (auto *sp = ui->PageControl9->findChild<QSpinBox *>(QLatin1String(nome)); sp && sp->value() == 0)
             sp->setValue(valor);
+    if (movimentos_)
+        movimentos_->RadioGroup17Click();
 }
 
 PaginaFluxo::~PaginaFluxo() { delete ui; }
@@ -92,11 +100,13 @@ void PaginaFluxo::entraFluxo()
 {
     if (db::Query *config = DM->query(QStringLiteral("qryConfig")); config && config->isActive())
         Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
+    if (relatorios_ && ui->PageControl9->currentWidget() == relatorios_)
+        relatorios_->entra();
 }
 
 void PaginaFluxo::montaPaginas()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_})
+    for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, notas_, folha_, adiantamentos_, movimentos_})
         delete w;
     sessao_ = ctx_.sessao();
     saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_);
@@ -104,11 +114,47 @@ void PaginaFluxo::montaPaginas()
     acumulados_ = new PaginaAcumulados(DM->Socios, sessao_);
     plano_ = new PaginaPlano(DM->Socios, sessao_);
     cadastros_ = new PaginaCadastros(DM->Socios, sessao_);
+    notas_ = new PaginaNotas(DM->Socios, sessao_);
+    folha_ = new PaginaFolha(DM->Socios, sessao_);
+    adiantamentos_ = new PaginaAdiantamentos(DM->Socios, sessao_);
+    movimentos_ = new PaginaMovimentos(DM->Socios, sessao_);
+    notas_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
+    folha_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
+    adiantamentos_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
+    adiantamentos_->encheRubricaEntrada = [this](QComboBox &c) { plano_->encheRubricaEntrada(c); };
+    adiantamentos_->imprime = [this](Lado lado, const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo,
+                                     bool duasVias) {
+        recibos(lado == Lado::Entrada)->imprimeEmitido(feito, nome, idNome, tipo, duasVias);
+    };
+    adiantamentos_->mostraDetalhes = [this](int idNome, const QString &letra, db::Query &detalhes) {
+        TfAdiantamentosD d(this);
+        d.idNome = idNome;
+        d.letra = letra;
+        d.detalhes = &detalhes;
+        d.exec();
+    };
     ui->layoutSaida->addWidget(saida_);
     ui->layoutEntrada->addWidget(entrada_);
     ui->layoutAcumulados->addWidget(acumulados_);
     ui->layoutCadastrosFluxo->addWidget(cadastros_);
     ui->layoutCadastrosFluxo->addWidget(plano_);
+    // The pages of bills, payroll, advances and movements, before 'Relatórios e Consultas'.
+    const int antesDosRelatorios = ui->PageControl9->indexOf(relatorios_);
+    const std::pair<QWidget *, const char *> paginas[] = {{notas_, "Contas a Pagar"},
+                                                          {folha_, "Pagamento de Salários"},
+                                                          {adiantamentos_, "Adiantamentos"},
+                                                          {movimentos_, "Movimentações"}};
+    for (int i = 0; i < 4; ++i)
+        ui->PageControl9->insertTab(antesDosRelatorios + i, paginas[i].first, QString::fromUtf8(paginas[i].second));
+    connect(notas_, &PaginaNotas::caixaMudou, this, [] { app::mostraCaixa(); });
+    connect(folha_, &PaginaFolha::caixaMudou, this, [] { app::mostraCaixa(); });
+    connect(movimentos_, &PaginaMovimentos::caixaMudou, this, [] { app::mostraCaixa(); });
+    connect(adiantamentos_, &PaginaAdiantamentos::recibosMudaram, this, [this] {
+        entraFluxo();
+        for (PaginaRecibos *p : {saida_, entrada_})
+            p->atualizaListas();
+        app::mostraCaixa();
+    });
     // A reprint of the other side's kind follows that side's 'Duas Vias'.
     saida_->duasViasDoOutroLado = [this] { return entrada_->duasVias(); };
     entrada_->duasViasDoOutroLado = [this] { return saida_->duasVias(); };
@@ -116,6 +162,7 @@ void PaginaFluxo::montaPaginas()
     for (PaginaRecibos *p : {saida_, entrada_})
         connect(p, &PaginaRecibos::recibosMudaram, this, [this] {
             entraFluxo();
+            adiantamentos_->atualiza();
             acumulados_->atualiza();
             app::mostraCaixa();
         });

@@ -19,6 +19,10 @@ namespace qrv::cashbook {
 
 class PaginaAcumulados;
 class PaginaCadastros;
+class PaginaMovimentos;
+class PaginaFolha;
+class PaginaAdiantamentos;
+class PaginaNotas;
 class PaginaPlano;
 class PaginaRecibos;
 class PaginaRelatoriosConsultas;
@@ -36,12 +40,16 @@ public:
     PaginaAcumulados *acumulados() const { return acumulados_; }
     PaginaPlano *plano() const { return plano_; }
     PaginaCadastros *cadastros() const { return cadastros_; }
+    PaginaMovimentos *movimentos() const { return movimentos_; }
+    PaginaFolha *folha() const { return folha_; }
+    PaginaAdiantamentos *adiantamentos() const { return adiantamentos_; }
+    PaginaNotas *notas() const { return notas_; }
     // Builds the pages for the logged-in session (the first showing's step).
     void montaPaginas();
 
     // Every change of page of the tab: today's balance in the panel, and
     // today's date and month in the empty fields of the salaries and
-    // advances pages.
+    // advances pages, and the movements' fields for their kind.
     void PageControl9Change();
 
 protected:
@@ -62,6 +70,10 @@ private:
     PaginaAcumulados *acumulados_ = nullptr;
     PaginaPlano *plano_ = nullptr;
     PaginaCadastros *cadastros_ = nullptr;
+    PaginaMovimentos *movimentos_ = nullptr;
+    PaginaFolha *folha_ = nullptr;
+    PaginaAdiantamentos *adiantamentos_ = nullptr;
+    PaginaNotas *notas_ = nullptr;
     PaginaRelatoriosConsultas *relatorios_ = nullptr;
     app::Contexto &ctx_;
     Ui::PaginaFluxo *ui;

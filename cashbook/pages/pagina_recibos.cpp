@@ -12,6 +12,7 @@
 #include "cashbook/engine/plano_contas.h"
 #include "cashbook/pages/ao_entrar.h"
 #include "cashbook/pages/dialogo_motivo.h"
+#include "cashbook/pages/impressao_guardado.h"
 #include "cashbook/pages/relatorio_recibo.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
@@ -381,39 +382,26 @@ void PaginaRecibos::BitBtn30Click()
 
 void PaginaRecibos::imprimeDepoisDeSalvar(const ReciboEmitido &feito, const QString &nome, int idNome)
 {
+    imprimeEmitido(feito, nome, idNome, letraDoLado(lado_), duasVias());
+}
+
+void PaginaRecibos::imprimeEmitido(const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo, bool duasVias)
+{
     const auto guardado = leRecibo(conn_, sessao_, feito.id);
     const QString impresso = nome + (guardado ? guardado->documento : QString());
-    for (bool primeira = true;; primeira = false) {
-        try {
-            imprimeRecibo(duasVias(), primeira ? feito.numero : QString::number(feito.nRecibo), feito.id, feito.total,
-                          guardado ? guardado->data : QDate::currentDate(), impresso, idNome, letraDoLado(lado_));
-            return;
-        } catch (const std::exception &) {
-            const QString pergunta = QStringLiteral("O Recibo Nº ") + feito.numero +
-                                     QStringLiteral(" foi salvo, mas não foi impresso. Deseja imprimir novamente?");
-            if (prompt().ask(pergunta, QStringLiteral("Pergunta!"), Buttons::YesNo, Severity::Question) != Answer::Yes)
-                return;
-        }
-    }
+    imprimeComNovaTentativa(feito.numero, [&](bool primeira) {
+        imprimeRecibo(duasVias, primeira ? feito.numero : QString::number(feito.nRecibo), feito.id, feito.total,
+                      guardado ? guardado->data : QDate::currentDate(), impresso, idNome, tipo);
+    });
 }
 
 void PaginaRecibos::imprimeRecibo(bool duasVias, const QString &nRecibo, int idRecibo, Money valor, const QDate &data,
                                   const QString &nome, int idNome, const QString &tipo)
 {
-    const ConfigRecibo cfg = leConfigRecibo(conn_, sessao_.codStr);
-    const auto itens = itensRecibo(conn_, idRecibo, tipo);
-    const DadosImpressao d{nRecibo, idRecibo, valor, data, nome, idNome, tipo, sessao_.nomeUsr};
-    if (cfg.impressora == 1) {
-        for (int via = 1; via <= (duasVias ? 2 : 1); ++via) {
-            QStringList linhas = linhasTexto(cfg, d, itens, via, QDateTime::currentDateTime());
-            imprimeTexto(linhas);
-        }
-        return;
-    }
     const bool saida = lado_ == Lado::Saida;
     const bool segunda = segundaVia(tipo, saida ? this->duasVias() : duasViasDoOutroLado(), saida ? duasViasDoOutroLado() : this->duasVias());
-    imprimeRelatorio(saida ? QStringLiteral("rpSaida") : QStringLiteral("rpEntrada"), textosRelatorio(cfg, d, itens), segunda,
-                     cfg.logo);
+    imprimeGuardado(conn_, sessao_, {imprimeTexto, imprimeRelatorio},
+                    {lado_, nRecibo, idRecibo, valor, data, nome, idNome, tipo, duasVias, segunda});
 }
 
 void PaginaRecibos::atualizaListas()

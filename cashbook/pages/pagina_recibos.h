@@ -68,6 +68,11 @@ public:
     // The lists again from the server.
     void atualizaListas();
 
+    // Prints a stored receipt on this side's report, of kind `tipo` (the
+    // advances' and agreements' receipts too); when the printer fails the
+    // user is offered a reprint, never a second receipt.
+    void imprimeEmitido(const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo, bool duasVias);
+
     // Set while a receipt is being stored and printed; a second press does nothing.
     bool emitindo() const { return emitindo_; }
 

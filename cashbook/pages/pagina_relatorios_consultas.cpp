@@ -140,11 +140,15 @@ PaginaRelatoriosConsultas::~PaginaRelatoriosConsultas() { delete ui; }
 void PaginaRelatoriosConsultas::entra()
 {
     Funcoes::encheContas(*ui->ComboBox24, app::DM->Socios, app::DM->codStr);
+    // The history shows the balances as they stand now: postings made since
+    // it was last shown (a dues payment, a receipt) are read again.
     db::Query &q = qryVCaixa();
     if (!q.isActive()) {
         q.setParam(QStringLiteral("codStr"), app::DM->codStr);
         q.open();
         q.last();
+    } else {
+        q.refresh();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "members/engine/dependentes.h"
 #include "members/engine/historico_mensalidades.h"
+#include "members/engine/listas.h"
 #include "members/engine/propriedades.h"
 #include "members/engine/servicos.h"
 
@@ -56,19 +57,32 @@ const std::vector<app::QueryDef> &consultasMensalidades()
 const std::vector<app::QueryDef> &consultasRelatorios()
 {
     static const std::vector<app::QueryDef> defs = {
-        {"qryConsulta3", "dtaConsulta3", ""},
-        {"rpPrincipais", "", ""},
-        {"rpAdicionais", "", ""},
-        {"rpConjuge", "", ""},
-        {"rpPosses", "", ""},
-        {"rpCriacoes", "", ""},
-        {"rpPropriedades", "", ""},
-        {"rpOcupacao", "", ""},
-        {"rpDependentes", "", ""},
-        {"rpFinanceiro", "", ""},
+        {"qryConsulta3", "dtaConsulta3",
+         "SELECT id, nome, cpf, matricula, endereco, localidade, associacao, nascimento, dtaEstCivil, "
+         "CASE civil WHEN 0 THEN 'Casado(a)' WHEN 1 THEN 'Solteiro(a)' WHEN 2 THEN 'Viuvo(a)' WHEN 3 THEN 'Separado(a)' WHEN 4 THEN 'Divorciado(a)' WHEN 5 THEN 'União Estável' WHEN 6 THEN 'Outros' WHEN 9 THEN 'Não Informado' ELSE '' END AS civil FROM DADOS WHERE cod = :codstr AND status = 'A' ORDER BY nome"},
+        {"rpPrincipais", "",
+         "SELECT nome, matricula, localidade, endereco, cidade, cep, cpf, ci, "
+         "IF(sexo = 0, 'MASCULINO', 'FEMININO') AS sexo, nascimento, associacao FROM DADOS WHERE id = :idSocio"},
+        {"rpAdicionais", "",
+         "SELECT apelido, fone, cei, tp, titulo, previdencia, renda, pai, mae, perdesc, obs, "
+         "CASE civil WHEN 0 THEN 'Casado(a)' WHEN 1 THEN 'Solteiro(a)' WHEN 2 THEN 'Viuvo(a)' WHEN 3 THEN 'Separado(a)' WHEN 4 THEN 'Divorciado(a)' WHEN 5 THEN 'União Estável' WHEN 6 THEN 'Outros' WHEN 9 THEN 'Não Informado' ELSE '' END AS civil, dtaEstCivil, "
+         "ELT(atividade + 1, 'ASSALARIADO(A)', 'APOSENTADO(A)', 'PROPRIETÁRIO(A) RURAL', 'REGIME ECONOMIA FAMILIAR', "
+         "'PARCEIRO(A), ARRENDATÁRIO(A), POSSEIRO(A)', 'OUTROS') AS atividade, email, CT FROM DADOS WHERE id = :idSocio"},
+        {"rpConjuge", "",
+         "SELECT nome, id, ci, cpf, nascimento, atividade AS atividadeC FROM CONJUGE WHERE idSocio = :idSocio"},
+        {"rpPosses", "", "SELECT * FROM POSSES WHERE idSocio = :idSocio ORDER BY id"},
+        {"rpCriacoes", "", "SELECT * FROM CRIACOES WHERE idSocio = :idSocio ORDER BY id"},
+        {"rpPropriedades", "", "SELECT * FROM PROPRIEDADES WHERE idSocio = :idSocio ORDER BY id"},
+        {"rpOcupacao", "",
+         "SELECT c.* FROM CULTURAS c JOIN PROPRIEDADES p ON p.id = c.idProp WHERE p.idSocio = :idSocio "
+         "ORDER BY p.id, c.id"},
+        {"rpDependentes", "", "SELECT * FROM DEPENDENTES WHERE idSocio = :idSocio AND status = 0 ORDER BY id"},
+        {"rpFinanceiro", "",
+         "SELECT ano, GROUP_CONCAT(DISTINCT IF(mes = 1, '01', CONCAT(' ', LPAD(mes, 2, '0'))) ORDER BY mes "
+         "SEPARATOR ',') AS mes FROM FINANCEIRO WHERE idSocio = :idSocio AND deletado = 0 GROUP BY ano ORDER BY ano"},
         {"rpLista", "", ""},
-        {"qryExclui", "dtsExclui", ""},
-        {"rpListaExlui", "", ""},
+        {"qryExclui", "dtsExclui", sqlExcluidosPorMotivo, {{"motivo", "%"}}},
+        {"rpListaExlui", "", sqlExcluidosPorMotivo, {{"motivo", "%"}}},
         {"qryListaC", "", ""},
     };
     return defs;

@@ -275,7 +275,9 @@ Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::u
 
     Socio valores = m;
     valores.perdesc = *percentualDesconto(m.perdesc);
-    const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The record is dated by the server's clock, like every row of the day.
+    const QString agora =
+        c.scalar(QStringLiteral("SELECT NOW()")).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     Colunas cols = colunasDoSocio(s, valores, wTipo.toULongLong(), agora);
 
     SocioSalvo salvo;

@@ -99,6 +99,12 @@ PaginaSocios::PaginaSocios(app::Contexto &ctx, QWidget *parent)
 
 PaginaSocios::~PaginaSocios() { delete ui; }
 
+CamposDoTermo PaginaSocios::camposDoTermo() const
+{
+    return {idSocio(), ui->edCPF->text(), ui->edNome->text(), ui->edMatricula->text(), ui->edEndereco->text(),
+            ui->cbMunicipio->currentText()};
+}
+
 app::Aba PaginaSocios::registro()
 {
     app::Aba a;

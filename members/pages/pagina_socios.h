@@ -5,6 +5,7 @@
 // request belong to their own pages and dialogs, which plug into the hooks.
 #include "app/abas/aba.h"
 #include "members/engine/socio.h"
+#include "members/engine/sorteio.h"
 
 #include <QString>
 #include <QWidget>
@@ -72,6 +73,8 @@ public:
     void btSalvaClick();
     // The CPF check when leaving edCPF.
     void edCPFExit();
+    // What 'Imprimir Termo' checks of the record's fields.
+    CamposDoTermo camposDoTermo() const;
 
     // The member open on the page; "0" for none (kept in the context).
     QString idSocio() const;

@@ -2,7 +2,7 @@
 #include "members/frmAnexos.h"
 #include "members/frmAnexosFunc.h"
 #include "db/query.h"
-#include "tests/support/dm_fixture.h"
+#include "members/tests/dialogos_fixture.h"
 #include "tests/support/test_portal.h"
 
 #include <QCheckBox>
@@ -24,22 +24,18 @@ namespace {
 
 const QDateTime kMomento(QDate(2024, 3, 5), QTime(14, 7, 9, 123));
 
-class AnexosDialogTest : public qrv::test::DmFixture {
+class AnexosDialogTest : public qrv::members::test::DialogosTest {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        DmFixture::SetUp();
+        DialogosTest::SetUp();
         sharedServer().exec(QStringLiteral(
             "DELETE FROM SOCIOS2.ANEXOS; DELETE FROM Portal.ANEXOS; DELETE FROM SOCIOS2.DADOS WHERE id = 80;"
             "INSERT INTO SOCIOS2.DADOS (id, cod, nome) VALUES (80, '0042', 'JOSE DA SILVA');"
             "DELETE FROM Portal.Funcionarios WHERE id IN (81, 82);"
             "INSERT INTO Portal.Funcionarios (id, CodStr, Nome, Status) VALUES (81, '0042', 'MARIA', 0), "
             "(82, '0042', 'ANA', 0)"));
-        criaDM();
-        app::Sessao s;
-        s.codStr = QStringLiteral("0042");
-        dm->abreSessao(s);
+        entra();
     }
     template <class D> void prepara(D &d)
     {

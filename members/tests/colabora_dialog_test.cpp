@@ -2,7 +2,7 @@
 // change handler, the store through the engine.
 #include "members/frmColabora.h"
 #include "db/query.h"
-#include "tests/support/dm_fixture.h"
+#include "members/tests/dialogos_fixture.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -18,21 +18,17 @@ using qrv::test::sharedServer;
 
 namespace {
 
-class ColaboraDialogTest : public qrv::test::DmFixture {
+class ColaboraDialogTest : public qrv::members::test::DialogosTest {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        DmFixture::SetUp();
+        DialogosTest::SetUp();
         sharedServer().exec(QStringLiteral("DELETE FROM Portal.Funcionarios; DELETE FROM Portal.Cartoes; DELETE FROM SOCIOS2.Log"));
-        criaDM();
+        entra();
         // The list of unions the login leaves in the scratch query.
         dm->qryGeral->setSql(QStringLiteral("SELECT 1 AS id, 0 AS status, 'VILA NOVA' AS str UNION ALL "
                                             "SELECT 2, 0, 'SÃO JOÃO'"));
         dm->qryGeral->open();
-        app::Sessao s;
-        s.codStr = QStringLiteral("0042");
-        dm->abreSessao(s);
         dm->abreConsultas();
         d = std::make_unique<TfColabora>();
         foto = dir.filePath(QStringLiteral("foto.jpg"));

@@ -2,7 +2,7 @@
 // read back.
 #include "members/frmSorteio.h"
 #include "report/painter_backend.h"
-#include "tests/support/dm_fixture.h"
+#include "members/tests/dialogos_fixture.h"
 
 #include <QCheckBox>
 #include <QProcess>
@@ -21,12 +21,11 @@ struct Previa {
     int paginas;
 };
 
-class SorteioDialogTest : public qrv::test::DmFixture {
+class SorteioDialogTest : public qrv::members::test::DialogosTest {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        DmFixture::SetUp();
+        DialogosTest::SetUp();
         sharedServer().exec(QStringLiteral(
             "TRUNCATE SOCIOS2.INCSORTEIO; DELETE FROM SOCIOS2.DADOS WHERE id = 70;"
             "DELETE FROM SOCIOS2.Config WHERE codstr = '0042';"
@@ -35,11 +34,7 @@ protected:
             "(70, '0042', 'JOSE DA SILVA', '529.982.247-25', '1234', 'RUA A, 10', 'SITIO B', 'VILA NOVA', '77')"));
         settings.federationState = QStringLiteral("TV");
         settings.confederationName = QStringLiteral("CONFEDERAÇÃO NACIONAL");
-        criaDM();
-        app::Sessao s;
-        s.codStr = QStringLiteral("0042");
-        s.sindicato = QStringLiteral("VILA NOVA");
-        dm->abreSessao(s);
+        entra(QStringLiteral("VILA NOVA"));
         dialogo = std::make_unique<members::TfSorteio>();
         dialogo->idSocio = 70;
         dialogo->setHoje(QDate(2024, 3, 5));

@@ -1,0 +1,115 @@
+#include "cashbook/engine/movimentos.h"
+
+#include "cashbook/engine/lancamento.h"
+#include "cashbook/engine/notas.h"
+#include "db/transaction.h"
+
+namespace qrv::cashbook {
+
+namespace {
+
+const QString valorIncorreto = QStringLiteral("O valor da transação esta incorreto!");
+constexpr Money minimo = Money::fromReais(1);
+
+db::Value conta(int id)
+{
+    return id > 0 ? db::Value(id) : db::Value();
+}
+
+Money dinheiro(const QVariant &v)
+{
+    return Money::fromDecimalText(v.toString()).value_or(Money());
+}
+
+} // namespace
+
+bool chequeDeMovimentoValido(const QString &numero)
+{
+    constexpr int digitos = 9;
+    const QString n = numero.trimmed();
+    if (n.isEmpty() || n.size() > digitos)
+        return false;
+    for (const QChar ch : n)
+        if (!ch.isDigit())
+            return false;
+    return true;
+}
+
+Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
+                                     const QDate &data)
+{
+    if (contaO <= 0)
+        return recusa(QStringLiteral("A conta de origem escolhida esta em branco ou é inválida!"));
+    if (contaD <= 0)
+        return recusa(QStringLiteral("A conta de destino escolhida esta em branco ou é inválida!"));
+    if (valor < minimo)
+        return recusa(valorIncorreto);
+    if (!data.isValid())
+        return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
+    return int(c.exec(QStringLiteral("INSERT INTO Movimentacao (codstr, tipo, contaO, contaD, data, valor, cheque) "
+                                     "VALUES (:codStr, 5, :o, :d, :data, :valor, 0)"),
+                      {{QStringLiteral("codStr"), s.codStr},
+                       {QStringLiteral("o"), contaO},
+                       {QStringLiteral("d"), contaD},
+                       {QStringLiteral("data"), data},
+                       {QStringLiteral("valor"), valor}})
+                   .insertId);
+}
+
+Resultado<> excluiTransferencia(db::Connection &c, const app::Sessao &s, int idMovimento)
+{
+    if (c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr AND tipo = 5"),
+               {{QStringLiteral("id"), idMovimento}, {QStringLiteral("codStr"), s.codStr}})
+            .affectedRows != 1)
+        return recusa(notaAlterada());
+    return Feito{};
+}
+
+Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
+{
+    const bool deposito = m.tipo == movimento::deposito;
+    if (m.tipo != movimento::saque && m.tipo != movimento::cheque && !deposito)
+        return recusa(QStringLiteral("Escolha o tipo da movimentação!"));
+    if (m.idConta <= 0)
+        return recusa(deposito ? QStringLiteral("A conta escolhida para depósito esta em branco ou é inválida!")
+                               : QStringLiteral("A conta escolhida esta em branco ou é inválida!"));
+    if (m.valor < minimo)
+        return recusa(valorIncorreto);
+    if (const QString motivo = recusaDataPagamento(c, m.data); !motivo.isEmpty())
+        return recusa(motivo);
+    if (m.tipo == movimento::cheque && !chequeDeMovimentoValido(m.numeroCheque))
+        return recusa(QStringLiteral("O número do cheque deve ser informado!"));
+
+    db::Transaction tx(c);
+    const int id = int(c.exec(QStringLiteral("INSERT INTO Movimentacao (codstr, tipo, contaO, contaD, data, valor, cheque) "
+                                             "VALUES (:codStr, :tipo, :o, :d, :data, :valor, :cheque)"),
+                              {{QStringLiteral("codStr"), s.codStr},
+                               {QStringLiteral("tipo"), m.tipo},
+                               {QStringLiteral("o"), conta(deposito ? 0 : m.idConta)},
+                               {QStringLiteral("d"), conta(deposito ? m.idConta : 0)},
+                               {QStringLiteral("data"), m.data},
+                               {QStringLiteral("valor"), m.valor},
+                               {QStringLiteral("cheque"), m.tipo == movimento::cheque ? m.numeroCheque.trimmed().toInt() : 0}})
+                           .insertId);
+    lancaNoCaixa(c, s.codStr, deposito ? QStringLiteral("D") : QStringLiteral("C"), m.valor, m.data);
+    tx.commit();
+    return id;
+}
+
+Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovimento)
+{
+    const db::Params p{{QStringLiteral("id"), idMovimento}, {QStringLiteral("codStr"), s.codStr}};
+    db::Transaction tx(c);
+    const db::ResultSet r = c.select(QStringLiteral("SELECT tipo, valor, data FROM Movimentacao "
+                                                    "WHERE id = :id AND codstr = :codStr AND tipo IN (0, 1, 2) FOR UPDATE"),
+                                     p);
+    if (r.rows.empty() || c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr"), p).affectedRows != 1)
+        return recusa(notaAlterada());
+    const auto &row = r.rows[0];
+    lancaNoCaixa(c, s.codStr, row[0].toInt() == movimento::deposito ? QStringLiteral("C") : QStringLiteral("D"), dinheiro(row[1]),
+                 row[2].toDate());
+    tx.commit();
+    return Feito{};
+}
+
+} // namespace qrv::cashbook

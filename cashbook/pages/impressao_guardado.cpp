@@ -1,0 +1,52 @@
+#include "cashbook/pages/impressao_guardado.h"
+
+#include "app/funcoes/impressao_recibo.h"
+#include "cashbook/pages/relatorio_recibo.h"
+#include "core/prompt.h"
+
+#include <QDateTime>
+
+namespace qrv::cashbook {
+
+Impressoras impressorasPadrao(QWidget *pai)
+{
+    Impressoras imp;
+    imp.texto = [](QStringList &linhas) { Funcoes::Imprimir(linhas); };
+    imp.relatorio = [pai](const QString &relatorio, const TextosRelatorio &t, bool duasVias, const QByteArray &logo) {
+        mostraRecibo(preparaRecibo(relatorio, t, duasVias, logo), QStringLiteral("Recibo"), pai);
+    };
+    return imp;
+}
+
+void imprimeGuardado(db::Connection &c, const app::Sessao &s, const Impressoras &imp, const ReciboAImprimir &r)
+{
+    const ConfigRecibo cfg = leConfigRecibo(c, s.codStr);
+    const auto itens = itensRecibo(c, r.idRecibo, r.tipo);
+    const DadosImpressao d{r.numero, r.idRecibo, r.valor, r.data, r.nome, r.idNome, r.tipo, s.nomeUsr};
+    if (cfg.impressora == 1) {
+        for (int via = 1; via <= (r.duasVias ? 2 : 1); ++via) {
+            QStringList linhas = linhasTexto(cfg, d, itens, via, QDateTime::currentDateTime());
+            imp.texto(linhas);
+        }
+        return;
+    }
+    imp.relatorio(r.lado == Lado::Saida ? QStringLiteral("rpSaida") : QStringLiteral("rpEntrada"), textosRelatorio(cfg, d, itens),
+                  r.segundaVia, cfg.logo);
+}
+
+void imprimeComNovaTentativa(const QString &numero, const std::function<void(bool primeira)> &imprime)
+{
+    for (bool primeira = true;; primeira = false) {
+        try {
+            imprime(primeira);
+            return;
+        } catch (const std::exception &) {
+            const QString pergunta = QStringLiteral("O Recibo Nº ") + numero +
+                                     QStringLiteral(" foi salvo, mas não foi impresso. Deseja imprimir novamente?");
+            if (prompt().ask(pergunta, QStringLiteral("Pergunta!"), Buttons::YesNo, Severity::Question) != Answer::Yes)
+                return;
+        }
+    }
+}
+
+} // namespace qrv::cashbook

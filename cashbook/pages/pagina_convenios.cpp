@@ -1,0 +1,446 @@
+#include "cashbook/pages/pagina_convenios.h"
+
+#include "app/abas/contexto.h"
+#include "app/dm/frmDM.h"
+#include "app/funcoes/enche_combo.h"
+#include "app/funcoes/enche_contas.h"
+#include "app/funcoes/ordena_grid.h"
+#include "app/funcoes/valor_edits.h"
+#include "cashbook/engine/baixas.h"
+#include "cashbook/engine/consultas.h"
+#include "cashbook/engine/notas.h"
+#include "cashbook/pages/ao_entrar.h"
+#include "cashbook/pages/impressao_guardado.h"
+#include "cashbook/pages/relatorio_recibo.h"
+#include "cashbook/pages/relatorio_termo.h"
+#include "core/prompt.h"
+#include "db/dataset_model.h"
+#include "gui/money_edit.h"
+#include "ui_pagConvenios.h"
+
+#include <QButtonGroup>
+#include <QInputDialog>
+
+namespace qrv::cashbook {
+
+namespace {
+
+const QDate semData(1900, 1, 1);
+
+int escolhido(const QComboBox &c)
+{
+    return c.currentIndex() < 0 || c.currentText() != c.itemText(c.currentIndex()) ? 0 : c.currentData().toInt();
+}
+
+QDate dataDe(const QDateEdit &e)
+{
+    return e.date() == semData ? QDate() : e.date();
+}
+
+QString comoValor(const db::Field &f)
+{
+    return f.isNull() ? QString() : f.asMoney().toDisplay();
+}
+
+QString comoQuantidade(const db::Field &f)
+{
+    return f.asMoney().toPlain(QLatin1Char(','));
+}
+
+QString comoData(const db::Field &f)
+{
+    return f.asDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QButtonGroup *grupo(QObject *pai, std::initializer_list<QRadioButton *> botoes, bool primeiro)
+{
+    auto *g = new QButtonGroup(pai);
+    int i = 0;
+    for (QRadioButton *b : botoes)
+        g->addButton(b, i++);
+    if (primeiro)
+        (*botoes.begin())->setChecked(true);
+    return g;
+}
+
+void prepara(QTableView &grade, db::Query &q, std::vector<db::DataSetModel::ColumnSpec> colunas, const std::function<void()> &mudou)
+{
+    delete grade.model();
+    auto *m = new db::DataSetModel(q, &grade);
+    m->setColumns(std::move(colunas));
+    grade.setModel(m);
+    grade.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade.setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(grade.selectionModel(), &QItemSelectionModel::currentRowChanged, &grade, [&q, mudou](const QModelIndex &atual) {
+        if (atual.isValid())
+            q.moveTo(atual.row());
+        if (mudou)
+            mudou();
+    });
+}
+
+void abre(db::Query &q)
+{
+    q.isActive() ? q.refresh() : q.open();
+}
+
+std::vector<db::DataSetModel::ColumnSpec> colunasProdutos()
+{
+    return {{QStringLiteral("Descricao"), QStringLiteral("Descrição"), {}},
+            {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), {}},
+            {QStringLiteral("Especie"), QStringLiteral("Especie"), {}},
+            {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}},
+            {QStringLiteral("Valor"), QStringLiteral("Valor"), comoValor},
+            {QStringLiteral("Qtde"), QStringLiteral("Qtde"), comoQuantidade},
+            {QStringLiteral("Medida"), QStringLiteral("Medida"), {}}};
+}
+
+} // namespace
+
+PaginaConvenios::PaginaConvenios(app::Contexto &ctx, QWidget *parent)
+    : QWidget(parent), ctx_(&ctx), ui(std::make_unique<Ui::PaginaConvenios>())
+{
+    ui->setupUi(this);
+}
+
+PaginaConvenios::PaginaConvenios(db::Connection &conn, const app::Sessao &sessao, QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::PaginaConvenios>())
+{
+    ui->setupUi(this);
+    monta(conn, sessao);
+}
+
+PaginaConvenios::~PaginaConvenios() = default;
+
+app::Aba PaginaConvenios::registro()
+{
+    app::Aba a;
+    a.pagina = this;
+    a.titulo = QStringLiteral("Convênios");
+    a.primeiraExibicao = [this] { monta(app::DM->Socios, ctx_->sessao()); };
+    a.exibe = [this] { atualizaDatasConvenios(); };
+    return a;
+}
+
+void PaginaConvenios::monta(db::Connection &conn, const app::Sessao &sessao)
+{
+    const bool primeira = conn_ == nullptr;
+    conn_ = &conn;
+    sessao_ = sessao;
+    produtos_ = std::make_unique<db::Query>(conn, QStringLiteral("qryPedidosS"), sqlConsulta("qryPedidosS"));
+    pedidos_ = std::make_unique<db::Query>(conn, QStringLiteral("qryPedidos"), sqlConsulta("qryPedidos"));
+    especies_ = std::make_unique<db::Query>(conn, QStringLiteral("qryEspecies"), sqlConsulta("qryEspecies"));
+    socios_ = std::make_unique<db::Query>(conn, QStringLiteral("qryConsulta"), sqlSociosConvenio());
+    for (db::Query *q : {produtos_.get(), pedidos_.get(), socios_.get()})
+        q->setParam(QStringLiteral("codStr"), sessao_.codStr);
+    pedidos_->setParam(QStringLiteral("Status"), 0);
+    prepara(*ui->JvDBGrid11, *produtos_, colunasProdutos(), [this] { dtsPedidosSDataChange(); });
+    prepara(*ui->JvDBGrid8, *produtos_, colunasProdutos(), [this] { dtsPedidosSDataChange(); });
+    prepara(*ui->JvDBGrid9, *pedidos_,
+            {{QStringLiteral("nome"), QStringLiteral("Nome"), {}},
+             {QStringLiteral("Data"), QStringLiteral("Data"), comoData},
+             {QStringLiteral("Qtde"), QStringLiteral("Qtde"), comoQuantidade},
+             {QStringLiteral("Valor"), QStringLiteral("Valor Pedido"), comoValor},
+             {QStringLiteral("pago"), QStringLiteral("Valor Pago"), comoValor}},
+            [this] { ui->DBText1->setText(pedidos_->isEmpty() ? QString() : pedidos_->field(QStringLiteral("Descricao")).asString()); });
+    Funcoes::ligaOrdenaGrid(*ui->JvDBGrid11, *produtos_);
+    if (primeira) {
+        tipo_ = grupo(this, {ui->rbSafra, ui->rbSafrinha}, false);
+        pagAntecipado_ = grupo(this, {ui->rbDinheiro31, ui->rbDeposito31}, true);
+        mostra_ = grupo(this, {ui->rbAbertos13, ui->rbFechados13}, true);
+        pagamento_ = grupo(this, {ui->rbDinheiro32, ui->rbDeposito32, ui->rbAcordo32}, true);
+        for (QDateEdit *d : {ui->ConvVence, ui->JvDateEdit14, ui->vencimento, ui->JvDateEdit13}) {
+            d->setMinimumDate(semData);
+            d->setDate(semData);
+        }
+        ui->JvDateEdit14->setDate(QDate::currentDate());
+        ui->JvDateEdit13->setDate(QDate::currentDate());
+        ui->cbMedida->setCurrentIndex(-1);
+        for (gui::MoneyEdit *e : {ui->valorPedido, ui->valorTP, ui->pagAnte, ui->JvValidateEdit21})
+            Funcoes::ligaValorUnRS(*e);
+        for (QComboBox *c : {ui->ComboBox6, ui->ComboBox36})
+            new AoEntrar(c, [this, c] {
+                const int id = escolhido(*c);
+                Funcoes::encheContas(*c, *conn_, sessao_.codStr);
+                c->setCurrentIndex(c->findData(id));
+            });
+        new AoEntrar(ui->cbEspecie, [this] {
+            const int id = escolhido(*ui->cbEspecie);
+            abre(*especies_);
+            ui->cbEspecie->clear();
+            for (int i = 0; i < especies_->recordCount(); ++i)
+                ui->cbEspecie->addItem(especies_->fieldAt(i, QStringLiteral("Nome")).asString(),
+                                       especies_->fieldAt(i, QStringLiteral("Id")).asInt());
+            ui->cbEspecie->setCurrentIndex(ui->cbEspecie->findData(id));
+        });
+        new AoEntrar(ui->listaSocios, [this] { listaSociosEnter(); });
+        imprimeRecibo = [this](const ReciboEmitido &feito, const QString &nome, int idSocio) {
+            const Impressoras imp = impressorasPadrao(this);
+            const auto guardado = leRecibo(*conn_, sessao_, feito.id);
+            const QString impresso = nome + (guardado ? guardado->documento : QString());
+            imprimeComNovaTentativa(feito.numero, [&](bool primeiraVez) {
+                imprimeGuardado(*conn_, sessao_, imp,
+                                {Lado::Entrada, primeiraVez ? feito.numero : QString::number(feito.nRecibo), feito.id, feito.total,
+                                 guardado ? guardado->data : QDate::currentDate(), impresso, idSocio, tipoRecibo::convenio, true, true});
+            });
+        };
+        mostraTermo = [this](const Termo &t) { mostraRecibo(preparaTermo(t), QStringLiteral("Termo"), this); };
+        pedeMotivo = [this]() -> std::optional<QString> {
+            bool ok = false;
+            const QString texto = QInputDialog::getText(this, QStringLiteral("Informe o motivo"), QStringLiteral("descricao"),
+                                                        QLineEdit::Normal, QString(), &ok);
+            if (!ok)
+                return std::nullopt;
+            return texto;
+        };
+        connect(ui->BitBtn54, &QPushButton::clicked, this, &PaginaConvenios::BitBtn54Click);
+        connect(ui->BitBtn61, &QPushButton::clicked, this, &PaginaConvenios::BitBtn61Click);
+        connect(ui->BitBtn58, &QPushButton::clicked, this, &PaginaConvenios::BitBtn58Click);
+        connect(ui->BitBtn85, &QPushButton::clicked, this, &PaginaConvenios::BitBtn85Click);
+        connect(ui->BitBtn86, &QPushButton::clicked, this, &PaginaConvenios::BitBtn86Click);
+        connect(ui->BitBtn59, &QPushButton::clicked, this, &PaginaConvenios::BitBtn59Click);
+        connect(ui->cbMedida, &QComboBox::currentIndexChanged, this, &PaginaConvenios::cbMedidaChange);
+        connect(ui->JvDBGrid8, &QTableView::clicked, this, &PaginaConvenios::JvDBGrid8CellClick);
+        connect(ui->listaSocios, &QComboBox::activated, this, &PaginaConvenios::listaSociosClick);
+        connect(ui->JvValidateEdit19, &QLineEdit::textChanged, this, &PaginaConvenios::JvValidateEdit19Change);
+        connect(ui->pagAnte, &QLineEdit::textChanged, this, &PaginaConvenios::pagAnteChange);
+        connect(pagAntecipado_, &QButtonGroup::idClicked, this, &PaginaConvenios::RadioGroup31Click);
+        connect(tipo_, &QButtonGroup::idClicked, this, &PaginaConvenios::RadioGroup31Click);
+        connect(mostra_, &QButtonGroup::idClicked, this, &PaginaConvenios::RadioGroup13Click);
+        connect(pagamento_, &QButtonGroup::idClicked, this, &PaginaConvenios::RadioGroup32Click);
+        connect(ui->JvDBGrid9, &QTableView::doubleClicked, this, &PaginaConvenios::JvDBGrid9DblClick);
+    }
+    RadioGroup31Click();
+    RadioGroup32Click();
+    atualiza();
+}
+
+void PaginaConvenios::atualiza()
+{
+    for (db::Query *q : {produtos_.get(), pedidos_.get()})
+        abre(*q);
+    ui->BitBtn86->setEnabled(mostra_->checkedId() == 0);
+    dtsPedidosSDataChange();
+}
+
+void PaginaConvenios::atualizaDatasConvenios()
+{
+    ui->JvDateEdit14->setDate(QDate::currentDate());
+    ui->JvDateEdit13->setDate(QDate::currentDate());
+}
+
+void PaginaConvenios::dtsPedidosSDataChange()
+{
+    if (!produtos_ || !produtos_->isActive() || produtos_->isEmpty()) {
+        for (QLabel *l : {ui->Label207, ui->Label208, ui->Label209, ui->Label213})
+            l->clear();
+        return;
+    }
+    const Estoque e = estoque(*conn_, produtos_->field(QStringLiteral("id")).asInt());
+    ui->Label207->setText(e.usada.toPlain(QLatin1Char(',')));
+    ui->Label208->setText(QString::number(e.socios));
+    ui->Label209->setText(textoDisponivel(e.disponivel));
+    ui->Label213->setText(textoDisponivel(e.disponivel));
+}
+
+void PaginaConvenios::cbMedidaChange()
+{
+    static const char *const unidades[] = {"Sacas", "Kg", "Unidades"};
+    const int i = ui->cbMedida->currentIndex();
+    ui->Label200->setText(i >= 0 && i < 3 ? QLatin1String(unidades[i]) : QString());
+}
+
+void PaginaConvenios::BitBtn54Click()
+{
+    ProdutoConvenio p;
+    p.descricao = ui->Edit27->text().toUpper();
+    p.valor = ui->valorPedido->value();
+    const auto qtde = quantidadeDigitada(ui->qtdePedido->text());
+    if (!qtde) {
+        prompt().message(QStringLiteral("A quantidade informada é inválida!"));
+        return;
+    }
+    p.qtde = *qtde;
+    p.vencimento = dataDe(*ui->ConvVence);
+    p.especie = escolhido(*ui->cbEspecie);
+    p.medida = ui->cbMedida->currentIndex();
+    p.safra = tipo_->checkedId();
+    p.rContabil = ui->Edit28->text();
+    if (const auto r = cadastraProduto(*conn_, sessao_, p); !r) {
+        prompt().message(r.mensagem());
+        return;
+    }
+    abre(*produtos_);
+    dtsPedidosSDataChange();
+}
+
+void PaginaConvenios::BitBtn61Click()
+{
+    if (!produtos_->isActive() || produtos_->isEmpty())
+        return;
+    if (const auto r = excluiProduto(*conn_, sessao_, produtos_->field(QStringLiteral("id")).asInt()); !r)
+        prompt().message(r.mensagem());
+    abre(*produtos_);
+    dtsPedidosSDataChange();
+}
+
+void PaginaConvenios::JvDBGrid8CellClick()
+{
+    if (produtos_->isEmpty())
+        return;
+    const QDate venc = produtos_->field(QStringLiteral("dataVencimento")).asDate();
+    if (venc.isValid() && venc != semVencimento)
+        ui->vencimento->setDate(venc);
+}
+
+void PaginaConvenios::listaSociosEnter()
+{
+    const QString texto = ui->listaSocios->currentText();
+    abre(*socios_);
+    Funcoes::encheCombo(*ui->listaSocios, *socios_, QStringLiteral("nome"), QStringLiteral("X"));
+    ui->listaSocios->setCurrentIndex(ui->listaSocios->findText(texto));
+    if (ui->listaSocios->currentIndex() < 0)
+        ui->listaSocios->setEditText(texto);
+}
+
+void PaginaConvenios::listaSociosClick()
+{
+    const int id = escolhido(*ui->listaSocios);
+    for (int i = 0; i < socios_->recordCount(); ++i)
+        if (socios_->fieldAt(i, QStringLiteral("id")).asInt() == id && socios_->fieldAt(i, QStringLiteral("inadimplente")).asInt() == 0) {
+            prompt().message(QStringLiteral("Aviso! Este sócio esta Inadimplente."));
+            return;
+        }
+}
+
+void PaginaConvenios::JvValidateEdit19Change()
+{
+    const Money qtde = quantidadeDigitada(ui->JvValidateEdit19->text()).value_or(Money());
+    ui->valorTP->setValue(qtde > Money() && !produtos_->isEmpty() ? valorDoPedido(qtde, produtos_->field(QStringLiteral("Valor")).asMoney())
+                                                                : Money());
+}
+
+void PaginaConvenios::pagAnteChange()
+{
+    if (ui->pagAnte->value() > Money())
+        ui->CheckBox23->setChecked(true);
+}
+
+void PaginaConvenios::RadioGroup31Click()
+{
+    ui->ComboBox6->setEnabled(pagAntecipado_->checkedId() == 1);
+}
+
+void PaginaConvenios::BitBtn58Click()
+{
+    NovoPedido p;
+    if (produtos_->isActive() && !produtos_->isEmpty())
+        p.idProduto = produtos_->field(QStringLiteral("id")).asInt();
+    p.idSocio = escolhido(*ui->listaSocios);
+    const auto qtde = quantidadeDigitada(ui->JvValidateEdit19->text());
+    p.qtde = qtde.value_or(Money());
+    p.valor = ui->valorTP->value();
+    p.entrada = ui->pagAnte->value();
+    p.deposito = pagAntecipado_->checkedId() == 1;
+    p.idConta = escolhido(*ui->ComboBox6);
+    p.data = dataDe(*ui->JvDateEdit14);
+    p.vencimento = dataDe(*ui->vencimento);
+    const auto r = registraPedido(*conn_, sessao_, p);
+    if (!r) {
+        prompt().message(r.mensagem());
+        return;
+    }
+    const QString nome = ui->listaSocios->currentText();
+    abre(*pedidos_);
+    dtsPedidosSDataChange();
+    emit caixaMudou();
+    if (r->idRecibo != 0 && ui->CheckBox23->isChecked() && imprimeRecibo)
+        imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.entrada}, nome, p.idSocio);
+    if (const auto termo = termoDoPedido(*conn_, sessao_, r->idPedido, false); termo && mostraTermo)
+        mostraTermo(*termo);
+    ui->listaSocios->setCurrentIndex(-1);
+    ui->listaSocios->setEditText(QString());
+    ui->pagAnte->setValue(Money());
+    ui->valorTP->setValue(Money());
+    ui->JvValidateEdit19->setText(QStringLiteral("0"));
+}
+
+void PaginaConvenios::RadioGroup13Click()
+{
+    pedidos_->setParam(QStringLiteral("Status"), std::max(0, mostra_->checkedId()));
+    ui->BitBtn86->setEnabled(mostra_->checkedId() == 0);
+    pedidos_->isActive() ? pedidos_->refresh() : pedidos_->open();
+}
+
+void PaginaConvenios::JvDBGrid9DblClick()
+{
+    if (mostra_->checkedId() != 1 || !pedidos_->isActive() || pedidos_->isEmpty())
+        return;
+    const QString acordo = pedidos_->field(QStringLiteral("acordo")).asString();
+    prompt().message(acordo.isEmpty() ? QStringLiteral("Sem informação!") : acordo);
+}
+
+void PaginaConvenios::BitBtn85Click()
+{
+    if (!pedidos_->isActive() || pedidos_->isEmpty())
+        return;
+    if (const auto r = excluiPedido(*conn_, sessao_, pedidos_->field(QStringLiteral("idPed")).asInt()); !r)
+        prompt().message(r.mensagem());
+    abre(*pedidos_);
+    dtsPedidosSDataChange();
+}
+
+void PaginaConvenios::BitBtn86Click()
+{
+    if (!pedidos_->isActive() || pedidos_->isEmpty() || !mostraTermo)
+        return;
+    if (const auto termo = termoDoPedido(*conn_, sessao_, pedidos_->field(QStringLiteral("idPed")).asInt(), true))
+        mostraTermo(*termo);
+}
+
+void PaginaConvenios::RadioGroup32Click()
+{
+    ui->ComboBox36->setEnabled(pagamento_->checkedId() != 0);
+}
+
+void PaginaConvenios::BitBtn59Click()
+{
+    static const FormaPedido formas[] = {FormaPedido::Dinheiro, FormaPedido::Deposito, FormaPedido::Acordo};
+    PagamentoPedido p;
+    if (pedidos_->isActive() && !pedidos_->isEmpty())
+        p.idPedido = pedidos_->field(QStringLiteral("idPed")).asInt();
+    p.valor = ui->JvValidateEdit21->value();
+    p.forma = formas[std::max(0, pagamento_->checkedId())];
+    p.idConta = escolhido(*ui->ComboBox36);
+    p.data = dataDe(*ui->JvDateEdit13);
+    if (p.forma == FormaPedido::Acordo && p.idPedido != 0 && p.valor > Money()) {
+        // The amount must close the order before the reason is asked for.
+        if (p.valor + pagoDoPedido(*conn_, p.idPedido) != pedidos_->field(QStringLiteral("Valor")).asMoney()) {
+            prompt().message(p.valor + pagoDoPedido(*conn_, p.idPedido) > pedidos_->field(QStringLiteral("Valor")).asMoney()
+                                 ? QStringLiteral("Esse valor ultrapassa o valor devido pelo Sócio.")
+                                 : QStringLiteral("Para utilizar essa forma de quitação, o pagmento deve ser do valor total!"));
+            return;
+        }
+        const auto motivo = pedeMotivo ? pedeMotivo() : std::nullopt;
+        if (!motivo)
+            return;
+        p.acordo = *motivo;
+    }
+    const QString nome = pedidos_->isEmpty() ? QString() : pedidos_->field(QStringLiteral("nome")).asString();
+    const int idSocio = pedidos_->isEmpty() ? 0 : pedidos_->field(QStringLiteral("id")).asInt();
+    const auto r = pagaPedido(*conn_, sessao_, p);
+    if (!r) {
+        prompt().message(r.mensagem());
+        if (r.mensagem() == notaAlterada())
+            abre(*pedidos_);
+        return;
+    }
+    ui->JvValidateEdit21->setValue(Money());
+    abre(*pedidos_);
+    emit caixaMudou();
+    if (r->idRecibo != 0 && imprimeRecibo)
+        imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.valor}, nome, idSocio);
+}
+
+} // namespace qrv::cashbook

@@ -1,0 +1,20 @@
+#include "cashbook/pages/relatorio_termo.h"
+
+#include "report/report.h"
+
+namespace qrv::cashbook {
+
+QString arquivoRelatoriosPrincipal()
+{
+    return QStringLiteral(":/forms/frmPrincipal.reports.xml");
+}
+
+report::PreparedReport preparaTermo(const Termo &t)
+{
+    report::Report r = report::Report::fromFile(arquivoRelatoriosPrincipal(), QStringLiteral("rpTermo"));
+    r.setText(QStringLiteral("Memo2"), t.declaracao);
+    r.setText(QStringLiteral("Memo5"), t.local);
+    return r.prepare();
+}
+
+} // namespace qrv::cashbook
