@@ -108,13 +108,6 @@ QByteArray fotoDependente(db::Connection &c, std::uint64_t idDep)
         .toByteArray();
 }
 
-QByteArray fotoSocio(db::Connection &c, std::uint64_t idSocio)
-{
-    return c.scalar(QStringLiteral("SELECT anexo FROM ANEXOS WHERE idSocio = :id AND foto = 1"),
-                    {{QStringLiteral("id"), idSocio}})
-        .toByteArray();
-}
-
 int statusCartaoDependente(db::Connection &c, std::uint64_t idDep)
 {
     return c.scalar(QStringLiteral("SELECT status FROM CartoesDep WHERE idDep = :id ORDER BY id DESC LIMIT 1"),

@@ -5,6 +5,7 @@
 #include "app/engine/sessao.h"
 #include "core/resultado.h"
 #include "db/connection.h"
+#include "members/engine/ficha.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -42,9 +43,8 @@ Resultado<> excluiDependente(db::Connection &c, const app::Sessao &s, std::uint6
 // existing row's blob to NULL and writes nothing else.
 void gravaFotoDependente(db::Connection &c, std::uint64_t idDep, const QByteArray &jpeg);
 void gravaFotoSocio(db::Connection &c, std::uint64_t idSocio, const QByteArray &jpeg);
-// The stored photo, empty when none.
+// The stored photo, empty when none (the member's: fotoSocio of ficha.h).
 QByteArray fotoDependente(db::Connection &c, std::uint64_t idDep);
-QByteArray fotoSocio(db::Connection &c, std::uint64_t idSocio);
 
 // The caption of the dependant's card button from its latest card row:
 // "Pedir Cartão" without one (or at 0), an empty text for a delivered card
