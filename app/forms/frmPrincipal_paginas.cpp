@@ -56,14 +56,17 @@ void TfPrincipal::criaPaginas()
             }
         });
     });
-    socios->ganchos.exclui = [socios](std::uint64_t id, const QString &rotulo) {
+    socios->ganchos.exclui = [socios, informacoes](std::uint64_t id, const QString &rotulo) {
         if (!fExclusao)
             return;
         fExclusao->idSocio = QString::number(id);
         fExclusao->setLabel(rotulo);
         // The label is "Excluir o Sócio " and the record's name.
         fExclusao->nome = rotulo.section(QLatin1Char(' '), 3);
-        fExclusao->aposExcluir = [socios] { socios->btNovoClick(); };
+        fExclusao->aposExcluir = [socios, informacoes] {
+            informacoes->AtualizaInfoCartao();
+            socios->btNovoClick();
+        };
         fExclusao->exec();
     };
     socios->ganchos.servicos = [](std::uint64_t id) {
