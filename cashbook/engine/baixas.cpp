@@ -10,18 +10,6 @@ namespace qrv::cashbook {
 
 namespace {
 
-// The receipts' ids as bound markers ":id0, :id1, ...".
-QString marcadores(const std::vector<int> &ids, db::Params &p)
-{
-    QStringList nomes;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        const QString nome = QStringLiteral("id%1").arg(i);
-        p.set(nome, ids[i]);
-        nomes << QLatin1Char(':') + nome;
-    }
-    return nomes.join(QStringLiteral(", "));
-}
-
 QString rotulo(Lado lado)
 {
     return lado == Lado::Saida ? QStringLiteral("Recibo Saída: ") : QStringLiteral("Recibo Entrada: ");
@@ -53,6 +41,17 @@ db::Value parcela(Money m)
 }
 
 } // namespace
+
+QString marcadores(const std::vector<int> &ids, db::Params &p)
+{
+    QStringList nomes;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const QString nome = QStringLiteral("id%1").arg(i);
+        p.set(nome, ids[i]);
+        nomes << QLatin1Char(':') + nome;
+    }
+    return nomes.join(QStringLiteral(", "));
+}
 
 int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QString &numero)
 {

@@ -32,6 +32,9 @@ struct Quitacao {
 // What is still to split: amount - cash - cheque - deposit.
 Money restoADividir(const Quitacao &q);
 
+// The ids as bound markers ":id0, :id1, ...", their values set in `p`.
+QString marcadores(const std::vector<int> &ids, db::Params &p);
+
 // A cheque drawn by the union, inside the caller's transaction; its id.
 int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QString &numero);
 

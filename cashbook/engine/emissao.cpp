@@ -153,11 +153,10 @@ Money totalItens(const std::vector<ItemRecibo> &itens)
     return t;
 }
 
-bool numeroChequeValido(const QString &numero)
+bool numeroChequeValido(const QString &numero, int digitos)
 {
-    constexpr int digitosCheque = 18;
     const QString n = numero.trimmed();
-    if (n.isEmpty() || n.size() > digitosCheque)
+    if (n.isEmpty() || n.size() > digitos)
         return false;
     for (const QChar ch : n)
         if (!ch.isDigit())

@@ -63,8 +63,8 @@ QString erroAoSalvar();
 // with erroAoSalvar().
 Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, const NovoRecibo &r);
 
-// A cheque number as typed: digits only, at most 18.
-bool numeroChequeValido(const QString &numero);
+// A cheque number as typed: digits only, at most `digitos`.
+bool numeroChequeValido(const QString &numero, int digitos = 18);
 
 // The account that the payment kind needs, or false.
 bool pagamentoUsaConta(Lado lado, const QString &pagamento);

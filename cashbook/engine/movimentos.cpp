@@ -1,5 +1,6 @@
 #include "cashbook/engine/movimentos.h"
 
+#include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/notas.h"
 #include "db/transaction.h"
@@ -26,13 +27,7 @@ Money dinheiro(const QVariant &v)
 bool chequeDeMovimentoValido(const QString &numero)
 {
     constexpr int digitos = 9;
-    const QString n = numero.trimmed();
-    if (n.isEmpty() || n.size() > digitos)
-        return false;
-    for (const QChar ch : n)
-        if (!ch.isDigit())
-            return false;
-    return true;
+    return numeroChequeValido(numero, digitos);
 }
 
 Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,

@@ -56,18 +56,6 @@ Resultado<> conferePagamento(db::Connection &c, const CadastroNota &n)
     return recusa(QStringLiteral("Escolha o tipo do pagamento!"));
 }
 
-// The ids as bound markers ":id0, :id1, ...".
-QString marcadores(const std::vector<int> &ids, db::Params &p)
-{
-    QStringList nomes;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        const QString nome = QStringLiteral("id%1").arg(i);
-        p.set(nome, ids[i]);
-        nomes << QLatin1Char(':') + nome;
-    }
-    return nomes.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 QString notaAlterada()

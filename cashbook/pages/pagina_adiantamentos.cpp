@@ -1,11 +1,10 @@
 #include "cashbook/pages/pagina_adiantamentos.h"
 
 #include "app/funcoes/enche_combo.h"
-#include "app/funcoes/enche_contas.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/adiantamentos.h"
 #include "cashbook/engine/consultas.h"
-#include "cashbook/pages/ao_entrar.h"
+#include "cashbook/pages/campos.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -16,19 +15,9 @@
 
 namespace qrv::cashbook {
 
+using namespace campos;
+
 namespace {
-
-const QDate semData(1900, 1, 1);
-
-int escolhido(const QComboBox &c)
-{
-    return c.currentIndex() < 0 || c.currentText() != c.itemText(c.currentIndex()) ? 0 : c.currentData().toInt();
-}
-
-QDate dataDe(const QDateEdit &e)
-{
-    return e.date() == semData ? QDate() : e.date();
-}
 
 const QString letrasPagamento[] = {pagamento::dinheiro, pagamento::cheque, pagamento::transferencia};
 
@@ -76,36 +65,23 @@ PaginaAdiantamentos::PaginaAdiantamentos(db::Connection &conn, const app::Sessao
         q->setParam(QStringLiteral("apelido"), QStringLiteral("%%"));
     socios_.setParam(QStringLiteral("nome"), QStringLiteral("%%"));
 
-    auto *m = new db::DataSetModel(lista_, this);
-    m->setColumns({{QStringLiteral("extenso"), QStringLiteral("Nome"), {}},
-                   {QStringLiteral("total"), QStringLiteral("Total Devido"), [](const db::Field &f) { return f.asMoney().toDisplay(); }}});
-    ui->JvDBGrid3->setModel(m);
-    ui->JvDBGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui->JvDBGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->JvDBGrid3->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(ui->JvDBGrid3->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &atual) {
-        if (atual.isValid())
-            lista_.moveTo(atual.row());
-        dtsAdiantamentosDataChange();
-    });
+    preparaGrade(*ui->JvDBGrid3, lista_,
+                 {{QStringLiteral("extenso"), QStringLiteral("Nome"), {}},
+                  {QStringLiteral("total"), QStringLiteral("Total Devido"), [](const db::Field &f) { return f.asMoney().toDisplay(); }}},
+                 QAbstractItemView::SingleSelection, [this] { dtsAdiantamentosDataChange(); });
     connect(ui->JvDBGrid3, &QTableView::doubleClicked, this, &PaginaAdiantamentos::JvDBGrid3DblClick);
 
     new AoEntrar(ui->ComboBox25, [this] { ComboBox25Enter(); });
     for (QComboBox *c : {ui->ComboBox26, ui->ComboBox32})
-        new AoEntrar(c, [this, c] {
-            const int id = escolhido(*c);
-            Funcoes::encheContas(*c, conn_, sessao_.codStr);
-            c->setCurrentIndex(c->findData(id));
-        });
-    for (auto [c, saida] : {std::pair{ui->ComboBox28, true}, std::pair{ui->ComboBox30, false}})
-        new AoEntrar(c, [this, c = c, saida = saida] {
-            auto &enche = saida ? encheRubricaSaida : encheRubricaEntrada;
-            if (!enche)
-                return;
-            const int id = escolhido(*c);
-            enche(*c);
-            c->setCurrentIndex(c->findData(id));
-        });
+        ligaContas(c, conn_, sessao_.codStr);
+    encheAoEntrar(ui->ComboBox28, [this](QComboBox &c) {
+        if (encheRubricaSaida)
+            encheRubricaSaida(c);
+    });
+    encheAoEntrar(ui->ComboBox30, [this](QComboBox &c) {
+        if (encheRubricaEntrada)
+            encheRubricaEntrada(c);
+    });
     connect(parte_, &QButtonGroup::idClicked, this, &PaginaAdiantamentos::RadioGroup24Click);
     connect(ui->BitBtn51, &QPushButton::clicked, this, &PaginaAdiantamentos::BitBtn51Click);
     connect(ui->BitBtn52, &QPushButton::clicked, this, &PaginaAdiantamentos::BitBtn52Click);

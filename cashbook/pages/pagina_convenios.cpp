@@ -3,13 +3,12 @@
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
 #include "app/funcoes/enche_combo.h"
-#include "app/funcoes/enche_contas.h"
 #include "app/funcoes/ordena_grid.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/baixas.h"
 #include "cashbook/engine/consultas.h"
 #include "cashbook/engine/notas.h"
-#include "cashbook/pages/ao_entrar.h"
+#include "cashbook/pages/campos.h"
 #include "cashbook/pages/impressao_guardado.h"
 #include "cashbook/pages/relatorio_recibo.h"
 #include "cashbook/pages/relatorio_termo.h"
@@ -23,66 +22,13 @@
 
 namespace qrv::cashbook {
 
+using namespace campos;
+
 namespace {
-
-const QDate semData(1900, 1, 1);
-
-int escolhido(const QComboBox &c)
-{
-    return c.currentIndex() < 0 || c.currentText() != c.itemText(c.currentIndex()) ? 0 : c.currentData().toInt();
-}
-
-QDate dataDe(const QDateEdit &e)
-{
-    return e.date() == semData ? QDate() : e.date();
-}
-
-QString comoValor(const db::Field &f)
-{
-    return f.isNull() ? QString() : f.asMoney().toDisplay();
-}
 
 QString comoQuantidade(const db::Field &f)
 {
     return f.asMoney().toPlain(QLatin1Char(','));
-}
-
-QString comoData(const db::Field &f)
-{
-    return f.asDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QButtonGroup *grupo(QObject *pai, std::initializer_list<QRadioButton *> botoes, bool primeiro)
-{
-    auto *g = new QButtonGroup(pai);
-    int i = 0;
-    for (QRadioButton *b : botoes)
-        g->addButton(b, i++);
-    if (primeiro)
-        (*botoes.begin())->setChecked(true);
-    return g;
-}
-
-void prepara(QTableView &grade, db::Query &q, std::vector<db::DataSetModel::ColumnSpec> colunas, const std::function<void()> &mudou)
-{
-    delete grade.model();
-    auto *m = new db::DataSetModel(q, &grade);
-    m->setColumns(std::move(colunas));
-    grade.setModel(m);
-    grade.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade.setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(grade.selectionModel(), &QItemSelectionModel::currentRowChanged, &grade, [&q, mudou](const QModelIndex &atual) {
-        if (atual.isValid())
-            q.moveTo(atual.row());
-        if (mudou)
-            mudou();
-    });
-}
-
-void abre(db::Query &q)
-{
-    q.isActive() ? q.refresh() : q.open();
 }
 
 std::vector<db::DataSetModel::ColumnSpec> colunasProdutos()
@@ -91,7 +37,7 @@ std::vector<db::DataSetModel::ColumnSpec> colunasProdutos()
             {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), {}},
             {QStringLiteral("Especie"), QStringLiteral("Especie"), {}},
             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), {}},
-            {QStringLiteral("Valor"), QStringLiteral("Valor"), comoValor},
+            {QStringLiteral("Valor"), QStringLiteral("Valor"), textoValor},
             {QStringLiteral("Qtde"), QStringLiteral("Qtde"), comoQuantidade},
             {QStringLiteral("Medida"), QStringLiteral("Medida"), {}}};
 }
@@ -126,6 +72,9 @@ app::Aba PaginaConvenios::registro()
 void PaginaConvenios::monta(db::Connection &conn, const app::Sessao &sessao)
 {
     const bool primeira = conn_ == nullptr;
+    // A new session: the grids let go of the old queries first.
+    for (QTableView *g : {ui->JvDBGrid11, ui->JvDBGrid8, ui->JvDBGrid9})
+        delete g->model();
     conn_ = &conn;
     sessao_ = sessao;
     produtos_ = std::make_unique<db::Query>(conn, QStringLiteral("qryPedidosS"), sqlConsulta("qryPedidosS"));
@@ -135,15 +84,15 @@ void PaginaConvenios::monta(db::Connection &conn, const app::Sessao &sessao)
     for (db::Query *q : {produtos_.get(), pedidos_.get(), socios_.get()})
         q->setParam(QStringLiteral("codStr"), sessao_.codStr);
     pedidos_->setParam(QStringLiteral("Status"), 0);
-    prepara(*ui->JvDBGrid11, *produtos_, colunasProdutos(), [this] { dtsPedidosSDataChange(); });
-    prepara(*ui->JvDBGrid8, *produtos_, colunasProdutos(), [this] { dtsPedidosSDataChange(); });
-    prepara(*ui->JvDBGrid9, *pedidos_,
+    for (QTableView *g : {ui->JvDBGrid11, ui->JvDBGrid8})
+        preparaGrade(*g, *produtos_, colunasProdutos(), QAbstractItemView::SingleSelection, [this] { dtsPedidosSDataChange(); });
+    preparaGrade(*ui->JvDBGrid9, *pedidos_,
             {{QStringLiteral("nome"), QStringLiteral("Nome"), {}},
-             {QStringLiteral("Data"), QStringLiteral("Data"), comoData},
+             {QStringLiteral("Data"), QStringLiteral("Data"), textoData},
              {QStringLiteral("Qtde"), QStringLiteral("Qtde"), comoQuantidade},
-             {QStringLiteral("Valor"), QStringLiteral("Valor Pedido"), comoValor},
-             {QStringLiteral("pago"), QStringLiteral("Valor Pago"), comoValor}},
-            [this] { ui->DBText1->setText(pedidos_->isEmpty() ? QString() : pedidos_->field(QStringLiteral("Descricao")).asString()); });
+             {QStringLiteral("Valor"), QStringLiteral("Valor Pedido"), textoValor},
+             {QStringLiteral("pago"), QStringLiteral("Valor Pago"), textoValor}},
+            QAbstractItemView::SingleSelection, [this] { ui->DBText1->setText(pedidos_->isEmpty() ? QString() : pedidos_->field(QStringLiteral("Descricao")).asString()); });
     Funcoes::ligaOrdenaGrid(*ui->JvDBGrid11, *produtos_);
     if (primeira) {
         tipo_ = grupo(this, {ui->rbSafra, ui->rbSafrinha}, false);
@@ -160,19 +109,12 @@ void PaginaConvenios::monta(db::Connection &conn, const app::Sessao &sessao)
         for (gui::MoneyEdit *e : {ui->valorPedido, ui->valorTP, ui->pagAnte, ui->JvValidateEdit21})
             Funcoes::ligaValorUnRS(*e);
         for (QComboBox *c : {ui->ComboBox6, ui->ComboBox36})
-            new AoEntrar(c, [this, c] {
-                const int id = escolhido(*c);
-                Funcoes::encheContas(*c, *conn_, sessao_.codStr);
-                c->setCurrentIndex(c->findData(id));
-            });
-        new AoEntrar(ui->cbEspecie, [this] {
-            const int id = escolhido(*ui->cbEspecie);
+            encheAoEntrar(c, [this](QComboBox &combo) { Funcoes::encheContas(combo, *conn_, sessao_.codStr); });
+        encheAoEntrar(ui->cbEspecie, [this](QComboBox &combo) {
             abre(*especies_);
-            ui->cbEspecie->clear();
+            combo.clear();
             for (int i = 0; i < especies_->recordCount(); ++i)
-                ui->cbEspecie->addItem(especies_->fieldAt(i, QStringLiteral("Nome")).asString(),
-                                       especies_->fieldAt(i, QStringLiteral("Id")).asInt());
-            ui->cbEspecie->setCurrentIndex(ui->cbEspecie->findData(id));
+                combo.addItem(especies_->fieldAt(i, QStringLiteral("Nome")).asString(), especies_->fieldAt(i, QStringLiteral("Id")).asInt());
         });
         new AoEntrar(ui->listaSocios, [this] { listaSociosEnter(); });
         imprimeRecibo = [this](const ReciboEmitido &feito, const QString &nome, int idSocio) {

@@ -1,12 +1,11 @@
 #include "cashbook/pages/pagina_folha.h"
 
 #include "app/funcoes/enche_combo.h"
-#include "app/funcoes/enche_contas.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/consultas.h"
 #include "cashbook/engine/folha.h"
 #include "cashbook/engine/letras.h"
-#include "cashbook/pages/ao_entrar.h"
+#include "cashbook/pages/campos.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -16,20 +15,11 @@
 
 namespace qrv::cashbook {
 
+using namespace campos;
+
 namespace {
 
-const QDate semData(1900, 1, 1);
 const QString textoLista = QStringLiteral("LISTA DE DIRETORES E FUNCIONÁRIOS");
-
-int escolhido(const QComboBox &c)
-{
-    return c.currentIndex() < 0 || c.currentText() != c.itemText(c.currentIndex()) ? 0 : c.currentData().toInt();
-}
-
-QString comoValor(const db::Field &f)
-{
-    return f.isNull() ? QString() : f.asMoney().toDisplay();
-}
 
 } // namespace
 
@@ -59,39 +49,24 @@ PaginaFolha::PaginaFolha(db::Connection &conn, const app::Sessao &sessao, QWidge
 
     for (db::Query *q : {&folha_, &salarios_, &pessoas_})
         q->setParam(QStringLiteral("codStr"), sessao_.codStr);
-    auto *mf = new db::DataSetModel(folha_, this);
-    mf->setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), {}},
-                    {QStringLiteral("salario1"), QStringLiteral("Salario1"), comoValor},
-                    {QStringLiteral("salario2"), QStringLiteral("Salario2"), comoValor}});
-    ui->JvDBGrid1->setModel(mf);
-    ui->JvDBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *ms = new db::DataSetModel(salarios_, this);
-    ms->setColumns({{QStringLiteral("nome"), QStringLiteral("Nome"), {}},
-                    {QStringLiteral("salario"), QStringLiteral("Salário"), comoValor},
-                    {QStringLiteral("Competencia"), QStringLiteral("Competencia"), {}},
-                    {QStringLiteral("data"), QStringLiteral("Data"), [](const db::Field &f) { return f.asDate().toString(QStringLiteral("dd/MM/yyyy")); }},
-                    {QStringLiteral("descricao"), QStringLiteral("Descrição"), {}},
-                    {QStringLiteral("Tipo"), QStringLiteral("Forma Pag."), {}}});
-    ui->JvDBGrid2->setModel(ms);
-    ui->JvDBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (auto [grade, q] : {std::pair{ui->JvDBGrid1, &folha_}, std::pair{ui->JvDBGrid2, &salarios_}}) {
-        grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-        connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [q](const QModelIndex &atual) { if (atual.isValid()) q->moveTo(atual.row()); });
-    }
+    preparaGrade(*ui->JvDBGrid1, folha_,
+                 {{QStringLiteral("nome"), QStringLiteral("Nome"), {}},
+                  {QStringLiteral("salario1"), QStringLiteral("Salario1"), textoValor},
+                  {QStringLiteral("salario2"), QStringLiteral("Salario2"), textoValor}},
+                 QAbstractItemView::ExtendedSelection);
+    preparaGrade(*ui->JvDBGrid2, salarios_,
+                 {{QStringLiteral("nome"), QStringLiteral("Nome"), {}},
+                  {QStringLiteral("salario"), QStringLiteral("Salário"), textoValor},
+                  {QStringLiteral("Competencia"), QStringLiteral("Competencia"), {}},
+                  {QStringLiteral("data"), QStringLiteral("Data"), [](const db::Field &f) { return f.asDate().toString(QStringLiteral("dd/MM/yyyy")); }},
+                  {QStringLiteral("descricao"), QStringLiteral("Descrição"), {}},
+                  {QStringLiteral("Tipo"), QStringLiteral("Forma Pag."), {}}},
+                 QAbstractItemView::SingleSelection);
     new AoEntrar(ui->cbListaFunc, [this] { cbListaFuncEnter(); });
-    new AoEntrar(ui->ComboBox20, [this] {
-        const int id = escolhido(*ui->ComboBox20);
-        Funcoes::encheContas(*ui->ComboBox20, conn_, sessao_.codStr);
-        ui->ComboBox20->setCurrentIndex(ui->ComboBox20->findData(id));
-    });
-    new AoEntrar(ui->ComboBox22, [this] {
-        if (!encheRubricaSaida)
-            return;
-        const int id = escolhido(*ui->ComboBox22);
-        encheRubricaSaida(*ui->ComboBox22);
-        ui->ComboBox22->setCurrentIndex(ui->ComboBox22->findData(id));
+    ligaContas(ui->ComboBox20, conn_, sessao_.codStr);
+    encheAoEntrar(ui->ComboBox22, [this](QComboBox &c) {
+        if (encheRubricaSaida)
+            encheRubricaSaida(c);
     });
     connect(ui->BitBtn25, &QPushButton::clicked, this, &PaginaFolha::BitBtn25Click);
     connect(ui->BitBtn44, &QPushButton::clicked, this, &PaginaFolha::BitBtn44Click);

@@ -1,11 +1,10 @@
 #include "cashbook/pages/pagina_movimentos.h"
 
-#include "app/funcoes/enche_contas.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/consultas.h"
 #include "cashbook/engine/movimentos.h"
 #include "cashbook/engine/notas.h"
-#include "cashbook/pages/ao_entrar.h"
+#include "cashbook/pages/campos.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -16,39 +15,7 @@
 
 namespace qrv::cashbook {
 
-namespace {
-
-// The date edit's lowest value reads as "not filled".
-const QDate semData(1900, 1, 1);
-
-int contaEscolhida(const QComboBox &c)
-{
-    return c.currentIndex() < 0 ? 0 : c.currentData().toInt();
-}
-
-QDate dataDe(const QDateEdit &e)
-{
-    return e.date() == semData ? QDate() : e.date();
-}
-
-db::DataSetModel *modelo(db::Query &q, std::vector<db::DataSetModel::ColumnSpec> colunas, QObject *pai)
-{
-    auto *m = new db::DataSetModel(q, pai);
-    m->setColumns(std::move(colunas));
-    return m;
-}
-
-QString comoData(const db::Field &f)
-{
-    return f.asDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString comoValor(const db::Field &f)
-{
-    return f.asMoney().toDisplay();
-}
-
-} // namespace
+using namespace campos;
 
 PaginaMovimentos::PaginaMovimentos(db::Connection &conn, const app::Sessao &sessao, QWidget *parent)
     : QWidget(parent), conn_(conn), sessao_(sessao), ui(std::make_unique<Ui::PaginaMovimentos>()),
@@ -71,32 +38,21 @@ PaginaMovimentos::PaginaMovimentos(db::Connection &conn, const app::Sessao &sess
 
     for (db::Query *q : {&transferencias_, &entradas_})
         q->setParam(QStringLiteral("codStr"), sessao_.codStr);
-    ui->JvDBGrid20->setModel(modelo(transferencias_,
-                                    {{QStringLiteral("conta"), QStringLiteral("Conta Origem"), {}},
-                                     {QStringLiteral("conta_1"), QStringLiteral("Conta Destino"), {}},
-                                     {QStringLiteral("data"), QStringLiteral("Data"), comoData},
-                                     {QStringLiteral("valor"), QStringLiteral("Valor"), comoValor}},
-                                    this));
-    ui->JvDBGrid21->setModel(modelo(entradas_,
-                                    {{QStringLiteral("tipos"), QStringLiteral("Tipo"), {}},
-                                     {QStringLiteral("conta"), QStringLiteral("Conta"), {}},
-                                     {QStringLiteral("cheque"), QStringLiteral("Cheque Nº"), {}},
-                                     {QStringLiteral("data"), QStringLiteral("Data"), comoData},
-                                     {QStringLiteral("valor"), QStringLiteral("Valor"), comoValor}},
-                                    this));
-    for (auto [grade, q] : {std::pair{ui->JvDBGrid20, &transferencias_}, std::pair{ui->JvDBGrid21, &entradas_}}) {
-        grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grade->setSelectionMode(QAbstractItemView::SingleSelection);
-        connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [q](const QModelIndex &atual) { if (atual.isValid()) q->moveTo(atual.row()); });
-    }
+    preparaGrade(*ui->JvDBGrid20, transferencias_,
+                 {{QStringLiteral("conta"), QStringLiteral("Conta Origem"), {}},
+                  {QStringLiteral("conta_1"), QStringLiteral("Conta Destino"), {}},
+                  {QStringLiteral("data"), QStringLiteral("Data"), textoData},
+                  {QStringLiteral("valor"), QStringLiteral("Valor"), textoValor}},
+                 QAbstractItemView::SingleSelection);
+    preparaGrade(*ui->JvDBGrid21, entradas_,
+                 {{QStringLiteral("tipos"), QStringLiteral("Tipo"), {}},
+                  {QStringLiteral("conta"), QStringLiteral("Conta"), {}},
+                  {QStringLiteral("cheque"), QStringLiteral("Cheque Nº"), {}},
+                  {QStringLiteral("data"), QStringLiteral("Data"), textoData},
+                  {QStringLiteral("valor"), QStringLiteral("Valor"), textoValor}},
+                 QAbstractItemView::SingleSelection);
     for (QComboBox *c : {ui->ComboBox10, ui->ComboBox11, ui->ComboBox12, ui->ComboBox14})
-        new AoEntrar(c, [this, c] {
-            const int id = contaEscolhida(*c);
-            Funcoes::encheContas(*c, conn_, sessao_.codStr);
-            c->setCurrentIndex(c->findData(id));
-        });
+        ligaContas(c, conn_, sessao_.codStr);
     connect(tipo_, &QButtonGroup::idClicked, this, &PaginaMovimentos::RadioGroup17Click);
     connect(ui->BitBtn72, &QPushButton::clicked, this, &PaginaMovimentos::BitBtn72Click);
     connect(ui->BitBtn71, &QPushButton::clicked, this, &PaginaMovimentos::BitBtn71Click);
@@ -124,7 +80,7 @@ void PaginaMovimentos::RadioGroup17Click()
 
 void PaginaMovimentos::BitBtn72Click()
 {
-    const auto r = registraTransferencia(conn_, sessao_, contaEscolhida(*ui->ComboBox10), contaEscolhida(*ui->ComboBox11),
+    const auto r = registraTransferencia(conn_, sessao_, escolhido(*ui->ComboBox10), escolhido(*ui->ComboBox11),
                                          ui->JvValidateEdit12->value(), dataDe(*ui->JvDateEdit18));
     if (!r) {
         prompt().message(r.mensagem());
@@ -148,7 +104,7 @@ void PaginaMovimentos::BitBtn74Click()
 {
     MovimentoCaixa m;
     m.tipo = tipo_->checkedId();
-    m.idConta = contaEscolhida(m.tipo == movimento::deposito ? *ui->ComboBox14 : *ui->ComboBox12);
+    m.idConta = escolhido(m.tipo == movimento::deposito ? *ui->ComboBox14 : *ui->ComboBox12);
     m.valor = ui->JvValidateEdit13->value();
     m.data = dataDe(*ui->JvDateEdit19);
     m.numeroCheque = ui->Edit35->text();

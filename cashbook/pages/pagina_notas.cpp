@@ -1,12 +1,11 @@
 #include "cashbook/pages/pagina_notas.h"
 
 #include "app/funcoes/enche_combo.h"
-#include "app/funcoes/enche_contas.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/consultas.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
-#include "cashbook/pages/ao_entrar.h"
+#include "cashbook/pages/campos.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -17,57 +16,11 @@
 
 namespace qrv::cashbook {
 
+using namespace campos;
+
 namespace {
 
-const QDate semData(1900, 1, 1);
 constexpr int larguraObs = 150;
-
-int escolhido(const QComboBox &c)
-{
-    return c.currentIndex() < 0 || c.currentText() != c.itemText(c.currentIndex()) ? 0 : c.currentData().toInt();
-}
-
-QDate dataDe(const QDateEdit &e)
-{
-    return e.date() == semData ? QDate() : e.date();
-}
-
-QString comoData(const db::Field &f)
-{
-    return f.asDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString comoValor(const db::Field &f)
-{
-    return f.asMoney().toDisplay();
-}
-
-void prepara(QTableView &grade, db::Query &q, std::vector<db::DataSetModel::ColumnSpec> colunas, QAbstractItemView::SelectionMode modo)
-{
-    auto *m = new db::DataSetModel(q, &grade);
-    m->setColumns(std::move(colunas));
-    grade.setModel(m);
-    grade.setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade.setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade.setSelectionMode(modo);
-    QObject::connect(grade.selectionModel(), &QItemSelectionModel::currentRowChanged, &grade,
-                     [&q](const QModelIndex &atual) { if (atual.isValid()) q.moveTo(atual.row()); });
-}
-
-void abre(db::Query &q)
-{
-    q.isActive() ? q.refresh() : q.open();
-}
-
-// The account lists fill themselves on entering and keep their choice.
-void ligaContas(QComboBox *c, db::Connection &conn, const QString &codStr)
-{
-    new AoEntrar(c, [c, &conn, codStr] {
-        const int id = escolhido(*c);
-        Funcoes::encheContas(*c, conn, codStr);
-        c->setCurrentIndex(c->findData(id));
-    });
-}
 
 } // namespace
 
@@ -79,19 +32,10 @@ PaginaNotas::PaginaNotas(db::Connection &conn, const app::Sessao &sessao, QWidge
       empresas_(conn, QStringLiteral("qryEmpresasConsulta"), sqlConsulta("qryEmpresasConsulta"))
 {
     ui->setupUi(this);
-    auto grupo = [this](std::initializer_list<QRadioButton *> botoes, bool primeiro) {
-        auto *g = new QButtonGroup(this);
-        int i = 0;
-        for (QRadioButton *b : botoes)
-            g->addButton(b, i++);
-        if (primeiro)
-            (*botoes.begin())->setChecked(true);
-        return g;
-    };
-    tipoNota_ = grupo({ui->rbNotaFiscal28, ui->rbCupom28, ui->rbDocBancario28}, true);
-    pagamento_ = grupo({ui->rbDinheiroN, ui->rbPixN, ui->rbChequeN, ui->rbDepositoN, ui->rbAcumulaN}, true);
-    filtro_ = grupo({ui->rbEmpresa30, ui->rbValor30, ui->rbData30}, false);
-    forma_ = grupo({ui->rbDinheiro20, ui->rbCheque20, ui->rbDeposito20, ui->rbDividir20}, true);
+    tipoNota_ = grupo(this, {ui->rbNotaFiscal28, ui->rbCupom28, ui->rbDocBancario28}, true);
+    pagamento_ = grupo(this, {ui->rbDinheiroN, ui->rbPixN, ui->rbChequeN, ui->rbDepositoN, ui->rbAcumulaN}, true);
+    filtro_ = grupo(this, {ui->rbEmpresa30, ui->rbValor30, ui->rbData30}, false);
+    forma_ = grupo(this, {ui->rbDinheiro20, ui->rbCheque20, ui->rbDeposito20, ui->rbDividir20}, true);
     ui->BitBtn79->setToolTip(QStringLiteral("Atualizar Rubricas"));
     ui->dataNota->setMinimumDate(semData);
     ui->dataNota->setDate(QDate::currentDate());
@@ -108,31 +52,28 @@ PaginaNotas::PaginaNotas(db::Connection &conn, const app::Sessao &sessao, QWidge
     for (const char *p : {"nome", "data", "valor"})
         notas_.setParam(QLatin1String(p), QStringLiteral("%%"));
     itens_.setParam(QStringLiteral("id"), -1);
-    prepara(*ui->JvDBGrid4, itens_,
+    preparaGrade(*ui->JvDBGrid4, itens_,
             {{QStringLiteral("quantidade"), QStringLiteral("Qtd"), {}},
              {QStringLiteral("descricao"), QStringLiteral("Descrição"), {}},
-             {QStringLiteral("valor"), QStringLiteral("Valor"), comoValor}},
+             {QStringLiteral("valor"), QStringLiteral("Valor"), textoValor}},
             QAbstractItemView::SingleSelection);
-    prepara(*ui->JvDBGrid5, notas_,
+    preparaGrade(*ui->JvDBGrid5, notas_,
             {{QStringLiteral("nome"), QStringLiteral("Empresa"), {}},
              {QStringLiteral("nDoc"), QStringLiteral("Nº Doc"), {}},
-             {QStringLiteral("data"), QStringLiteral("Data"), comoData},
-             {QStringLiteral("valor"), QStringLiteral("Valor"), comoValor}},
+             {QStringLiteral("data"), QStringLiteral("Data"), textoData},
+             {QStringLiteral("valor"), QStringLiteral("Valor"), textoValor}},
             QAbstractItemView::SingleSelection);
-    prepara(*ui->JvDBGrid19, acumuladas_,
+    preparaGrade(*ui->JvDBGrid19, acumuladas_,
             {{QStringLiteral("nDoc"), QStringLiteral("Nº Documento"), {}},
              {QStringLiteral("nome"), QStringLiteral("Empresa"), {}},
-             {QStringLiteral("data"), QStringLiteral("Data"), comoData},
-             {QStringLiteral("valor"), QStringLiteral("Valor"), comoValor}},
+             {QStringLiteral("data"), QStringLiteral("Data"), textoData},
+             {QStringLiteral("valor"), QStringLiteral("Valor"), textoValor}},
             QAbstractItemView::ExtendedSelection);
 
     new AoEntrar(ui->nEmpresa, [this] { nEmpresaEnter(); });
-    new AoEntrar(ui->ComboRN, [this] {
-        if (!encheRubricaSaida)
-            return;
-        const int id = escolhido(*ui->ComboRN);
-        encheRubricaSaida(*ui->ComboRN);
-        ui->ComboRN->setCurrentIndex(ui->ComboRN->findData(id));
+    encheAoEntrar(ui->ComboRN, [this](QComboBox &c) {
+        if (encheRubricaSaida)
+            encheRubricaSaida(c);
     });
     for (QComboBox *c : {ui->cbContaN, ui->ComboBox15, ui->ComboBox9})
         ligaContas(c, conn_, sessao_.codStr);

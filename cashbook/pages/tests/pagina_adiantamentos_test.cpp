@@ -1,12 +1,11 @@
 // The advances page offscreen: an advance, the party's open balance, a
 // repayment, and the printing of the number the receipt stored.
-#include "cashbook/engine/tests/fixture.h"
 #include "cashbook/frmAdiantamentosD.h"
 #include "cashbook/pages/pagina_adiantamentos.h"
+#include "cashbook/pages/tests/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "db/query.h"
 #include "gui/money_edit.h"
-#include "tests/support/test_app.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,21 +17,14 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Adiantamentos : public LivroCaixa {
+class Adiantamentos : public PaginaNoServidor {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
+        PaginaNoServidor::SetUp();
         sql(QStringLiteral("DELETE FROM DADOS WHERE id = 7 OR cod = '0301';"
                            "INSERT INTO DADOS (id, cod, nome, status) VALUES (7, '0301', 'JOAO DA ROCA', 'A');"));
         poeSaldo(hoje.addDays(-6), hoje, reais("1000.00"));
-    }
-    template <class W> W *em(QWidget &p, const char *nome)
-    {
-        W *w = p.findChild<W *>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
     }
 };
 

@@ -1,10 +1,9 @@
 // The agreements page offscreen: a product, an order with its down payment
 // and declaration, payments up to the order's value and the 'Acordo'.
-#include "cashbook/engine/tests/fixture.h"
 #include "cashbook/pages/pagina_convenios.h"
+#include "cashbook/pages/tests/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
-#include "tests/support/test_app.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,23 +18,16 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Convenios : public LivroCaixa {
+class Convenios : public PaginaNoServidor {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
+        PaginaNoServidor::SetUp();
         sql(QStringLiteral("DELETE FROM PagPedidos; DELETE FROM Pedidos WHERE codStr = '0301'; DELETE FROM PedidosS WHERE CodStr = '0301';"
                            "DELETE FROM DADOS WHERE id = 7 OR cod = '0301';"
                            "INSERT INTO DADOS (id, cod, nome, status, inadimplente) VALUES (7, '0301', 'JOAO DA ROCA', 'A', 1);"
                            "DELETE FROM Especies; INSERT INTO Especies (Id, Nome) VALUES (1, 'MILHO');"));
         poeSaldo(hoje.addDays(-6), hoje, reais("100.00"));
-    }
-    template <class W> W *em(QWidget &p, const char *nome)
-    {
-        W *w = p.findChild<W *>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
     }
 };
 
@@ -91,6 +83,11 @@ TEST_F(Convenios, AnOrderWithADownPaymentIsPaidOffAndClosedByAnAgreement)
     em<QPushButton>(p, "BitBtn59")->click();
     EXPECT_EQ(prompts.lastText(), QStringLiteral("Para utilizar essa forma de quitação, o pagmento deve ser do valor total!"));
     em<gui::MoneyEdit>(p, "JvValidateEdit21")->setText(QStringLiteral("300,00"));
+    // Cancel on the reason's box writes nothing; an empty OK settles.
+    p.pedeMotivo = [] { return std::optional<QString>(); };
+    em<QPushButton>(p, "BitBtn59")->click();
+    EXPECT_EQ(conta(QStringLiteral("PagPedidos")), 1);
+    p.pedeMotivo = [] { return std::optional<QString>(QStringLiteral("colheita perdida")); };
     em<QPushButton>(p, "BitBtn59")->click();
     EXPECT_EQ(pedidos->model()->rowCount(), 0);
     EXPECT_EQ(saldo(hoje), reais("300.00"));

@@ -1,10 +1,9 @@
 // The payroll page offscreen: the list refuses in order, a run pays the
 // selected rows and moves the cash.
-#include "cashbook/engine/tests/fixture.h"
 #include "cashbook/pages/pagina_folha.h"
+#include "cashbook/pages/tests/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
-#include "tests/support/test_app.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,20 +14,13 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Folha : public LivroCaixa {
+class Folha : public PaginaNoServidor {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
+        PaginaNoServidor::SetUp();
         sql(QStringLiteral("DELETE FROM Folha WHERE codStr = '0301'; DELETE FROM Salarios WHERE codStr = '0301';"));
         poeSaldo(hoje.addDays(-6), hoje, reais("5000.00"));
-    }
-    template <class W> W *em(QWidget &p, const char *nome)
-    {
-        W *w = p.findChild<W *>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
     }
 };
 

@@ -1,10 +1,9 @@
 // The 'Movimentações' page offscreen: its fields follow the kind, its
 // buttons call the rules and show their refusals.
-#include "cashbook/engine/tests/fixture.h"
 #include "cashbook/pages/pagina_movimentos.h"
+#include "cashbook/pages/tests/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
-#include "tests/support/test_app.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,20 +14,13 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Movimentos : public LivroCaixa {
+class Movimentos : public PaginaNoServidor {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
+        PaginaNoServidor::SetUp();
         sql(QStringLiteral("DELETE FROM Movimentacao WHERE codstr = '0301'"));
         poeSaldo(hoje.addDays(-6), hoje, reais("100.00"));
-    }
-    template <class W> W *em(QWidget &p, const char *nome)
-    {
-        W *w = p.findChild<W *>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
     }
 };
 

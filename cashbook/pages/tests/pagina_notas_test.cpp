@@ -1,10 +1,9 @@
 // The bills page offscreen: items by the keypad's '+', registration in
 // cash, 'Nova Nota' on an open bill, and the settlement of accumulated bills.
-#include "cashbook/engine/tests/fixture.h"
 #include "cashbook/pages/pagina_notas.h"
+#include "cashbook/pages/tests/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
-#include "tests/support/test_app.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,21 +18,14 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Notas : public LivroCaixa {
+class Notas : public PaginaNoServidor {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
+        PaginaNoServidor::SetUp();
         sql(QStringLiteral("DELETE FROM Notas WHERE codStr = '0301'; DELETE FROM ProdutosN;"
                            "INSERT INTO Empresas (codStr, nome, abrev, cnpj, status) VALUES ('0301', 'AGROPECUARIA SUL', 'AGRO', '', 0);"));
         poeSaldo(hoje.addDays(-6), hoje, reais("100.00"));
-    }
-    template <class W> W *em(QWidget &p, const char *nome)
-    {
-        W *w = p.findChild<W *>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
     }
     void item(PaginaNotas &p, int qtd, const char *valor)
     {
