@@ -81,6 +81,13 @@ Resultado<> excluiDependente(db::Connection &c, const app::Sessao &s, std::uint6
     return Feito{};
 }
 
+Resultado<> removeConjuge(db::Connection &c, std::uint64_t idConjuge)
+{
+    if (c.exec(QStringLiteral("DELETE FROM CONJUGE WHERE id = :id"), {{QStringLiteral("id"), idConjuge}}).affectedRows != 1)
+        return recusa(QString::fromUtf8("Este cônjuge já foi removido."));
+    return Feito{};
+}
+
 void gravaFotoDependente(db::Connection &c, std::uint64_t idDep, const QByteArray &jpeg)
 {
     if (jpeg.isEmpty())

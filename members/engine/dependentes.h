@@ -39,6 +39,10 @@ Resultado<std::uint64_t> gravaDependente(db::Connection &c, const app::Sessao &s
 // Marks the dependant removed (while live) and writes the audit row.
 Resultado<> excluiDependente(db::Connection &c, const app::Sessao &s, std::uint64_t idDep);
 
+// Deletes the member's spouse row (CONJUGE) by its id; the spouse's
+// dependant row stays. Refused when the row is already gone.
+Resultado<> removeConjuge(db::Connection &c, std::uint64_t idConjuge);
+
 // The photo rules: a picture is stored by one upsert; no picture sets an
 // existing row's blob to NULL and writes nothing else.
 void gravaFotoDependente(db::Connection &c, std::uint64_t idDep, const QByteArray &jpeg);

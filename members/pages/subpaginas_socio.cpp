@@ -2,10 +2,14 @@
 
 #include "app/dm/frmDM.h"
 #include "app/funcoes/protegido.h"
+#include "core/prompt.h"
+#include "db/query.h"
 #include "members/engine/dependentes.h"
 #include "members/pages/pagina_socios.h"
 
 #include <QBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <memory>
 
@@ -82,7 +86,29 @@ SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto)
             });
         });
     };
+    // 'Remover Conjuge' of 'Dados do Cônjuge'.
+    if (auto *remove = socios.findChild<QPushButton *>(QStringLiteral("BitBtn87")))
+        QObject::connect(remove, &QPushButton::clicked, &socios, [&socios] { app::protegido([&] { BitBtn87Click(socios); }); });
     return s;
+}
+
+void BitBtn87Click(PaginaSocios &socios)
+{
+    db::Query *dados = DM->query(QStringLiteral("qryDados"));
+    if (!dados || !dados->isActive() || dados->isEmpty() || dados->field(QStringLiteral("id_1")).isNull())
+        return;
+    auto *nome = socios.findChild<QLineEdit *>(QStringLiteral("edConjuge"));
+    if (!prompt().confirm(QStringLiteral("Deseja excluir o Conjuge ") + (nome ? nome->text() : QString()) +
+                          QStringLiteral("?")))
+        return;
+    const auto r = removeConjuge(DM->Socios, dados->field(QStringLiteral("id_1")).asString().toULongLong());
+    if (!r)
+        prompt().message(r.mensagem());
+    dados->close();
+    dados->open();
+    for (const char *campo : {"edConjuge", "edCID", "edCProfissao", "edCCPF", "edCNascimento"})
+        if (auto *e = socios.findChild<QLineEdit *>(QLatin1String(campo)))
+            e->clear();
 }
 
 } // namespace qrv::members

@@ -16,4 +16,8 @@ struct SubPaginasSocio {
 // `abreFoto` opens the photo dialog (the program passes fFoto's).
 SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto);
 
+// 'Remover Conjuge': only when the open member has a spouse row, after the
+// question; the spouse's dependant row is left as it is.
+void BitBtn87Click(PaginaSocios &socios);
+
 } // namespace qrv::members

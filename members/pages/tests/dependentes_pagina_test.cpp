@@ -229,4 +229,22 @@ TEST_F(DependentesPaginaTest, LandTotalsFollowTheCurrentPropertyAndBadInputWrite
     QLocale::setDefault(QLocale::c());
 }
 
+TEST_F(DependentesPaginaTest, SpouseRemovalOnlyWithASpouseAndAfterTheQuestion)
+{
+    pagina->ui->BitBtn87->click();  // no spouse: no question
+    EXPECT_TRUE(avisos.questions.isEmpty());
+    admin().exec(QStringLiteral("INSERT INTO CONJUGE (idSocio, nome, dependente) VALUES (%1, 'ROSA', 1)").arg(a));
+    admin().exec(QStringLiteral("INSERT INTO DEPENDENTES (idSocio, nome, parentesco, status) VALUES (%1, 'ROSA', 'CONJUGE', 0)").arg(a));
+    pagina->editaSocio(QString::number(a));
+    EXPECT_EQ(pagina->ui->edConjuge->text(), QStringLiteral("ROSA"));
+    pagina->ui->BitBtn87->click();  // "Não"
+    EXPECT_EQ(avisos.questions.last(), QStringLiteral("Deseja excluir o Conjuge ROSA?"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CONJUGE WHERE idSocio = %1").arg(a)), 1);
+    avisos.answerNext(Answer::Yes);
+    pagina->ui->BitBtn87->click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CONJUGE WHERE idSocio = %1").arg(a)), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES WHERE idSocio = %1 AND status = 0").arg(a)), 1);
+    EXPECT_TRUE(pagina->ui->edConjuge->text().isEmpty());
+}
+
 } // namespace
