@@ -80,6 +80,11 @@ QString aviso(db::Connection &c, const app::Sessao &s, bool valido, const QStrin
     return QString();
 }
 
+QString alteradoNoutroComputador()
+{
+    return QStringLiteral("Este registro foi alterado em outro computador. A lista foi atualizada.");
+}
+
 } // namespace
 
 int larguraCadastro(Cadastro cadastro, const QString &nome)
@@ -165,7 +170,7 @@ Resultado<> excluiCadastro(db::Connection &c, const app::Sessao &s, Cadastro cad
                               .arg(tabela(cadastro)),
                           {{QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}});
     if (r.affectedRows == 0)
-        return recusa(QStringLiteral("Este registro foi alterado em outro computador. A lista foi atualizada."));
+        return recusa(alteradoNoutroComputador());
     return Feito{};
 }
 
@@ -192,8 +197,11 @@ Resultado<> alteraCadastro(db::Connection &c, const app::Sessao &s, Cadastro cad
             return recusa(QStringLiteral("Data inválida!"));
         valor = db::Value(d);
     }
-    c.exec(QStringLiteral("UPDATE %1 SET %2 = :valor WHERE id = :id AND codStr = :codStr").arg(tabela(cadastro), campo),
-           {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}});
+    const auto r = c.exec(QStringLiteral("UPDATE %1 SET %2 = :valor WHERE id = :id AND codStr = :codStr AND status = 0")
+                              .arg(tabela(cadastro), campo),
+                          {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}});
+    if (r.affectedRows == 0)
+        return recusa(alteradoNoutroComputador());
     return Feito{};
 }
 

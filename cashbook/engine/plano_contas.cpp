@@ -24,6 +24,11 @@ QString semZeros(const QString &segmento)
     return segmento.mid(i);
 }
 
+QString rubricaSumiu()
+{
+    return QStringLiteral("A rúbrica selecionada não existe mais. A lista foi atualizada.");
+}
+
 Resultado<> recusaRaiz(int id, const QString &mensagem)
 {
     if (id == idRaiz)
@@ -35,8 +40,11 @@ Resultado<> altera(db::Connection &c, Lado lado, int id, const char *coluna, con
 {
     if (texto.size() > largura)
         return recusa(QStringLiteral("O texto pode ter no máximo %1 caracteres!").arg(largura));
-    c.exec(sql(lado, "UPDATE %1 SET ") + QLatin1String(coluna) + QStringLiteral(" = :texto WHERE id = :id"),
-           {{QStringLiteral("texto"), texto}, {QStringLiteral("id"), id}});
+    const auto r = c.exec(sql(lado, "UPDATE %1 SET ") + QLatin1String(coluna) +
+                              QStringLiteral(" = :texto WHERE id = :id AND status = 0"),
+                          {{QStringLiteral("texto"), texto}, {QStringLiteral("id"), id}});
+    if (r.affectedRows == 0)
+        return recusa(rubricaSumiu());
     return Feito{};
 }
 
@@ -69,7 +77,7 @@ Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado
     const db::ResultSet pai = c.select(sql(lado, "SELECT rubrica FROM %1 WHERE id = :id AND status = 0 FOR UPDATE"),
                                        {{QStringLiteral("id"), idPai}});
     if (pai.rows.empty())
-        return recusa(QStringLiteral("A rúbrica selecionada não existe mais. A lista foi atualizada."));
+        return recusa(rubricaSumiu());
     const QString codigoPai = pai.rows[0][0].toString();
     if (codigoPai.size() >= tamanhoTerceiroNivel)
         return recusa(QStringLiteral("O limite do Plano de Contas é 3 níveis!"));
@@ -110,9 +118,11 @@ Resultado<> excluiRubrica(db::Connection &c, Lado lado, int id)
         return recusa(QString());
     const db::Params p{{QStringLiteral("id"), id}};
     db::Transaction tx(c);
+    // Deleted meanwhile on another workstation: nothing to do, and it is said.
+    if (c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE id = :id AND status = 0"), p).affectedRows == 0)
+        return recusa(rubricaSumiu());
     c.exec(sql(lado, "UPDATE %1 neto JOIN %1 filho ON neto.pai = filho.id SET neto.status = 1 WHERE filho.pai = :id"), p);
     c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE pai = :id"), p);
-    c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE id = :id"), p);
     tx.commit();
     return Feito{};
 }

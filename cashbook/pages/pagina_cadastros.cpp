@@ -25,12 +25,10 @@ public:
             return false;
         const int id = q_.fieldAt(i.row(), QStringLiteral("id")).asInt();
         const auto r = alteraCadastro(c_, s_, cad_, id, fieldOfColumn(i.column()), v.toString());
-        if (!r) {
+        if (!r)
             prompt().message(r.mensagem());
-            return false;
-        }
         q_.refresh();
-        return true;
+        return bool(r);
     }
 
 private:

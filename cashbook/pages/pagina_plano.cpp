@@ -126,7 +126,9 @@ void PaginaPlano::guardaTexto(Lado lado, bool descricao)
                              : alteraContabil(conn_, lado, id, l.contabil->text());
     if (!r) {
         prompt().message(r.mensagem());
-        mostraSelecionada(lado);
+        // A rubric deleted on another workstation leaves the tree.
+        l.contas.refresh();
+        montaArvore(lado, id);
         return;
     }
     l.contas.refresh();

@@ -16,6 +16,7 @@
 #include "cashbook/pages/relatorio_recibo.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
+#include "db/params.h"
 #include "gui/money_edit.h"
 #include "ui_frmRecibos.h"
 
@@ -442,7 +443,7 @@ void PaginaRecibos::BitBtn34Click()
     switch (filtro_->checkedId()) {
     case 0:
         condicao = QStringLiteral(" AND CASE r.nome WHEN 'P' THEN p.nome WHEN 'S' THEN d.nome WHEN 'E' THEN e.nome END LIKE :filtro");
-        valor = QStringLiteral("%") + texto + QStringLiteral("%");
+        valor = db::likeContains(texto);
         break;
     case 1: {
         const auto m = Money::parseUserText(texto);

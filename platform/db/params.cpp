@@ -145,4 +145,18 @@ bool isReadOnlyStatement(const QString &sql)
     return lead.match(sql).hasMatch() && !writes.match(sql).hasMatch();
 }
 
+QString likeContains(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    pattern += QLatin1Char('%');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('%');
+    return pattern;
+}
+
 } // namespace qrv::db

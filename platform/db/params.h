@@ -49,4 +49,8 @@ bool usesSessionState(const QString &sql);
 // variable. After such a statement the session cannot be replaced silently.
 bool leavesSessionState(const QString &sql);
 
+// A LIKE pattern that finds `text` anywhere, taken literally: its '%', '_'
+// and backslash match only themselves (backslash is the server's LIKE escape).
+QString likeContains(const QString &text);
+
 } // namespace qrv::db

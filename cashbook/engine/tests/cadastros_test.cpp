@@ -54,6 +54,10 @@ TEST_F(Cadastros, AnAccountIsCheckedInOrderAndItsReferenceMustBeANumber)
     EXPECT_EQ(valor(QStringLiteral("SELECT rubrica FROM Contas WHERE id = %1").arg(*id)).toInt(), 42);
     ASSERT_TRUE(excluiCadastro(*conn, sessao, Cadastro::Contas, *id));
     EXPECT_EQ(conta(QStringLiteral("Contas"), QStringLiteral("codStr = '0301' AND status = 0")), 0);
+    // Deleted on another workstation: the edit is refused and changes nothing.
+    EXPECT_EQ(alteraCadastro(*conn, sessao, Cadastro::Contas, *id, QStringLiteral("banco"), QStringLiteral("OUTRO")).mensagem(),
+              QStringLiteral("Este registro foi alterado em outro computador. A lista foi atualizada."));
+    EXPECT_EQ(conta(QStringLiteral("Contas"), QStringLiteral("banco = 'OUTRO'")), 0);
 }
 
 } // namespace

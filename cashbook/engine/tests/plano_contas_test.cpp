@@ -80,6 +80,20 @@ TEST_F(Plano, TheListShowsCodesWithoutLeadingZerosAndDeletionTakesTheSubtree)
     EXPECT_EQ(conta(QStringLiteral("RubricaE"), QStringLiteral("id = 1 AND status = 0 AND contabil IS NULL")), 1);
 }
 
+TEST_F(Plano, ARubricDeletedElsewhereIsNeitherDeletedAgainNorEdited)
+{
+    const int id = filho(idRaiz);
+    ASSERT_TRUE(excluiRubrica(*conn, Lado::Saida, id));
+    const QString sumiu = QStringLiteral("A rúbrica selecionada não existe mais. A lista foi atualizada.");
+    EXPECT_EQ(excluiRubrica(*conn, Lado::Saida, id).mensagem(), sumiu);
+    EXPECT_EQ(alteraDescricao(*conn, Lado::Saida, id, QStringLiteral("Nova")).mensagem(), sumiu);
+    EXPECT_EQ(alteraContabil(*conn, Lado::Saida, id, QStringLiteral("1")).mensagem(), sumiu);
+    EXPECT_EQ(conta(QStringLiteral("RubricaS"), QStringLiteral("descricao = 'Nova' OR contabil = '1'")), 0);
+    const int vivo = filho(idRaiz);
+    EXPECT_TRUE(alteraDescricao(*conn, Lado::Saida, vivo, QStringLiteral("Nova")));
+    EXPECT_TRUE(alteraDescricao(*conn, Lado::Saida, vivo, QStringLiteral("Nova")));   // the same text again
+}
+
 TEST_F(Plano, TwoWorkstationsAddingUnderOneNodeGetTwoCodes)
 {
     const int pai = filho(idRaiz);

@@ -163,6 +163,7 @@ TEST_F(PaginaTeste, ThePaymentKindEnablesTheAccountAndTheFilterNarrowsTheList)
             .arg(outra));
     const struct { const char *radio; const char *texto; int linhas; } filtros[] = {
         {"rbNome15", "BRU", 1}, {"rbValor15", "7,50", 1}, {"rbData15", "05/03/2024", 1}, {"rbNome15", "", 2},
+        {"rbNome15", "%", 0},  {"rbNome15", "_", 0},
     };
     auto *grade = controle<QTableView>(*pagina, "JvDBGrid7");
     for (const auto &f : filtros) {

@@ -85,6 +85,16 @@ TEST_F(Paginas, PlusOnTheChartAddsAChildAndTheRootKeepsItsName)
     emit descricao->textEdited(descricao->text());
     EXPECT_EQ(arvore->currentItem()->text(0), QStringLiteral("1 Aluguel"));
 
+    // Deleted on another workstation while shown: the typing is refused and
+    // the tree read again.
+    sql(QStringLiteral("UPDATE RubricaS SET status = 1 WHERE id > 1"));
+    descricao->setText(QStringLiteral("Aluguel2"));
+    emit descricao->textEdited(descricao->text());
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("A rúbrica selecionada não existe mais. A lista foi atualizada."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT descricao FROM RubricaS WHERE id > 1")).toString(), QStringLiteral("Aluguel"));
+    EXPECT_EQ(arvore->currentItem()->data(0, Qt::UserRole).toInt(), 1);
+    EXPECT_EQ(arvore->topLevelItem(0)->childCount(), 0);
+
     arvore->setCurrentItem(arvore->topLevelItem(0));
     descricao->setText(QStringLiteral("X"));
     emit descricao->textEdited(descricao->text());
