@@ -91,12 +91,17 @@ Passo registra(db::Connection &admin, db::Connection &c, const std::function<voi
     p.ms = mede(f);
     admin.execScript(QStringLiteral("SET GLOBAL general_log = 0;"));
     const db::ResultSet log = admin.select(
-        QStringLiteral("SELECT command_type, CONVERT(argument USING latin1) FROM mysql.general_log "
+        QStringLiteral("SELECT command_type, CAST(argument AS BINARY) FROM mysql.general_log "
                        "WHERE thread_id = :t AND command_type IN ('Query', 'Execute')"),
         P{{QStringLiteral("t"), thread.toULongLong()}});
     for (const auto &row : log.rows) {
+        // The server logs a stored function's own statements too, their
+        // variables as NAME_CONST; the client sends only the outer one.
+        const QByteArray texto = row[1].toByteArray(); // the log keeps the text as UTF-8
+        if (texto.contains("NAME_CONST("))
+            continue;
         ++p.instrucoes;
-        p.script += row[1].toString().toLatin1() + ";\n";
+        p.script += texto + ";\n";
     }
     return p;
 }
@@ -109,11 +114,11 @@ double cliente(const QByteArray &script, const db::ConnectionParams &app)
     env.insert(QStringLiteral("MYSQL_PWD"), app.password); // not on the command line
     p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel); // its errors shown
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"), QStringLiteral("--default-character-set=latin1"), QStringLiteral("-h"),
+            {QStringLiteral("--no-defaults"), QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("-h"),
              app.host, QStringLiteral("-P"), QString::number(app.port), QStringLiteral("-u"), app.user, app.database});
     if (!p.waitForStarted())
         return -1;
@@ -195,7 +200,7 @@ int main(int argc, char **argv)
         QStringLiteral("SELECT id, (CAST(matricula AS UNSIGNED) - 1) * 10 + 10 FROM DADOS WHERE cod = :c "
                        "AND CAST(matricula AS UNSIGNED) <= 100 ORDER BY id"),
         P{{QStringLiteral("c"), cod}});
-    const QString motivo = QStringLiteral("EXCLUSÃO DE TESTE");
+    const QString motivo = QStringLiteral("EXCLUSAO DE TESTE");
     int recusas = 0;
     const Passo exclusoes = registra(admin, c, [&] {
         for (const auto &row : alvos.rows)
@@ -209,7 +214,12 @@ int main(int argc, char **argv)
                P{{QStringLiteral("c"), cod}});
     admin.exec(QStringLiteral("DELETE FROM HistoricoDelete WHERE motivo = :m"), P{{QStringLiteral("m"), motivo}});
     mostra("100 exclusões de recibo", exclusoes);
-    std::printf("  (%d recusadas; %lld excluídas pelo cliente)\n", recusas,
+    std::printf("  (%d recusadas; %lld excluídas pelo cliente, %lld com o motivo)\n", recusas,
+                admin.scalar(QStringLiteral("SELECT COUNT(DISTINCT f.agrupador) FROM FINANCEIRO f "
+                                            "JOIN DADOS d ON d.id = f.idSocio WHERE d.cod = :c AND f.ano = 2009 "
+                                            "AND CAST(d.matricula AS UNSIGNED) <= 100 AND f.deletado = 1"),
+                             P{{QStringLiteral("c"), cod}})
+                    .toLongLong(),
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM HistoricoDelete WHERE motivo = :m"),
                              P{{QStringLiteral("m"), motivo}})
                     .toLongLong());
