@@ -138,6 +138,10 @@ TEST_F(Grabber, FreeingWithWakeUpsQueuedIsSafe)
         ocioso();
         ASSERT_EQ(cam->VideoStart(""), 0);
         cam->setOnNewVideoFrame([&](TCamImage *, int, int, const std::uint8_t *, std::size_t) { ++eventos; });
+        // The camera's own thread is the only producer: it stops delivering
+        // before the test hands a frame in itself.
+        cam->VideoPause();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::vector<std::uint8_t> q(64 * 48 * 2, 1);
         cam->FrameCallBack(q.data(), static_cast<int>(q.size()));
         std::this_thread::sleep_for(std::chrono::milliseconds(30));

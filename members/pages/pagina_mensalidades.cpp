@@ -13,6 +13,7 @@
 #include "members/engine/recibo_mensalidade.h"
 #include "members/pages/busca_socios.h"
 #include "members/pages/campos.h"
+#include "members/pages/exclusao_recibos.h"
 #include "members/pages/rp_recibo.h"
 #include "report/preview_dialog.h"
 #include "ui_pagMensalidades.h"
@@ -101,6 +102,8 @@ PaginaMensalidades::PaginaMensalidades(app::Contexto &ctx, QWidget *parent)
     ui->SpinEdit10->setValue(1);
     ui->SpinEdit11->setValue(12);
     limpaGrade(*ui->sg);
+    // The Delete key on the grid and the sheet of deleted receipts.
+    new ExclusaoRecibos(*this);
 }
 
 PaginaMensalidades::~PaginaMensalidades() { delete ui; }

@@ -26,6 +26,8 @@ bool Prompt::confirm(const QString &text, const QString &title)
     return ask(text, title, Buttons::YesNo) == Answer::Yes;
 }
 
+std::optional<QString> Prompt::askText(const QString &, const QString &, int) { return std::nullopt; }
+
 Prompt &prompt()
 {
     Prompt *p = g_prompt.load();
@@ -45,6 +47,18 @@ Answer ScriptedPrompt::ask(const QString &text, const QString &title, Buttons bu
     const Answer a = answers.front();
     answers.pop_front();
     return a;
+}
+
+std::optional<QString> ScriptedPrompt::askText(const QString &title, const QString &label, int maxLength)
+{
+    textQuestions << QStringLiteral("%1|%2|%3").arg(title, label).arg(maxLength);
+    if (texts.empty())
+        return std::nullopt;
+    std::optional<QString> t = texts.front();
+    texts.pop_front();
+    if (t && maxLength > 0)
+        t = t->left(maxLength);
+    return t;
 }
 
 QString ScriptedPrompt::lastText() const

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace qrv {
 
@@ -22,6 +23,10 @@ public:
     // A titled box with buttons.
     virtual Answer ask(const QString &text, const QString &title, Buttons buttons,
                        Severity severity = Severity::Question) = 0;
+    // A line of text ("InputBox"): OK gives what was typed (at most
+    // maxLength characters, an empty text included), Cancel gives nothing.
+    // The default answers Cancel.
+    virtual std::optional<QString> askText(const QString &title, const QString &label, int maxLength);
     // Yes/No question; true for Yes.
     bool confirm(const QString &text, const QString &title = QStringLiteral("Pergunta!"));
 };
@@ -38,11 +43,16 @@ public:
     void message(const QString &text) override;
     Answer ask(const QString &text, const QString &title, Buttons buttons, Severity severity) override;
 
+    std::optional<QString> askText(const QString &title, const QString &label, int maxLength) override;
     void answerNext(Answer a) { answers.push_back(a); }
+    // The next text question's answer; std::nullopt is Cancel.
+    void answerTextNext(std::optional<QString> t) { texts.push_back(std::move(t)); }
     QStringList messages;        // texts of message()
     QStringList questions;       // texts of ask()
     QStringList titles;
     std::deque<Answer> answers;  // consumed by ask(); empty -> No (or Ok for Ok-only boxes)
+    std::deque<std::optional<QString>> texts;  // consumed by askText(); empty -> Cancel
+    QStringList textQuestions;   // "title|label|maxLength" of askText()
     QString lastText() const;
 };
 

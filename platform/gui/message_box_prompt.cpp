@@ -1,6 +1,8 @@
 #include "gui/message_box_prompt.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace qrv {
@@ -36,6 +38,20 @@ Answer MessageBoxPrompt::ask(const QString &text, const QString &title, Buttons 
     case QMessageBox::Ok: return Answer::Ok;
     default: return Answer::Cancel;
     }
+}
+
+std::optional<QString> MessageBoxPrompt::askText(const QString &title, const QString &label, int maxLength)
+{
+    QInputDialog d(QApplication::activeWindow());
+    d.setWindowTitle(title);
+    d.setLabelText(label);
+    d.setInputMode(QInputDialog::TextInput);
+    if (maxLength > 0)
+        if (auto *edit = d.findChild<QLineEdit *>())
+            edit->setMaxLength(maxLength);
+    if (d.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return maxLength > 0 ? d.textValue().left(maxLength) : d.textValue();
 }
 
 } // namespace qrv

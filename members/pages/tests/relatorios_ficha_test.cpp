@@ -75,6 +75,19 @@ TEST_F(FichaPdfTest, SectionsHeadingsAndSignatures)
     EXPECT_TRUE(tudo.contains(QStringLiteral("MILHO")));
 }
 
+// A long union name prints whole on the letterhead: the box's font shrinks
+// instead of dropping the end of the name.
+TEST_F(FichaPdfTest, ALongUnionNamePrintsWhole)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QRV_ORACLE_MISSING("pdftotext");
+    const QString nome = QString::fromUtf8("SINDICATO DOS TRABALHADORES RURAIS DE SÃO BENTO DO VALE DO ITAJAÍ");
+    admin().exec(QStringLiteral("UPDATE Config SET nome = :n WHERE codstr = :c"),
+                 {{QStringLiteral("n"), nome}, {QStringLiteral("c"), cod}});
+    const QString texto1 = texto(relatorioFicha(*conn, cod, id, SecoesFicha{}, false)).simplified();
+    EXPECT_TRUE(texto1.contains(nome)) << texto1.left(300).toStdString();
+}
+
 TEST_F(FichaPdfTest, CardShowsNineDependants)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

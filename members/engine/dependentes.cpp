@@ -1,0 +1,137 @@
+#include "members/engine/dependentes.h"
+
+#include "app/engine/log.h"
+#include "core/dates.h"
+#include "db/transaction.h"
+
+namespace qrv::members {
+
+namespace {
+
+using P = db::Params;
+
+QString primeiroSocio() { return QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!"); }
+
+// Text columns and their widths.
+struct Largura {
+    const char *nome;
+    int max;
+};
+
+} // namespace
+
+Resultado<std::uint64_t> gravaDependente(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio,
+                                         const Dependente &d, const std::optional<QByteArray> &foto)
+{
+    if (idSocio == 0)
+        return recusa(primeiroSocio());
+    if (d.sexo != 0 && d.sexo != 1)
+        return recusa(QStringLiteral("Informe o sexo do dependente!"));
+    if (d.nome.trimmed().isEmpty())
+        return recusa(QStringLiteral("Informe o nome do dependente!"));
+    if (isNullDate(d.nascimento))
+        return recusa(QStringLiteral("Informe a data de nascimento!"));
+    static const Largura larguras[] = {{"nome", 45}, {"parentesco", 11}, {"ci", 10}, {"cpf", 14}};
+    const QString textos[] = {d.nome, d.parentesco, d.ci, d.cpf};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (textos[i].size() > larguras[i].max)
+            return recusa(QStringLiteral("O campo %1 aceita até %2 caracteres.")
+                              .arg(QLatin1String(larguras[i].nome))
+                              .arg(larguras[i].max));
+
+    P v{{QStringLiteral("socio"), idSocio},      {QStringLiteral("nome"), d.nome},
+        {QStringLiteral("parentesco"), d.parentesco}, {QStringLiteral("ci"), d.ci},
+        {QStringLiteral("cpf"), d.cpf},          {QStringLiteral("sexo"), d.sexo},
+        {QStringLiteral("nascimento"), d.nascimento}};
+    db::Transaction tx(c);
+    std::uint64_t id = d.id;
+    if (id == 0) {
+        id = c.exec(QStringLiteral("INSERT INTO DEPENDENTES (idSocio, nome, parentesco, ci, cpf, sexo, nascimento, "
+                                   "status) VALUES (:socio, :nome, :parentesco, :ci, :cpf, :sexo, :nascimento, 0)"),
+                    v)
+                 .insertId;
+    } else {
+        v.set(QStringLiteral("id"), id);
+        if (c.exec(QStringLiteral("UPDATE DEPENDENTES SET nome = :nome, parentesco = :parentesco, ci = :ci, "
+                                  "cpf = :cpf, sexo = :sexo, nascimento = :nascimento "
+                                  "WHERE id = :id AND idSocio = :socio AND status = 0"),
+                   v)
+                .affectedRows != 1)
+            return recusa(QString::fromUtf8("Este dependente foi excluído em outra estação."));
+    }
+    if (foto)
+        gravaFotoDependente(c, id, *foto);
+    app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Dependentes"), d.nome.trimmed());
+    tx.commit();
+    return id;
+}
+
+Resultado<> excluiDependente(db::Connection &c, const app::Sessao &s, std::uint64_t idDep)
+{
+    db::Transaction tx(c);
+    const QVariant nome = c.scalar(
+        QStringLiteral("SELECT nome FROM DEPENDENTES WHERE id = :id AND status = 0 FOR UPDATE"), {{QStringLiteral("id"), idDep}});
+    if (!nome.isValid() ||
+        c.exec(QStringLiteral("UPDATE DEPENDENTES SET status = 1 WHERE id = :id AND status = 0"),
+               {{QStringLiteral("id"), idDep}})
+                .affectedRows != 1)
+        return recusa(QString::fromUtf8("Este dependente já foi excluído."));
+    app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Dependentes"), nome.toString().trimmed());
+    tx.commit();
+    return Feito{};
+}
+
+Resultado<> removeConjuge(db::Connection &c, std::uint64_t idConjuge)
+{
+    if (c.exec(QStringLiteral("DELETE FROM CONJUGE WHERE id = :id"), {{QStringLiteral("id"), idConjuge}}).affectedRows != 1)
+        return recusa(QString::fromUtf8("Este cônjuge já foi removido."));
+    return Feito{};
+}
+
+void gravaFotoDependente(db::Connection &c, std::uint64_t idDep, const QByteArray &jpeg)
+{
+    if (jpeg.isEmpty())
+        c.exec(QStringLiteral("UPDATE AnexosG SET anexo = NULL WHERE idG = :id AND tipo = 0"), {{QStringLiteral("id"), idDep}});
+    else
+        c.exec(QStringLiteral("INSERT INTO AnexosG (idG, tipo, anexo) VALUES (:id, 0, :_foto) "
+                              "ON DUPLICATE KEY UPDATE anexo = VALUES(anexo)"),
+               {{QStringLiteral("id"), idDep}, {QStringLiteral("_foto"), db::Blob{jpeg}}});
+}
+
+void gravaFotoSocio(db::Connection &c, std::uint64_t idSocio, const QByteArray &jpeg)
+{
+    if (jpeg.isEmpty())
+        c.exec(QStringLiteral("UPDATE ANEXOS SET anexo = NULL WHERE idSocio = :id AND foto = 1"),
+               {{QStringLiteral("id"), idSocio}});
+    else
+        c.exec(QStringLiteral("INSERT INTO ANEXOS (idSocio, foto, anexo) VALUES (:id, 1, :_foto) "
+                              "ON DUPLICATE KEY UPDATE anexo = VALUES(anexo)"),
+               {{QStringLiteral("id"), idSocio}, {QStringLiteral("_foto"), db::Blob{jpeg}}});
+}
+
+QByteArray fotoDependente(db::Connection &c, std::uint64_t idDep)
+{
+    return c.scalar(QStringLiteral("SELECT anexo FROM AnexosG WHERE idG = :id AND tipo = 0"), {{QStringLiteral("id"), idDep}})
+        .toByteArray();
+}
+
+int statusCartaoDependente(db::Connection &c, std::uint64_t idDep)
+{
+    return c.scalar(QStringLiteral("SELECT status FROM CartoesDep WHERE idDep = :id ORDER BY id DESC LIMIT 1"),
+                    {{QStringLiteral("id"), idDep}})
+        .toInt();
+}
+
+QString legendaCartaoDependente(db::Connection &c, std::uint64_t idDep)
+{
+    switch (statusCartaoDependente(c, idDep)) {
+    case 1: return QStringLiteral("Cartão solicitado");
+    case 2: return QString::fromUtf8("Cartão\nem confecção");
+    case 3: return QString::fromUtf8("Cartão Despachado");
+    case 4: return QString();
+    case 5: return QStringLiteral("Problemas\ncom a foto");
+    default: return QString::fromUtf8("Pedir Cartão");
+    }
+}
+
+} // namespace qrv::members

@@ -1,0 +1,252 @@
+#include "members/engine/propriedades.h"
+
+#include "db/transaction.h"
+
+#include <QLocale>
+#include <array>
+
+namespace qrv::members {
+
+namespace {
+
+using P = db::Params;
+
+QString primeiroSocio() { return QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!"); }
+QString sumiu() { return QString::fromUtf8("Este registro foi excluído em outra estação. A lista foi recarregada."); }
+
+db::DecimalText hectares(std::int64_t c)
+{
+    return db::DecimalText{QStringLiteral("%1.%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'))};
+}
+
+// Text columns, their values and widths.
+struct Campo {
+    const char *nome;
+    QString valor;
+    int largura;
+};
+
+std::optional<Recusa> recusaCampos(std::initializer_list<Campo> campos)
+{
+    for (const Campo &f : campos)
+        if (f.valor.size() > f.largura)
+            return Recusa{QStringLiteral("O campo %1 aceita até %2 caracteres.")
+                              .arg(QString::fromUtf8(f.nome))
+                              .arg(f.largura)};
+    return std::nullopt;
+}
+
+std::optional<Recusa> recusaQuantidade(std::int64_t q)
+{
+    if (q < 0 || q > 65535)
+        return Recusa{QStringLiteral("A quantidade deve estar entre 0 e 65535.")};
+    return std::nullopt;
+}
+
+std::optional<Recusa> recusaArea(std::int64_t c)
+{
+    if (c < 0 || c > 99999)
+        return Recusa{QStringLiteral("A área deve estar entre 0,00 e 999,99 ha.")};
+    return std::nullopt;
+}
+
+std::optional<Recusa> recusaPosse(const Posse &p)
+{
+    if (auto r = recusaQuantidade(p.quantidade))
+        return r;
+    return recusaCampos({{"Tipo", p.tipo, 25}, {"Descrição", p.descricao, 30}});
+}
+std::optional<Recusa> recusaCriacao(const Criacao &p)
+{
+    if (auto r = recusaQuantidade(p.quantidade))
+        return r;
+    return recusaCampos({{"Tipo", p.tipo, 25}});
+}
+std::optional<Recusa> recusaPropriedade(const Propriedade &p)
+{
+    if (auto r = recusaArea(p.centesimos))
+        return r;
+    return recusaCampos({{"ITR", p.itr, 10}, {"INCRA", p.incra, 15}, {"Propriedade", p.tipo, 10},
+                         {"Matrícula", p.matricula, 15}});
+}
+std::optional<Recusa> recusaCultura(const Cultura &p)
+{
+    if (auto r = recusaArea(p.centesimos))
+        return r;
+    if (p.safra < -1 || p.safra > 1)
+        return Recusa{QStringLiteral("A safra deve ser 0 (Safra), 1 (Safrinha) ou -1.")};
+    return recusaCampos({{"Tipo", p.tipo, 20}});
+}
+
+P valores(const Posse &p)
+{
+    return {{QStringLiteral("tipo"), p.tipo}, {QStringLiteral("descricao"), p.descricao},
+            {QStringLiteral("quantidade"), p.quantidade}};
+}
+P valores(const Criacao &p) { return {{QStringLiteral("tipo"), p.tipo}, {QStringLiteral("quantidade"), p.quantidade}}; }
+P valores(const Propriedade &p)
+{
+    return {{QStringLiteral("itr"), p.itr},       {QStringLiteral("incra"), p.incra},
+            {QStringLiteral("tipo"), p.tipo},     {QStringLiteral("ha"), hectares(p.centesimos)},
+            {QStringLiteral("matricula"), p.matricula}};
+}
+P valores(const Cultura &p)
+{
+    return {{QStringLiteral("tipo"), p.tipo}, {QStringLiteral("ha"), hectares(p.centesimos)},
+            {QStringLiteral("safra"), p.safra}};
+}
+
+template <class T>
+Resultado<std::uint64_t> inclui(db::Connection &c, const QString &sql, const char *dono, std::uint64_t idDono,
+                                const T &p, std::optional<Recusa> r)
+{
+    if (r)
+        return *r;
+    P v = valores(p);
+    v.set(QLatin1String(dono), idDono);
+    return c.exec(sql, v).insertId;
+}
+
+template <class T>
+Resultado<> altera(db::Connection &c, const QString &sql, std::uint64_t id, const T &p, std::optional<Recusa> r)
+{
+    if (r)
+        return *r;
+    P v = valores(p);
+    v.set(QStringLiteral("id"), id);
+    if (c.exec(sql, v).affectedRows != 1)
+        return recusa(sumiu());
+    return Feito{};
+}
+
+// The sum of an aggregate's one value, or an empty text over no row.
+QString soma(db::Connection &c, const QString &sql, const P &p)
+{
+    const QVariant v = c.scalar(sql, p);
+    if (!v.isValid() || v.isNull())
+        return QString();
+    const QString t = v.toString();
+    const int ponto = t.indexOf(QLatin1Char('.'));
+    const std::int64_t inteiro = t.left(ponto < 0 ? t.size() : ponto).toLongLong();
+    const QString frac = ponto < 0 ? QString() : (t.mid(ponto + 1) + QStringLiteral("00")).left(2);
+    return textoHectares(inteiro * 100 + frac.toLongLong());
+}
+
+} // namespace
+
+QString tipoPropriedade(int indice)
+{
+    static const std::array<const char *, 3> tipos = {"PRÓPRIA", "ARRENDADA", "COMODATO"};
+    return QString::fromUtf8(tipos[std::size_t(indice >= 0 && indice < 3 ? indice : 0)]);
+}
+
+QString textoHectares(std::int64_t centesimos)
+{
+    const QString sep = QLocale().decimalPoint();
+    const std::int64_t a = centesimos < 0 ? -centesimos : centesimos;
+    return QStringLiteral("%1%2%3%4")
+        .arg(centesimos < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(sep)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+Resultado<std::uint64_t> incluiPosse(db::Connection &c, std::uint64_t idSocio, const Posse &p)
+{
+    if (idSocio == 0)
+        return recusa(primeiroSocio());
+    return inclui(c, QStringLiteral("INSERT INTO POSSES (idSocio, tipo, descricao, quantidade) "
+                                    "VALUES (:idSocio, :tipo, :descricao, :quantidade)"),
+                  "idSocio", idSocio, p, recusaPosse(p));
+}
+
+Resultado<std::uint64_t> incluiCriacao(db::Connection &c, std::uint64_t idSocio, const Criacao &p)
+{
+    if (idSocio == 0)
+        return recusa(primeiroSocio());
+    return inclui(c, QStringLiteral("INSERT INTO CRIACOES (idSocio, tipo, quantidade) VALUES (:idSocio, :tipo, :quantidade)"),
+                  "idSocio", idSocio, p, recusaCriacao(p));
+}
+
+Resultado<std::uint64_t> incluiPropriedade(db::Connection &c, std::uint64_t idSocio, const Propriedade &p)
+{
+    if (idSocio == 0)
+        return recusa(primeiroSocio());
+    return inclui(c, QStringLiteral("INSERT INTO PROPRIEDADES (idSocio, itr, incra, tipo, ha, matricula) "
+                                    "VALUES (:idSocio, :itr, :incra, :tipo, :ha, :matricula)"),
+                  "idSocio", idSocio, p, recusaPropriedade(p));
+}
+
+Resultado<std::uint64_t> incluiCultura(db::Connection &c, std::uint64_t idProp, const Cultura &p)
+{
+    if (idProp == 0)
+        return recusa(QStringLiteral("Primeiro cadastre uma Propriedade!"));
+    if (auto r = recusaCultura(p))
+        return *r;
+    db::Transaction tx(c);
+    // The property must still stand; its row is locked until the crop is in.
+    if (!c.scalar(QStringLiteral("SELECT id FROM PROPRIEDADES WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), idProp}})
+             .isValid())
+        return recusa(sumiu());
+    auto id = inclui(c, QStringLiteral("INSERT INTO CULTURAS (idProp, tipo, ha, safra) VALUES (:idProp, :tipo, :ha, :safra)"),
+                     "idProp", idProp, p, std::nullopt);
+    tx.commit();
+    return id;
+}
+
+Resultado<> alteraPosse(db::Connection &c, std::uint64_t id, const Posse &p)
+{
+    return altera(c, QStringLiteral("UPDATE POSSES SET tipo = :tipo, descricao = :descricao, quantidade = :quantidade "
+                                    "WHERE id = :id"),
+                  id, p, recusaPosse(p));
+}
+
+Resultado<> alteraCriacao(db::Connection &c, std::uint64_t id, const Criacao &p)
+{
+    return altera(c, QStringLiteral("UPDATE CRIACOES SET tipo = :tipo, quantidade = :quantidade WHERE id = :id"), id, p,
+                  recusaCriacao(p));
+}
+
+Resultado<> alteraPropriedade(db::Connection &c, std::uint64_t id, const Propriedade &p)
+{
+    return altera(c, QStringLiteral("UPDATE PROPRIEDADES SET itr = :itr, incra = :incra, tipo = :tipo, ha = :ha, "
+                                    "matricula = :matricula WHERE id = :id"),
+                  id, p, recusaPropriedade(p));
+}
+
+Resultado<> alteraCultura(db::Connection &c, std::uint64_t id, const Cultura &p)
+{
+    return altera(c, QStringLiteral("UPDATE CULTURAS SET tipo = :tipo, ha = :ha, safra = :safra WHERE id = :id"), id, p,
+                  recusaCultura(p));
+}
+
+Resultado<> exclui(db::Connection &c, Tabela t, std::uint64_t id)
+{
+    static const std::array<const char *, 4> sql = {
+        "DELETE FROM POSSES WHERE id = :id", "DELETE FROM CRIACOES WHERE id = :id",
+        "DELETE FROM PROPRIEDADES WHERE id = :id", "DELETE FROM CULTURAS WHERE id = :id"};
+    const P p{{QStringLiteral("id"), id}};
+    db::Transaction tx(c);
+    if (t == Tabela::Propriedades)
+        c.exec(QStringLiteral("DELETE FROM CULTURAS WHERE idProp = :id"), p);
+    if (c.exec(QLatin1String(sql[std::size_t(t)]), p).affectedRows != 1)
+        return recusa(sumiu());
+    tx.commit();
+    return Feito{};
+}
+
+Totais totalizaCulturas(db::Connection &c, std::uint64_t idSocio, std::uint64_t idPropAtual)
+{
+    const P socio{{QStringLiteral("socio"), idSocio}};
+    const P prop{{QStringLiteral("prop"), idPropAtual}};
+    Totais t;
+    t.propriedades = soma(c, QStringLiteral("SELECT SUM(ha) FROM PROPRIEDADES WHERE idSocio = :socio"), socio);
+    t.geral = soma(c, QStringLiteral("SELECT SUM(CULTURAS.ha) FROM PROPRIEDADES LEFT JOIN CULTURAS "
+                                     "ON CULTURAS.idProp = PROPRIEDADES.id WHERE PROPRIEDADES.idSocio = :socio"),
+                   socio);
+    t.safra = soma(c, QStringLiteral("SELECT SUM(ha) FROM CULTURAS WHERE idProp = :prop AND safra = 0"), prop);
+    t.safrinha = soma(c, QStringLiteral("SELECT SUM(ha) FROM CULTURAS WHERE idProp = :prop AND safra = 1"), prop);
+    return t;
+}
+
+} // namespace qrv::members

@@ -1,0 +1,70 @@
+#pragma once
+// What a member owns and grows: possessions (POSSES), livestock (CRIACOES),
+// rural properties (PROPRIEDADES) and their crops (CULTURAS). Rows are
+// deleted outright; a property goes with its crops. No audit rows.
+// Areas are whole hundredths of a hectare (1050 = 10,50 ha).
+#include "core/resultado.h"
+#include "db/connection.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace qrv::members {
+
+// The member's rows (:idSocio) and the crops of one property (:idProp).
+inline constexpr char textoPosses[] = "SELECT * FROM POSSES WHERE idSocio = :idSocio ORDER BY id";
+inline constexpr char textoCriacoes[] = "SELECT * FROM CRIACOES WHERE idSocio = :idSocio ORDER BY id";
+inline constexpr char textoPropriedades[] = "SELECT * FROM PROPRIEDADES WHERE idSocio = :idSocio ORDER BY id";
+inline constexpr char textoOcupacao[] = "SELECT * FROM CULTURAS WHERE idProp = :idProp ORDER BY id";
+
+struct Posse {
+    QString tipo, descricao;
+    std::int64_t quantidade = 0;
+};
+struct Criacao {
+    QString tipo;
+    std::int64_t quantidade = 0;
+};
+struct Propriedade {
+    QString itr, incra, tipo, matricula;  // tipo "PRÓPRIA", "ARRENDADA", "COMODATO"
+    std::int64_t centesimos = 0;
+};
+struct Cultura {
+    QString tipo;
+    std::int64_t centesimos = 0;
+    int safra = -1;  // -1 none, 0 'Safra', 1 'Safrinha'
+};
+
+// The tenure text of 'Própria', 'Arrendada', 'Comodato' by item index.
+QString tipoPropriedade(int indice);
+
+// Adds a row for member `idSocio` (0: none open); returns its id. A crop
+// needs a property of that member.
+Resultado<std::uint64_t> incluiPosse(db::Connection &c, std::uint64_t idSocio, const Posse &p);
+Resultado<std::uint64_t> incluiCriacao(db::Connection &c, std::uint64_t idSocio, const Criacao &p);
+Resultado<std::uint64_t> incluiPropriedade(db::Connection &c, std::uint64_t idSocio, const Propriedade &p);
+Resultado<std::uint64_t> incluiCultura(db::Connection &c, std::uint64_t idProp, const Cultura &p);
+
+// A grid's edited row written back by its id; refused when the row is gone.
+Resultado<> alteraPosse(db::Connection &c, std::uint64_t id, const Posse &p);
+Resultado<> alteraCriacao(db::Connection &c, std::uint64_t id, const Criacao &p);
+Resultado<> alteraPropriedade(db::Connection &c, std::uint64_t id, const Propriedade &p);
+Resultado<> alteraCultura(db::Connection &c, std::uint64_t id, const Cultura &p);
+
+enum class Tabela { Posses, Criacoes, Propriedades, Culturas };
+// Deletes one row (a property with its crops, in one transaction).
+Resultado<> exclui(db::Connection &c, Tabela t, std::uint64_t id);
+
+// The four total panels, "15,00" with the system's separator, empty over no row.
+struct Totais {
+    QString propriedades;  // Panel35
+    QString geral;         // Panel36
+    QString safra;         // Panel37
+    QString safrinha;      // Panel44
+};
+Totais totalizaCulturas(db::Connection &c, std::uint64_t idSocio, std::uint64_t idPropAtual);
+
+// Hundredths of a hectare as the panels and the editors show them ("10,50").
+QString textoHectares(std::int64_t centesimos);
+
+} // namespace qrv::members

@@ -1,0 +1,250 @@
+// The 'Dependentes' sub-page and the photo openings inside the member
+// record, offscreen against the real schema.
+#include "app/abas/contexto.h"
+#include "app/dm/frmDM.h"
+#include "core/prompt.h"
+#include "db/query.h"
+#include "members/engine/dependentes.h"
+#include "members/engine/tests/fixture.h"
+#include "members/pages/campos.h"
+#include "members/pages/pagina_socios.h"
+#include "members/pages/subpaginas_socio.h"
+#include "tests/support/test_app.h"
+#include "ui_pagDependentes.h"
+#include "ui_pagPosses.h"
+#include "ui_pagSocios.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using namespace qrv;
+using namespace qrv::members;
+
+namespace {
+
+QByteArray jpeg(Qt::GlobalColor cor)
+{
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(cor);
+    QByteArray b;
+    QBuffer buf(&b);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG");
+    return b;
+}
+
+class DependentesPaginaTest : public qrv::members::test::UniaoTest {
+protected:
+    void SetUp() override
+    {
+        qrv::test::guiApp();
+        UniaoTest::SetUp();
+        MachineSettings settings = qrv::test::sharedServer().machineSettings();
+        settings.dbSocket.clear();
+        dm = std::make_unique<app::TDM>(settings, false);
+        dm->Socios.setParams(qrv::test::sharedServer().appParams());
+        dm->Socios.connect();
+        dm->codStr = cod;
+        dm->usa = sessao.usa;
+        dm->nomeUsr = sessao.nomeUsr;
+        a = socio(0);
+        b = socio(0);
+        dm->abreConsultas();
+        pagina = std::make_unique<PaginaSocios>(ctx);
+        sub = instalaSubPaginas(*pagina, [this](const QImage &, int sd, std::function<void(std::optional<QByteArray>)> v) {
+            destinos.push_back(sd);
+            volta = std::move(v);
+        });
+        pagina->ui->PageControl2->setCurrentWidget(pagina->ui->TabDependentes);
+        pagina->editaSocio(QString::number(a));
+    }
+    Ui::PaginaDependentes &d() { return *sub.dependentes->ui; }
+    void preenche(const QString &nome, const QString &nascimento)
+    {
+        d().edNomeDep->setText(nome);
+        d().rgSexoDep1->setChecked(true);
+        d().edDtaNascDep->setText(nascimento);
+    }
+    std::unique_ptr<app::TDM> dm;
+    app::Contexto ctx;
+    ScriptedPrompt avisos;
+    PromptGuard guarda{avisos};
+    std::unique_ptr<PaginaSocios> pagina;
+    SubPaginasSocio sub;
+    std::vector<int> destinos;
+    std::function<void(std::optional<QByteArray>)> volta;
+    std::uint64_t a = 0, b = 0;
+};
+
+TEST_F(DependentesPaginaTest, IncludeUpdateAndRemoveThroughThePanel)
+{
+    preenche(QStringLiteral("maria"), QStringLiteral("04/05/2010"));
+    EXPECT_EQ(d().edNomeDep->text(), QStringLiteral("MARIA"));
+    d().BitBtn17->click();
+    ASSERT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+    ASSERT_EQ(d().DBGrid10->model()->rowCount(), 1);
+    const std::uint64_t id = valor(QStringLiteral("SELECT MAX(id) FROM DEPENDENTES")).toULongLong();
+    EXPECT_EQ(valor(QStringLiteral("SELECT cpf FROM DEPENDENTES WHERE id = %1").arg(id)).toString(),
+              QStringLiteral("   .   .   -  "));
+
+    sub.dependentes->DBGrid10DblClick();
+    EXPECT_EQ(d().BitBtn17->text(), QStringLiteral("Atualizar"));
+    EXPECT_EQ(d().edNomeDep->text(), QStringLiteral("MARIA"));
+    d().edDtaNascDep->setText(QStringLiteral("07/06/2011"));
+    d().BitBtn17->click();
+    EXPECT_EQ(d().BitBtn17->text(), QStringLiteral("Incluir"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES WHERE idSocio = %1").arg(a)), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT nascimento FROM DEPENDENTES WHERE id = %1").arg(id)).toDate(), QDate(2011, 6, 7));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(acao, '|', modulo, '|', dados) FROM Log WHERE codstr = :cod "
+                                   "ORDER BY id DESC LIMIT 1")).toString(),
+              QStringLiteral("Cadastrou|Dependentes|MARIA"));
+
+    admin().exec(QStringLiteral("INSERT INTO CartoesDep (idDep, status) VALUES (%1, 3)").arg(id));
+    sub.dependentes->carregaDependentes(a);
+    EXPECT_EQ(d().BitBtn78->text(), QString::fromUtf8("Cartão Despachado"));
+
+    d().BitBtn18->click();  // "Não"
+    EXPECT_EQ(avisos.questions.last(), QString::fromUtf8("Você deseja excluir o dependente MARIA?"));
+    EXPECT_EQ(d().DBGrid10->model()->rowCount(), 1);
+    avisos.answerNext(Answer::Yes);
+    d().BitBtn18->click();
+    EXPECT_EQ(d().DBGrid10->model()->rowCount(), 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT status FROM DEPENDENTES WHERE id = %1").arg(id)).toInt(), 1);
+}
+
+TEST_F(DependentesPaginaTest, APhotoLandsOnWhomItWasChosenFor)
+{
+    // A listed dependant, and a new one typed with a photo.
+    auto listado = gravaDependente(*conn, sessao, a, {0, QStringLiteral("ANA"), {}, {}, {}, 1, QDate(2012, 1, 1)},
+                                   jpeg(Qt::red));
+    ASSERT_TRUE(listado);
+    sub.dependentes->carregaDependentes(a);
+    preenche(QStringLiteral("PEDRO"), QStringLiteral("01/02/2015"));
+    sub.dependentes->Image6Click();
+    ASSERT_EQ(destinos, std::vector<int>{1});
+    volta(jpeg(Qt::green));
+    EXPECT_EQ(fotoDependente(*conn, *listado), jpeg(Qt::red));
+    d().BitBtn17->click();
+    const std::uint64_t pedro = valor(QStringLiteral("SELECT id FROM DEPENDENTES WHERE nome = 'PEDRO'")).toULongLong();
+    EXPECT_EQ(fotoDependente(*conn, pedro), jpeg(Qt::green));
+    EXPECT_EQ(fotoDependente(*conn, *listado), jpeg(Qt::red));
+
+    // A loaded dependant's photo is stored at once; clearing keeps the row.
+    ASSERT_TRUE(d().DBGrid10->model()->rowCount() == 2);
+    sub.dependentes->DBGrid10DblClick();
+    const std::uint64_t carregado = valor(QStringLiteral("SELECT id FROM DEPENDENTES WHERE nome = '%1'")
+                                              .arg(d().edNomeDep->text()))
+                                        .toULongLong();
+    sub.dependentes->Image6Click();
+    volta(QByteArray());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM AnexosG WHERE idG = %1 AND anexo IS NULL").arg(carregado)), 1);
+
+    // Member photo: opened for A, B opened, then 'Selecionar'.
+    pagina->ganchos.abreFoto();
+    pagina->editaSocio(QString::number(b));
+    volta(jpeg(Qt::blue));
+    EXPECT_EQ(fotoSocio(*conn, a), jpeg(Qt::blue));
+    EXPECT_TRUE(fotoSocio(*conn, b).isEmpty());
+    EXPECT_TRUE(pagina->ui->Image1->pixmap().isNull());
+
+    // An unsaved record's photo waits for its save, and goes if another is opened.
+    pagina->btNovoClick();
+    pagina->ganchos.abreFoto();
+    pagina->editaSocio(QString::number(b));
+    volta(jpeg(Qt::yellow));
+    pagina->ui->btSalva->click();
+    EXPECT_TRUE(fotoSocio(*conn, b).isEmpty());
+}
+
+TEST_F(DependentesPaginaTest, RefusalsWithoutAMember)
+{
+    pagina->btNovoClick();
+    sub.dependentes->Image6Click();
+    d().BitBtn17->click();
+    EXPECT_EQ(avisos.messages, QStringList(2, QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!")));
+    EXPECT_TRUE(destinos.empty());
+}
+
+TEST_F(DependentesPaginaTest, LandTotalsFollowTheCurrentPropertyAndBadInputWritesNothing)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    PaginaPosses &p = *sub.posses;
+    Ui::PaginaPosses &u = *p.ui;
+    pagina->ui->PageControl2->setCurrentWidget(pagina->ui->TabPosses);
+    p.carrega(a);
+    auto paineis = [&] {
+        return QStringList{u.Panel35->text(), u.Panel36->text(), u.Panel37->text(), u.Panel44->text()}.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(paineis(), QStringLiteral("|||"));
+    u.BitBtn10->click();
+    EXPECT_EQ(avisos.lastText(), QStringLiteral("Primeiro cadastre uma Propriedade!"));
+
+    auto propriedade = [&](const char *itr, const char *ha) {
+        u.edITR->setText(QString::fromLatin1(itr));
+        u.edHAProp->setText(QString::fromLatin1(ha));
+        u.BitBtn12->click();
+    };
+    auto cultura = [&](const char *ha, int safra) {
+        u.edHAOcup->setText(QString::fromLatin1(ha));
+        if (safra >= 0)
+            (safra == 0 ? u.RadioGroup380 : u.RadioGroup381)->setChecked(true);
+        else
+            grupo(p, QStringLiteral("RadioGroup38"), 2).marca(-1);
+        u.BitBtn10->click();
+    };
+    propriedade("A", "10,00");
+    cultura("3,00", 0);
+    cultura("2,00", 1);
+    cultura("1,50", -1);
+    propriedade("B", "5,00");
+    u.DBGrid8->setCurrentCell(1, 0);
+    cultura("4,00", 0);
+    ASSERT_TRUE(avisos.messages.size() == 1) << avisos.lastText().toStdString();
+    u.DBGrid8->setCurrentCell(0, 0);
+    EXPECT_EQ(paineis(), QStringLiteral("15,00|10,50|3,00|2,00"));
+    EXPECT_EQ(u.DBGrid9->rowCount(), 3);
+    u.DBGrid8->setCurrentCell(1, 0);
+    EXPECT_EQ(paineis(), QStringLiteral("15,00|10,50|4,00|"));
+
+    // Out-of-range edits and inputs write nothing.
+    u.DBGrid8->item(1, 3)->setText(QStringLiteral("1000,00"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT SUM(ha) FROM PROPRIEDADES WHERE idSocio = %1").arg(a)).toString(),
+              QStringLiteral("15.00"));
+    EXPECT_EQ(u.DBGrid8->item(1, 3)->text(), QStringLiteral("5,00"));
+    u.seQtdePosse->setMaximum(100000);
+    u.seQtdePosse->setValue(70000);
+    u.BitBtn8->click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM POSSES WHERE idSocio = %1").arg(a)), 0);
+
+    // A grid edit stores by id; Enter on the hectares updates the total.
+    u.DBGrid8->item(1, 3)->setText(QStringLiteral("6,00"));
+    EXPECT_EQ(u.Panel35->text(), QStringLiteral("16,00"));
+
+    // Deleting A after "Sim" takes its crops.
+    u.DBGrid8->setCurrentCell(0, 0);
+    avisos.answerNext(Answer::Yes);
+    u.BitBtn15->click();
+    EXPECT_EQ(avisos.questions.last(), QString::fromUtf8("Você deseja excluir a propriedade ITR A e todas suas culturas?"));
+    EXPECT_EQ(paineis(), QStringLiteral("6,00|4,00|4,00|"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(DependentesPaginaTest, SpouseRemovalOnlyWithASpouseAndAfterTheQuestion)
+{
+    pagina->ui->BitBtn87->click();  // no spouse: no question
+    EXPECT_TRUE(avisos.questions.isEmpty());
+    admin().exec(QStringLiteral("INSERT INTO CONJUGE (idSocio, nome, dependente) VALUES (%1, 'ROSA', 1)").arg(a));
+    admin().exec(QStringLiteral("INSERT INTO DEPENDENTES (idSocio, nome, parentesco, status) VALUES (%1, 'ROSA', 'CONJUGE', 0)").arg(a));
+    pagina->editaSocio(QString::number(a));
+    EXPECT_EQ(pagina->ui->edConjuge->text(), QStringLiteral("ROSA"));
+    pagina->ui->BitBtn87->click();  // "Não"
+    EXPECT_EQ(avisos.questions.last(), QStringLiteral("Deseja excluir o Conjuge ROSA?"));
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CONJUGE WHERE idSocio = %1").arg(a)), 1);
+    avisos.answerNext(Answer::Yes);
+    pagina->ui->BitBtn87->click();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CONJUGE WHERE idSocio = %1").arg(a)), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES WHERE idSocio = %1 AND status = 0").arg(a)), 1);
+    EXPECT_TRUE(pagina->ui->edConjuge->text().isEmpty());
+}
+
+} // namespace
