@@ -13,6 +13,9 @@
 #include "members/frmAnexosFunc.h"
 #include "members/frmColabora.h"
 #include "cards/dialogs/frmConfirmaCartao.h"
+#include "cards/dialogs/provisorio.h"
+#include "app/pages/pagina_informacoes.h"
+#include "ui_frmConfirmaCartao.h"
 #include "members/frmExclusao.h"
 #include "capture/frmFoto.h"
 #include "capture/frmLogo.h"
@@ -50,6 +53,44 @@ members::TfSorteio *fSorteio = nullptr;
 members::TfAnexosFunc *fAnexosFunc = nullptr;
 
 namespace {
+
+// The provisional card of the employee the register lists, with the photo
+// it shows.
+cards::CartaoProvisorio cartaoDoListado()
+{
+    db::Query *func = DM->query(QStringLiteral("qryFunc"));
+    const bool listado = func && func->isActive() && !func->isEmpty();
+    const auto id = listado ? std::uint64_t(func->field(QStringLiteral("id")).asInt()) : 0;
+    return cards::leCartaoProvisorio(DM->Socios, DM->sessao().codStr, DM->sessao().codReg, id,
+                                     fColabora ? fColabora->imagem7() : QImage());
+}
+
+void imprimeProvisorio() { cards::imprimeProvisorioColabora(DM->settings(), cartaoDoListado()); }
+
+// The employees register's card steps: the data confirmation, the
+// provisional card and the recount on the 'Informações' page.
+members::PedidoCartao ganchosCartao()
+{
+    members::PedidoCartao g;
+    if (fConfirmaCartao)
+        g.confirmaCartao = [] {
+            cards::TfConfirmaCartao &d = *fConfirmaCartao;
+            const cards::CartaoProvisorio k = cartaoDoListado();
+            d.tipo = 2;
+            d.ui->Label4->setText(QString::fromUtf8("O cartão escolhido foi COLABORADOR"));
+            d.dados = k.dados;
+            d.foto = k.foto;
+            d.imprimeProvisorio = [k] { cards::imprimeProvisorioColabora(DM->settings(), k); };
+            d.exec();
+            return d.sn != 0;
+        };
+    g.imprimeProvisorio = imprimeProvisorio;
+    g.atualizaInfoCartao = [] {
+        if (PaginaInformacoes *p = fPrincipal ? fPrincipal->pagina<PaginaInformacoes>() : nullptr)
+            p->AtualizaInfoCartao();
+    };
+    return g;
+}
 
 struct FormEntry {
     const char *instance;
@@ -160,6 +201,7 @@ void Programa::criaFormularios()
     if (fColabora) {
         fColabora->setFotoDialog(fFoto);
         fColabora->setAnexos(fAnexosFunc);
+        fColabora->setGanchosCartao(ganchosCartao());
     }
 }
 

@@ -51,6 +51,8 @@ public:
     void setGanchosCartao(PedidoCartao g) { ganchos_ = std::move(g); }
 
     const QImage &foto() const { return foto_; }
+    // The stored photo of the listed employee, as Image7 shows it.
+    const QImage &imagem7() const { return foto7_; }
     void setFoto(const QImage &img);
 
 private:
