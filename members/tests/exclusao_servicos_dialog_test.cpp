@@ -7,6 +7,7 @@
 #include "members/frmExclusao.h"
 #include "members/frmServicos.h"
 #include "report/painter_backend.h"
+#include "tests/support/dm_fixture.h"
 #include "tests/support/test_app.h"
 #include "ui_frmExclusao.h"
 #include "ui_frmServicos.h"
@@ -28,11 +29,7 @@ protected:
     {
         qrv::test::guiApp();
         UniaoTest::SetUp();
-        MachineSettings settings = qrv::test::sharedServer().machineSettings();
-        settings.dbSocket.clear();
-        dm = std::make_unique<app::TDM>(settings, false);
-        dm->Socios.setParams(qrv::test::sharedServer().appParams());
-        dm->Socios.connect();
+        dm = qrv::test::dmDeTeste();
         dm->codStr = cod;
         dm->usa = sessao.usa;
         dm->nomeUsr = sessao.nomeUsr;

@@ -2,6 +2,15 @@
 
 namespace qrv::test {
 
+std::unique_ptr<app::TDM> dmDeTeste()
+{
+    MachineSettings s = sharedServer().machineSettings();
+    s.dbSocket.clear();
+    auto dm = std::make_unique<app::TDM>(s, false);
+    DmFixture::apontaParaTeste(*dm);
+    return dm;
+}
+
 void DmFixture::SetUp()
 {
     coreApp();

@@ -19,7 +19,13 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace qrv::test {
 
+// A data module connected to the test server over TCP, as a workstation's
+// would be, for fixtures that cannot derive from DmFixture.
+std::unique_ptr<app::TDM> dmDeTeste();
+
 class DmFixture : public ::testing::Test {
+    friend std::unique_ptr<app::TDM> dmDeTeste();
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -1,5 +1,6 @@
 // The 'Relatórios e Consultas' page over the data module and the real
 // server: what each button shows, prints and stores.
+#include "tests/support/dm_fixture.h"
 #include "cashbook/pages/pagina_relatorios_consultas.h"
 #include "cashbook/frmVCaixa.h"
 #include "cashbook/pages/pagina_fluxo.h"
@@ -39,11 +40,7 @@ protected:
     {
         guiApp();
         c = conecta();
-        MachineSettings settings = sharedServer().machineSettings();
-        settings.dbSocket.clear();
-        dm = std::make_unique<app::TDM>(settings, false);
-        dm->Socios.setParams(sharedServer().appParams());
-        dm->Socios.connect();
+        dm = qrv::test::dmDeTeste();
         app::setPainelCaixa([this](const QString &t) { painel = t; });
     }
     void TearDown() override { app::setPainelCaixa({}); }

@@ -9,6 +9,7 @@
 #include "members/pages/campos.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/subpaginas_socio.h"
+#include "tests/support/dm_fixture.h"
 #include "tests/support/test_app.h"
 #include "ui_pagDependentes.h"
 #include "ui_pagPosses.h"
@@ -39,11 +40,7 @@ protected:
     {
         qrv::test::guiApp();
         UniaoTest::SetUp();
-        MachineSettings settings = qrv::test::sharedServer().machineSettings();
-        settings.dbSocket.clear();
-        dm = std::make_unique<app::TDM>(settings, false);
-        dm->Socios.setParams(qrv::test::sharedServer().appParams());
-        dm->Socios.connect();
+        dm = qrv::test::dmDeTeste();
         dm->codStr = cod;
         dm->usa = sessao.usa;
         dm->nomeUsr = sessao.nomeUsr;

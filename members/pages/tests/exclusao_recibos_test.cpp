@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "members/engine/tests/fixture.h"
 #include "members/pages/pagina_mensalidades.h"
+#include "tests/support/dm_fixture.h"
 #include "tests/support/test_app.h"
 #include "ui_pagMensalidades.h"
 
@@ -22,11 +23,7 @@ protected:
     {
         qrv::test::guiApp();
         UniaoTest::SetUp();
-        MachineSettings settings = qrv::test::sharedServer().machineSettings();
-        settings.dbSocket.clear();
-        dm = std::make_unique<app::TDM>(settings, false);
-        dm->Socios.setParams(qrv::test::sharedServer().appParams());
-        dm->Socios.connect();
+        dm = qrv::test::dmDeTeste();
         dm->codStr = cod;
         dm->usa = sessao.usa;
         dm->nomeUsr = sessao.nomeUsr;

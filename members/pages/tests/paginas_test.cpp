@@ -10,6 +10,7 @@
 #include "members/pages/pagina_socios.h"
 #include "members/pages/rp_recibo.h"
 #include "report/painter_backend.h"
+#include "tests/support/dm_fixture.h"
 #include "tests/support/test_app.h"
 #include "ui_pagMensalidades.h"
 #include "ui_pagSocios.h"
@@ -34,11 +35,7 @@ protected:
     {
         qrv::test::guiApp();
         UniaoTest::SetUp();
-        MachineSettings settings = qrv::test::sharedServer().machineSettings();
-        settings.dbSocket.clear();
-        dm = std::make_unique<app::TDM>(settings, false);
-        dm->Socios.setParams(qrv::test::sharedServer().appParams());
-        dm->Socios.connect();
+        dm = qrv::test::dmDeTeste();
         dm->codStr = cod;
         dm->usa = sessao.usa;
         dm->nomeUsr = sessao.nomeUsr;
