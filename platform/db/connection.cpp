@@ -51,6 +51,10 @@ using ResPtr = std::unique_ptr<MYSQL_RES, ResCloser>;
 // (shared by every workstation) is reached.
 constexpr std::size_t kStatementCacheSize = 64;
 
+// Runs of a single statement outside a transaction when another session's
+// locks make it the victim (the first run included).
+constexpr int kConflictRetries = 4;
+
 // Frees the stored rows of a cached statement when its run ends, however it
 // ends, so the next execution starts clean.
 struct ResultFreer {
@@ -225,6 +229,9 @@ ErrorKind kindOf(unsigned code)
     switch (code) {
     case ER_DATA_TOO_LONG:
         return ErrorKind::DataTooLong;
+    case ER_LOCK_DEADLOCK:
+    case ER_LOCK_WAIT_TIMEOUT:
+        return ErrorKind::Conflict;
     case ER_DUP_ENTRY:
     case ER_DUP_ENTRY_WITH_KEY_NAME:
     case ER_BAD_NULL_ERROR:
@@ -597,6 +604,7 @@ bool Connection::recoverLink(const Error &cause)
 Connection::Outcome Connection::run(const QString &sql, const Params &params)
 {
     BusyScope busy;
+    int conflicts = 0;
     for (;;) {
         if (txDead_)
             throw Error(ErrorKind::TransactionLost, 0,
@@ -609,6 +617,10 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
             return out;
         } catch (const Error &e) {
             if (!isLostLinkError(e.code())) {
+                // A statement of its own (no transaction open) that lost a
+                // lock conflict was undone whole by the server: run it again.
+                if (e.kind() == ErrorKind::Conflict && txDepth_ == 0 && ++conflicts < kConflictRetries)
+                    continue;
                 checkTransactionAfterError();
                 throw;
             }

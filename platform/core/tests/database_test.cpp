@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "tests/support/test_server.h"
 #include "db/transaction.h"
+#include "db/acao.h"
 
 #include <QProcess>
 #include <QSet>
@@ -275,6 +276,49 @@ TEST_F(Db, AfterADeadlockTheRestOfTheActionIsRefused)
     // The connection works again for the next action.
     c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('ok')"));
     EXPECT_EQ(count(), 1);
+}
+
+// Two actions that lock the same rows in opposite orders: the one the
+// server picks as the victim runs again inside db::acao, and both stand.
+TEST_F(Db, AnActionThatLostADeadlockRunsAgainAndStands)
+{
+    Connection other(QStringLiteral("other"));
+    other.setParams(sharedServer().appParams());
+    other.connect();
+    std::atomic<int> runs{0};
+    auto side = [&](Connection &conn, int first, int second, int delayMs) {
+        acao(conn, [&] {
+            ++runs;
+            Transaction tx(conn);
+            conn.exec(QStringLiteral("UPDATE qrvtest.dl SET n = n + 1 WHERE id = :i"), {{QStringLiteral("i"), first}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            conn.exec(QStringLiteral("UPDATE qrvtest.dl SET n = n + 1 WHERE id = :i"), {{QStringLiteral("i"), second}});
+            conn.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('par')"));
+            tx.commit();
+        });
+    };
+    const int antes = sharedServer().admin().scalar(QStringLiteral("SELECT SUM(n) FROM qrvtest.dl")).toInt();
+    std::thread t([&] { side(other, 2, 1, 400); });
+    side(c, 1, 2, 150);
+    t.join();
+    EXPECT_EQ(runs.load(), 3); // one of the two ran twice
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(sharedServer().admin().scalar(QStringLiteral("SELECT SUM(n) FROM qrvtest.dl")).toInt(), antes + 4);
+
+    // An action that keeps losing gives up after three more runs, with the
+    // conflict's own message; other errors are never run again.
+    int vezes = 0;
+    try {
+        acao(c, [&] { ++vezes; throw Error(ErrorKind::Conflict, 1213, QStringLiteral("Deadlock found")); });
+        ADD_FAILURE();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Conflict);
+        EXPECT_TRUE(e.userMessage().startsWith(QStringLiteral("Outra estação")));
+    }
+    EXPECT_EQ(vezes, 1 + kAcaoRepeticoes);
+    vezes = 0;
+    EXPECT_THROW(acao(c, [&] { ++vezes; throw Error(ErrorKind::Constraint, 1062, QStringLiteral("dup")); }), Error);
+    EXPECT_EQ(vezes, 1);
 }
 
 // A server that stops answering (a cut cable) is a lost link after the read
