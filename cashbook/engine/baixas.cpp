@@ -4,6 +4,7 @@
 #include "cashbook/engine/convenios.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
+#include "core/alterado.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -60,11 +61,6 @@ int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QS
                        {QStringLiteral("conta"), idConta},
                        {QStringLiteral("numero"), numero.trimmed().toULongLong()}})
                    .insertId);
-}
-
-QString alteradoEmOutroComputador()
-{
-    return QStringLiteral("Este recibo foi alterado em outro computador. A lista foi atualizada.");
 }
 
 Money restoADividir(const Quitacao &q)
@@ -158,7 +154,7 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     const QString onde = QStringLiteral(" FROM Recibos WHERE codStr = :codStr AND id IN (%1) AND pagamento = 'A' AND status = 0").arg(ids);
     const db::ResultSet vivos = c.select(QStringLiteral("SELECT nRecibo, valor") + onde + QStringLiteral(" FOR UPDATE"), p);
     if (vivos.rows.size() != q.ids.size())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     Money soma;
     for (const auto &row : vivos.rows)
         soma += Money::fromDecimalText(row[1].toString()).value_or(Money());
@@ -175,7 +171,7 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
                                              "dataQuitacao = :quitacao") + onde.mid(QStringLiteral(" FROM Recibos").size()),
                               p);
     if (feito.affectedRows != q.ids.size())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     for (const auto &row : vivos.rows)
         app::gravaLog(c, s, QStringLiteral("Quitou"), QStringLiteral("Recibos"), rotulo(Lado::Saida) + row[0].toString());
     if (emDinheiro > Money())
@@ -190,7 +186,7 @@ Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecib
                                          "AND pagamento = 'A' AND status = 0"),
                           {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
     if (r.affectedRows != 1)
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
@@ -204,11 +200,11 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
                                                     "WHERE id = :id AND codStr = :codStr AND status = 0 FOR UPDATE"),
                                      p);
     if (r.rows.empty())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0"), p)
             .affectedRows != 1)
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     reabrePedidoDoRecibo(c, idRecibo);
     const unsigned numero = row[0].toUInt();
     c.exec(QStringLiteral("INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) "

@@ -1,7 +1,7 @@
 #pragma once
 // Settling accumulated expense receipts, deleting receipts, and the reprint.
 // Each applies only to rows still in the state the list showed; otherwise it
-// is refused with alteradoEmOutroComputador() and the page refreshes.
+// is refused with textoListaAlterada() (core/alterado.h) and the page refreshes.
 #include "app/engine/sessao.h"
 #include "cashbook/engine/letras.h"
 #include "core/money.h"
@@ -13,8 +13,6 @@
 #include <vector>
 
 namespace qrv::cashbook {
-
-QString alteradoEmOutroComputador();
 
 enum class FormaQuitacao { Dinheiro, Cheque, Deposito, Dividir };
 

@@ -6,6 +6,7 @@
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
 #include "cashbook/engine/numeracao.h"
+#include "core/alterado.h"
 #include "db/transaction.h"
 
 #include <array>
@@ -123,7 +124,7 @@ Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto
     if (c.select(QStringLiteral("SELECT id FROM PedidosS WHERE id = :id AND CodStr = :codStr AND Status = 0 FOR UPDATE"),
                  {{QStringLiteral("id"), idProduto}, {QStringLiteral("codStr"), s.codStr}})
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Pedidos WHERE idPedidoS = :id AND Status = 0"), {{QStringLiteral("id"), idProduto}})
             .toLongLong() > 0)
         return recusa(QStringLiteral("Existe(m) sócio(s) que realizaram pedidos deste ítem. Esse pedido não pode ser excluído. "
@@ -172,7 +173,7 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
     const QString leProduto = QStringLiteral("SELECT Qtde FROM PedidosS WHERE id = :id AND CodStr = :codStr AND Status = 0");
     const db::ResultSet antes = c.select(leProduto, produto);
     if (antes.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (estoqueDe(c, p.idProduto, dinheiro(antes.rows[0][0])).disponivel < p.qtde)
         return recusa(excedeEstoque);
     if (p.entrada > p.valor)
@@ -204,7 +205,7 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
         numero = numeroDeEntrada(c, s.codStr, mesmo);
     const db::ResultSet travado = c.select(leProduto + QStringLiteral(" FOR UPDATE"), produto);
     if (travado.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (estoqueDe(c, p.idProduto, dinheiro(travado.rows[0][0])).disponivel < p.qtde)
         return recusa(excedeEstoque);
     feito.idPedido = int(c.exec(QStringLiteral("INSERT INTO Pedidos (codStr, idPedidoS, idSocio, Valor, Qtde, Data, Status, vencimento) "
@@ -259,7 +260,7 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
                                                          "WHERE id = :id AND codStr = :codStr AND Status IN (0, 1) FOR UPDATE"),
                                           {{QStringLiteral("id"), p.idPedido}, {QStringLiteral("codStr"), s.codStr}});
     if (pedido.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const Money valor = dinheiro(pedido.rows[0][0]);
     const Money pago = pagoDoPedido(c, p.idPedido);
     if (p.valor + pago > valor)
@@ -290,7 +291,7 @@ Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
     if (c.select(QStringLiteral("SELECT id FROM Pedidos WHERE id = :id AND codStr = :codStr AND Status = 0 FOR UPDATE"),
                  {{QStringLiteral("id"), idPedido}, {QStringLiteral("codStr"), s.codStr}})
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM PagPedidos pp WHERE pp.idPedidos = :id AND ") + pagamentoVivo,
                  {{QStringLiteral("id"), idPedido}})
             .toLongLong() > 0)

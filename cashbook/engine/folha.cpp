@@ -5,6 +5,7 @@
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
+#include "core/alterado.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -88,7 +89,7 @@ Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const Pagament
         const db::ResultSet r = c.select(QStringLiteral("SELECT pessoa, salario1, salario2 FROM Folha WHERE id = :id AND codStr = :codStr"),
                                          {{QStringLiteral("id"), linha}, {QStringLiteral("codStr"), s.codStr}});
         if (r.rows.empty())
-            return recusa(notaAlterada());
+            return recusa(textoListaAlterada());
         pagamentos.emplace_back(r.rows[0][0].toInt(), dinheiro(r.rows[0][f.salario2 ? 2 : 1]));
     }
     int idPagamento = 0;
@@ -125,7 +126,7 @@ Resultado<> excluiSalario(db::Connection &c, const app::Sessao &s, int idSalario
     const db::ResultSet r =
         c.select(QStringLiteral("SELECT pagamento, salario, data FROM Salarios WHERE id = :id AND codStr = :codStr FOR UPDATE"), p);
     if (r.rows.empty() || c.exec(QStringLiteral("DELETE FROM Salarios WHERE id = :id AND codStr = :codStr"), p).affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (row[0].toString() == pagamento::dinheiro && dinheiro(row[1]) > Money())
         lancaNoCaixa(c, s.codStr, QStringLiteral("C"), dinheiro(row[1]), row[2].toDate());

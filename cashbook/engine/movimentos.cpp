@@ -3,6 +3,7 @@
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/notas.h"
+#include "core/alterado.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -56,7 +57,7 @@ Resultado<> excluiTransferencia(db::Connection &c, const app::Sessao &s, int idM
     if (c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr AND tipo = 5"),
                {{QStringLiteral("id"), idMovimento}, {QStringLiteral("codStr"), s.codStr}})
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
@@ -99,7 +100,7 @@ Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovim
                                                     "WHERE id = :id AND codstr = :codStr AND tipo IN (0, 1, 2) FOR UPDATE"),
                                      p);
     if (r.rows.empty() || c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr"), p).affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     lancaNoCaixa(c, s.codStr, row[0].toInt() == movimento::deposito ? QStringLiteral("C") : QStringLiteral("D"), dinheiro(row[1]),
                  row[2].toDate());

@@ -4,6 +4,7 @@
 #include "app/engine/log.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
+#include "core/alterado.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -57,11 +58,6 @@ Resultado<> conferePagamento(db::Connection &c, const CadastroNota &n)
 
 } // namespace
 
-QString notaAlterada()
-{
-    return QStringLiteral("Este lançamento foi alterado em outra estação. A lista foi atualizada.");
-}
-
 QString recusaDataPagamento(db::Connection &c, const QDate &data)
 {
     if (!data.isValid())
@@ -86,7 +82,7 @@ Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNot
                                        "AND pagamento IS NULL FOR UPDATE"),
                         chave(s, idNota))
                    .rows.empty()) {
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     }
     c.exec(QStringLiteral("INSERT INTO ProdutosN (idNota, quantidade, valor, idRubrica) VALUES (:nota, :qtd, :valor, :rubrica)"),
            {{QStringLiteral("nota"), idNota},
@@ -152,7 +148,7 @@ Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const Cadastro
                                 "AND pagamento IS NULL FOR UPDATE"),
                  chave(s, n.idNota))
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     int idPagamento = 0;
     if (n.pagamento == pagamento::cheque)
         idPagamento = insereCheque(c, s.codStr, n.idConta, n.numeroCheque);
@@ -186,11 +182,11 @@ Resultado<> excluiNota(db::Connection &c, const app::Sessao &s, int idNota)
                                                     "AND pagamento IS NOT NULL AND pagamento <> 'A' FOR UPDATE"),
                                      chave(s, idNota));
     if (r.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (c.exec(QStringLiteral("UPDATE Notas SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0"), chave(s, idNota))
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (row[0].toString() == pagamento::dinheiro) {
         const QDate desde = row[3].isNull() ? row[2].toDate() : row[3].toDate();
         lancaNoCaixa(c, s.codStr, QStringLiteral("C"), dinheiro(row[1]), desde);
@@ -205,7 +201,7 @@ Resultado<> excluiNotaAcumulada(db::Connection &c, const app::Sessao &s, int idN
     if (c.exec(QStringLiteral("UPDATE Notas SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0 AND pagamento = 'A'"),
                chave(s, idNota))
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
@@ -224,7 +220,7 @@ Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &
                              .arg(marcadores(q.ids, p));
     const db::ResultSet vivas = c.select(QStringLiteral("SELECT nDoc, valor FROM Notas") + onde + QStringLiteral(" FOR UPDATE"), p);
     if (vivas.rows.size() != q.ids.size())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     Money soma;
     for (const auto &row : vivas.rows)
         soma += dinheiro(row[1]);
@@ -242,7 +238,7 @@ Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &
     p.set(QStringLiteral("quitacao"), q.data);
     if (c.exec(QStringLiteral("UPDATE Notas SET pagamento = :letra, idPagamento = :idPagamento, dataQuitacao = :quitacao") + onde, p)
             .affectedRows != q.ids.size())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     for (const auto &row : vivas.rows)
         app::gravaLog(c, s, QStringLiteral("Quitou"), modulo, rotulo(row[0].toString()));
     if (g.emDinheiro > Money())

@@ -2,6 +2,7 @@
 
 #include "app/engine/log.h"
 #include "app/funcoes/documentos.h"
+#include "core/alterado.h"
 #include "db/transaction.h"
 
 namespace qrv::members {
@@ -71,7 +72,7 @@ Resultado<int> gravaUmaVez(db::Connection &c, const app::Sessao &s, const Colabo
                                   QStringLiteral(" WHERE id = :id AND Status = 0"),
                               campos(s, f));
         if (r.affectedRows == 0)
-            return recusa(QStringLiteral("Esse colaborador foi excluído em outro computador."));
+            return recusa(textoCadastroExcluido());
     }
     c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Foto = :_foto WHERE id = :id"),
            {{QStringLiteral("_foto"), db::Blob{fotoJpeg}}, {QStringLiteral("id"), id}});
@@ -106,7 +107,7 @@ Resultado<> excluiColaborador(db::Connection &c, int idFunc)
     const db::Params id{{QStringLiteral("id"), idFunc}};
     if (c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Status = 1 WHERE id = :id AND Status = 0"), id)
             .affectedRows == 0)
-        return recusa(QStringLiteral("Esse colaborador já foi excluído em outro computador."));
+        return recusa(textoListaAlterada());
     c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = 0 WHERE idFunc = :id"), id);
     c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE tipo = 3 AND idSocio = :id"), id);
     tx.commit();

@@ -1,6 +1,7 @@
 #include "members/engine/dependentes.h"
 
 #include "app/engine/log.h"
+#include "core/alterado.h"
 #include "core/dates.h"
 #include "db/transaction.h"
 
@@ -57,7 +58,7 @@ Resultado<std::uint64_t> gravaDependente(db::Connection &c, const app::Sessao &s
                                   "WHERE id = :id AND idSocio = :socio AND status = 0"),
                    v)
                 .affectedRows != 1)
-            return recusa(QString::fromUtf8("Este dependente foi excluído em outra estação."));
+            return recusa(textoCadastroExcluido());
     }
     if (foto)
         gravaFotoDependente(c, id, *foto);

@@ -216,7 +216,7 @@ Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sess
                            "AND agrupador = :recibo AND deletado = 0 FOR UPDATE"),
             chave);
         antigo.linhas = int(r.rows.size());
-        const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outra estação. Nada foi "
+        const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outro computador. Nada foi "
                                                 "gravado; selecione o sócio novamente.")
                                   .arg(cincoDigitos(p.reciboEditado));
         if (antigo.linhas == 0 || antigo.linhas != p.linhasCarregadas)

@@ -1,5 +1,6 @@
 #include "members/engine/propriedades.h"
 
+#include "core/alterado.h"
 #include "db/transaction.h"
 
 #include <QLocale>
@@ -12,7 +13,6 @@ namespace {
 using P = db::Params;
 
 QString primeiroSocio() { return QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!"); }
-QString sumiu() { return QString::fromUtf8("Este registro foi excluído em outra estação. A lista foi recarregada."); }
 
 db::DecimalText hectares(std::int64_t c)
 {
@@ -115,7 +115,7 @@ Resultado<> altera(db::Connection &c, const QString &sql, std::uint64_t id, cons
     P v = valores(p);
     v.set(QStringLiteral("id"), id);
     if (c.exec(sql, v).affectedRows != 1)
-        return recusa(sumiu());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
@@ -187,7 +187,7 @@ Resultado<std::uint64_t> incluiCultura(db::Connection &c, std::uint64_t idProp, 
     // The property must still stand; its row is locked until the crop is in.
     if (!c.scalar(QStringLiteral("SELECT id FROM PROPRIEDADES WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), idProp}})
              .isValid())
-        return recusa(sumiu());
+        return recusa(textoListaAlterada());
     auto id = inclui(c, QStringLiteral("INSERT INTO CULTURAS (idProp, tipo, ha, safra) VALUES (:idProp, :tipo, :ha, :safra)"),
                      "idProp", idProp, p, std::nullopt);
     tx.commit();
@@ -230,7 +230,7 @@ Resultado<> exclui(db::Connection &c, Tabela t, std::uint64_t id)
     if (t == Tabela::Propriedades)
         c.exec(QStringLiteral("DELETE FROM CULTURAS WHERE idProp = :id"), p);
     if (c.exec(QLatin1String(sql[std::size_t(t)]), p).affectedRows != 1)
-        return recusa(sumiu());
+        return recusa(textoListaAlterada());
     tx.commit();
     return Feito{};
 }

@@ -2,6 +2,7 @@
 
 #include "app/engine/log.h"
 #include "app/funcoes/documentos.h"
+#include "core/alterado.h"
 #include "core/dates.h"
 #include "db/transaction.h"
 #include "members/engine/inadimplencia.h"
@@ -296,7 +297,7 @@ Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::u
                                   QStringLiteral(" WHERE id = :id AND cod = :cod AND status = 'A'"),
                               p);
         if (r.affectedRows == 0)
-            return recusa(QString::fromUtf8("Este sócio foi excluído em outra estação. Os dados não foram salvos."));
+            return recusa(textoCadastroExcluido());
         app::gravaLog(c, s, QStringLiteral("Alterou"), QString::fromUtf8("Sócios"), m.nome.trimmed());
     } else {
         salvo.inadimplente = flagDoSocio(c, Momento::NovoSocio, 0, m.tipoSocio, 0);
