@@ -20,11 +20,6 @@ constexpr int larguraDescricao = 150;
 constexpr int larguraContabil = 10;
 constexpr int larguraAcordo = 200;
 
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
-
 // The live payments of an order, for a statement on PagPedidos aliased pp.
 const QString pagamentoVivo = QStringLiteral(
     "(pp.idRecibo = 0 OR EXISTS (SELECT 1 FROM Recibos r WHERE r.id = pp.idRecibo AND r.status = 0))");

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int larguraNome = 50;
 
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
-
 db::Value seMaior(Money m)
 {
     return m > Money() ? db::Value(m) : db::Value();

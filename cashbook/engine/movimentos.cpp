@@ -18,11 +18,6 @@ db::Value conta(int id)
     return id > 0 ? db::Value(id) : db::Value();
 }
 
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
-
 } // namespace
 
 bool chequeDeMovimentoValido(const QString &numero)

@@ -27,11 +27,6 @@ QString rotulo(const QString &nDoc)
     return QStringLiteral("N. Documento: ") + nDoc;
 }
 
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
-
 Resultado<> conferePagamento(db::Connection &c, const CadastroNota &n)
 {
     const QString &p = n.pagamento;

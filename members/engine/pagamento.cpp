@@ -18,8 +18,6 @@ using P = db::Params;
 
 QString cincoDigitos(int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
 
-Money dinheiro(const QVariant &v) { return Money::fromDecimalText(v.toString()).value_or(Money()); }
-
 int mesAbsoluto(int ano, int mes) { return ano * 12 + mes - 1; }
 
 // One row to store.

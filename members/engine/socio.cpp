@@ -21,8 +21,6 @@ using Colunas = std::vector<std::pair<QString, db::Value>>;
 
 QString texto(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
 
-Money dinheiro(const QVariant &v) { return Money::fromDecimalText(texto(v)).value_or(Money()); }
-
 // A date column's value: nothing for an empty date edit.
 void poeData(Colunas &cols, const QString &nome, const QDate &d)
 {
