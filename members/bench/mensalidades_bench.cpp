@@ -65,16 +65,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int socios = argc > 1 ? std::atoi(argv[1]) : 10000;
-    test::TestServer server;
-    // Generating a million rows takes longer than a workstation waits.
-    const auto conexaoAdmin = test::conecta(server.adminParams(), 900);
-    db::Connection &admin = *conexaoAdmin;
+    test::ServidorDeBench banco;
+    db::Connection &admin = banco.admin();
     std::printf("gerando %d sócios com dez anos de mensalidades...\n", socios);
     const double geracao = test::milissegundos([&] { geraUniao(admin, socios); });
     std::printf("  %lld linhas de mensalidade em %.0f ms\n",
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO")).toLongLong(), geracao);
 
-    const auto estacao = test::conecta(server.appParams());
+    const auto estacao = banco.estacao();
     db::Connection &c = *estacao;
     const QString zera = QStringLiteral("UPDATE DADOS SET inadimplente = 5 WHERE cod = '0500'");
     std::atomic<bool> parar{false};

@@ -127,10 +127,8 @@ double cliente(const QByteArray &script, const db::ConnectionParams &app)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    test::TestServer server;
-    // Generating a million rows takes longer than a workstation waits.
-    const auto conexaoAdmin = test::conecta(server.adminParams(), 900);
-    db::Connection &admin = *conexaoAdmin;
+    test::ServidorDeBench banco;
+    db::Connection &admin = banco.admin();
     std::printf("gerando as duas uniões...\n");
     const double geracao = test::milissegundos([&] { geraUnioes(admin); });
     std::printf("  %lld mensalidades, %lld dependentes, %lld propriedades, %lld recibos excluídos em %.0f ms\n",
@@ -139,8 +137,8 @@ int main(int argc, char **argv)
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM PROPRIEDADES")).toLongLong(),
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM HistoricoDelete")).toLongLong(), geracao);
 
-    const db::ConnectionParams appParams = server.appParams();
-    const auto estacao = test::conecta(appParams);
+    const db::ConnectionParams appParams = banco.servidor().appParams();
+    const auto estacao = banco.estacao();
     db::Connection &c = *estacao;
     app::Sessao s;
     s.codStr = cod;

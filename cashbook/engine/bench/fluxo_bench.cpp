@@ -21,9 +21,9 @@ namespace {
 const QString cod = QStringLiteral("0777");
 
 // Rows made on the server from number sequences, so building takes seconds.
-void constroi(db::Connection &c)
+QStringList passos()
 {
-    const QStringList passos = {
+    return {
         "INSERT INTO Contas (id, conta, codStr) SELECT seq, CONCAT('C', seq), '0777' FROM seq_1_to_5",
         "INSERT INTO RubricaS (id, codstr, pai, rubrica, descricao) SELECT 1000 + seq, '0777', 1 + seq % 4, seq,"
         " CONCAT('Despesa ', seq) FROM seq_1_to_40",
@@ -67,7 +67,6 @@ void constroi(db::Connection &c)
         "INSERT INTO vCaixa (codstr, data, caixa) SELECT '0777', DATE('2015-01-01') + INTERVAL seq DAY, 1000"
         " FROM seq_0_to_3652",
     };
-    test::constroi(c, passos);
 }
 
 // The yardstick: the eight sources' main rows, set-based, into a temporary
@@ -119,14 +118,11 @@ long long comparacao(db::Connection &c, const QDate &de, const QDate &ate)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    test::TestServer servidor;
-    const auto admin = test::conecta(servidor.adminParams());
-    db::Connection &c = *admin;
-    test::ampliaBufferPool(c);
-    const double construcao = test::segundos([&] { constroi(c); });
+    test::ServidorDeBench banco;
+    const double construcao = test::constroi(banco.admin(), passos());
     std::printf("union %s built in %.1f s\n", qPrintable(cod), construcao);
 
-    const auto estacao = test::conecta(servidor.appParams());
+    const auto estacao = banco.estacao();
     db::Connection &app1 = *estacao;
     app::Sessao sessao;
     sessao.codStr = cod;

@@ -20,9 +20,9 @@ using namespace qrv;
 
 namespace {
 
-void constroi(db::Connection &c)
+QStringList passos()
 {
-    const QStringList passos = {
+    return {
         "INSERT INTO Config (codstr, nome) VALUES ('0777', 'SINDICATO A'), ('0778', 'SINDICATO B')",
         "INSERT INTO DADOS (id, cod, nome, cpf, status) SELECT seq, IF(seq <= 10000, '0777', '0778'),"
         " CONCAT('Socio ', seq), '111.444.777-35', 'A' FROM seq_1_to_20000",
@@ -31,7 +31,6 @@ void constroi(db::Connection &c)
         " IF(s.seq <= 10000, '0777', '0778'), IF((s.seq + m.seq) MOD 37 = 0, 1, 0)"
         " FROM seq_1_to_20000 s CROSS JOIN seq_0_to_119 m",
     };
-    test::constroi(c, passos);
 }
 
 } // namespace
@@ -39,14 +38,11 @@ void constroi(db::Connection &c)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    test::TestServer servidor;
-    const auto admin = test::conecta(servidor.adminParams());
-    db::Connection &c = *admin;
-    test::ampliaBufferPool(c);
-    const double construcao = test::segundos([&] { constroi(c); });
+    test::ServidorDeBench banco;
+    const double construcao = test::constroi(banco.admin(), passos());
     std::printf("unions built in %.1f s\n", construcao);
 
-    const auto estacao = test::conecta(servidor.appParams());
+    const auto estacao = banco.estacao();
     db::Connection &app1 = *estacao;
     app::Sessao sessao;
     sessao.codStr = QStringLiteral("0777");
