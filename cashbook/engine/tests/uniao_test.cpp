@@ -13,7 +13,7 @@
 #include "cashbook/engine/movimentos.h"
 #include "cashbook/engine/notas.h"
 #include "cashbook/engine/plano_contas.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 #include <functional>
 
