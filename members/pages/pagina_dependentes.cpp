@@ -3,6 +3,7 @@
 #include "app/dm/frmDM.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "core/alterado.h"
 #include "core/dates.h"
 #include "core/prompt.h"
@@ -184,6 +185,10 @@ Dependente PaginaDependentes::doPainel() const
 
 void PaginaDependentes::BitBtn17Click()
 {
+    if (const QString m = Funcoes::recusaTextos(*this); !m.isEmpty()) {
+        prompt().message(m);
+        return;
+    }
     const Dependente d = doPainel();
     Resultado<std::uint64_t> r = recusa(QString());
     {
