@@ -32,6 +32,7 @@
 //
 // A connection belongs to one thread at a time; only shutdownLink() may be
 // called from another.
+#include "db/alteracoes.h"
 #include "db/column.h"
 #include "db/error.h"
 #include "db/params.h"
@@ -116,6 +117,10 @@ public:
     // queries) over the object's life: for measuring.
     std::uint64_t roundTrips() const { return roundTrips_; }
 
+    // The tables each stored action wrote, announced at its commit (at once
+    // for a write outside a transaction); db/alteracoes.h.
+    Alteracoes &alteracoes() { return alteracoes_; }
+
     void setRecoverHandler(RecoverHandler h) { recover_ = std::move(h); }
     // Called with true before a statement runs and false after, on any
     // thread; the GUI layer shows the wait cursor from it.
@@ -132,6 +137,7 @@ private:
     Outcome run(const QString &sql, const Params &params);
     Outcome runOnce(const QString &sql, const Params &params, Stage &stage);
     void runDirect(const QString &sql);
+    void anotaAlteracao(const QString &sql);
     QByteArray statementBytes(const QString &sql) const;
     void closeHandle();
     [[noreturn]] void throwLast(unsigned code, const char *text, const QString &context);
@@ -154,6 +160,7 @@ private:
     bool txDead_ = false; // the server no longer holds the open transaction
     bool sessionState_ = false; // this session holds temporary tables or @variables
     std::uint64_t roundTrips_ = 0;
+    Alteracoes alteracoes_;
     RecoverHandler recover_;
     std::mutex socketMutex_; // guards socket_ against its reuse after close
     int socket_ = -1;
