@@ -1,5 +1,6 @@
 #include "cashbook/engine/plano_contas.h"
 
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -71,7 +72,7 @@ QString textoConta(const QString &rubrica, const QString &descricao)
            QLatin1Char(' ') + descricao;
 }
 
-Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado, int idPai)
+static Resultado<int> novaSubrubricaUmaVez(db::Connection &c, const app::Sessao &s, Lado lado, int idPai)
 {
     db::Transaction tx(c);
     const db::ResultSet pai = c.select(sql(lado, "SELECT rubrica FROM %1 WHERE id = :id AND status = 0 FOR UPDATE"),
@@ -98,6 +99,11 @@ Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado
     return int(r.insertId);
 }
 
+Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado, int idPai)
+{
+    return db::acao(c, [&] { return novaSubrubricaUmaVez(c, s, lado, idPai); });
+}
+
 Resultado<> alteraDescricao(db::Connection &c, Lado lado, int id, const QString &descricao)
 {
     if (auto r = recusaRaiz(id, QStringLiteral("Esta é a conta principal, você não pode alterar o nome CONTAS DE ENTRADA!")); !r)
@@ -112,7 +118,7 @@ Resultado<> alteraContabil(db::Connection &c, Lado lado, int id, const QString &
     return altera(c, lado, id, "contabil", contabil, larguraContabil);
 }
 
-Resultado<> excluiRubrica(db::Connection &c, Lado lado, int id)
+static Resultado<> excluiRubricaUmaVez(db::Connection &c, Lado lado, int id)
 {
     if (id == idRaiz)
         return recusa(QString());
@@ -125,6 +131,11 @@ Resultado<> excluiRubrica(db::Connection &c, Lado lado, int id)
     c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE pai = :id"), p);
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiRubrica(db::Connection &c, Lado lado, int id)
+{
+    return db::acao(c, [&] { return excluiRubricaUmaVez(c, lado, id); });
 }
 
 QString perguntaExcluiRubrica(Lado lado, const QString &descricao)
