@@ -1,6 +1,5 @@
 #include "cashbook/engine/notas.h"
 
-#include "app/caixa/caixa.h"
 #include "app/caixa/saldo_diario.h"
 #include "app/engine/gravacao.h"
 #include "app/engine/log.h"

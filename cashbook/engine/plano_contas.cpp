@@ -51,21 +51,6 @@ Resultado<> altera(db::Connection &c, Lado lado, int id, const char *coluna, con
 
 } // namespace
 
-QString tabelaPlano(Lado lado)
-{
-    return lado == Lado::Entrada ? QStringLiteral("RubricaE") : QStringLiteral("RubricaS");
-}
-
-QString sqlPlano(Lado lado)
-{
-    return sql(lado,
-               "SELECT codstr, id, pai, contabil, status, rubrica, descricao, "
-               "CAST(CONCAT(TRIM(LEADING '0' FROM SUBSTRING(rubrica, 1, 4)), "
-               "TRIM(LEADING '0' FROM SUBSTRING(rubrica, 5, 4)), "
-               "TRIM(LEADING '0' FROM SUBSTRING(rubrica, 9, 3)), ' ', COALESCE(descricao, '')) AS CHAR(42)) AS conta "
-               "FROM %1 WHERE status = 0 AND (codstr = '9999' OR codstr = :codStr) ORDER BY rubrica, id");
-}
-
 QString textoConta(const QString &rubrica, const QString &descricao)
 {
     return semZeros(rubrica.mid(0, 4)) + semZeros(rubrica.mid(4, 4)) + semZeros(rubrica.mid(8, 3)) +

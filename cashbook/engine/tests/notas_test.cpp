@@ -1,7 +1,7 @@
 // Bills: items and header, registration, settlement and deletion, with the
 // cash following the bills and one-time actions applying once.
 #include "cashbook/engine/notas.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 namespace qrv::cashbook::teste {
 namespace {

@@ -1,6 +1,6 @@
 // The charts' codes, the root's protection and the cascade of a deletion.
 #include "cashbook/engine/plano_contas.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "db/query.h"
 
 #include <thread>

@@ -3,7 +3,7 @@
 #include "app/abas/contexto.h"
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "core/prompt.h"

@@ -1,6 +1,6 @@
 // Dependants, their photos and the member's photo against the real schema.
 #include "members/engine/dependentes.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 using namespace qrv;
 using namespace qrv::members;

@@ -5,7 +5,7 @@
 #include "core/prompt.h"
 #include "db/query.h"
 #include "members/engine/dependentes.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/campos.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/subpaginas_socio.h"
@@ -34,16 +34,11 @@ QByteArray jpeg(Qt::GlobalColor cor)
     return b;
 }
 
-class DependentesPaginaTest : public qrv::members::test::UniaoTest {
+class DependentesPaginaTest : public qrv::members::test::UniaoGuiTest {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        UniaoTest::SetUp();
-        dm = qrv::test::dmDeTeste();
-        dm->codStr = cod;
-        dm->usa = sessao.usa;
-        dm->nomeUsr = sessao.nomeUsr;
+        UniaoGuiTest::SetUp();
         a = socio(0);
         b = socio(0);
         dm->abreConsultas();
@@ -62,10 +57,6 @@ protected:
         d().rgSexoDep1->setChecked(true);
         d().edDtaNascDep->setText(nascimento);
     }
-    std::unique_ptr<app::TDM> dm;
-    app::Contexto ctx;
-    ScriptedPrompt avisos;
-    PromptGuard guarda{avisos};
     std::unique_ptr<PaginaSocios> pagina;
     SubPaginasSocio sub;
     std::vector<int> destinos;

@@ -1,4 +1,4 @@
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 #include "tests/support/test_app.h"
 #include "tests/support/test_server.h"
