@@ -2,6 +2,7 @@
 
 #include "app/caixa/saldo_diario.h"
 #include "app/engine/gravacao.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/impressao.h"
 #include "cashbook/engine/lancamento.h"
@@ -185,7 +186,7 @@ static Resultado<PedidoFeito> registraPedidoUmaVez(db::Connection &c, const app:
         return recusa(excedeEstoque);
     if (p.entrada > p.valor)
         return recusa(QStringLiteral("O valor de pagamento não pode ser maior que o valor total do pedido."));
-    if (p.idSocio <= 0)
+    if (!daUniao(c, s, Registro::Socio, p.idSocio))
         return recusa(QStringLiteral("Você deve selecionar um Sócio!"));
     if (p.valor <= Money())
         return recusa(QStringLiteral("O valor do pedido esta incorreto."));
@@ -198,7 +199,7 @@ static Resultado<PedidoFeito> registraPedidoUmaVez(db::Connection &c, const app:
     if (p.entrada.isNegative())
         return recusa(QStringLiteral("O valor a ser pago esta incorreto."));
     const bool comEntrada = p.entrada > Money();
-    if (comEntrada && p.deposito && p.idConta <= 0)
+    if (comEntrada && p.deposito && !daUniao(c, s, Registro::Conta, p.idConta))
         return recusa(contaInvalida);
     if (comEntrada && !p.deposito)
         if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
@@ -258,7 +259,7 @@ static Resultado<PedidoFeito> pagaPedidoUmaVez(db::Connection &c, const app::Ses
         return recusa(QStringLiteral("O valor a ser pago esta incorreto."));
     const bool acordo = p.forma == FormaPedido::Acordo;
     const bool deposito = p.forma == FormaPedido::Deposito;
-    if (deposito && p.idConta <= 0)
+    if (deposito && !daUniao(c, s, Registro::Conta, p.idConta))
         return recusa(contaInvalida);
     if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
         return recusa(motivo);
