@@ -380,6 +380,8 @@ void PaginaRecibos::BitBtn30Click()
         prompt().message(feito.mensagem());
         return;
     }
+    if (!feito.aviso().isEmpty())
+        prompt().message(feito.aviso());
     // Stored: the entry is cleared before printing, so nothing can be issued twice.
     const int idNome = r.idNome;
     BitBtn33Click();
