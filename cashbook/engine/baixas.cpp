@@ -1,10 +1,13 @@
 #include "cashbook/engine/baixas.h"
 
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "cashbook/engine/convenios.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -20,15 +23,25 @@ const QString contaCheque = QStringLiteral("A conta do cheque escolhida esta em 
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
 const QString semCheque = QStringLiteral("O numero do cheque deve ser informado!");
 
-Resultado<> confere(db::Connection &c, const Quitacao &q)
+// The kinds of receipt each side lists.
+QString tiposDoLado(Lado lado)
+{
+    return lado == Lado::Saida ? QStringLiteral("'S', 'Z'") : QStringLiteral("'E', 'C', 'F'");
+}
+
+Resultado<> confere(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
     if (!q.data.isValid())
         return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
     if (q.valor.isZero())
         return recusa(QStringLiteral("O valor para pagamento não pode ser zero!"));
+    if (q.valor.isNegative())
+        return recusa(valorNegativo());
     if (q.ids.empty())
         return recusa(QStringLiteral("Selecione o(s) recibo(s) que deseja quitar!"));
     if (auto ok = conferePartes(q, QStringLiteral("A soma das partes é maior que o valor a pagar!")); !ok)
+        return ok;
+    if (auto ok = confereContas(c, s, q); !ok)
         return ok;
     if (moveCaixa(q))
         if (const QString motivo = recusaDataNoCaixa(c, q.data); !motivo.isEmpty())
@@ -63,6 +76,11 @@ int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QS
                    .insertId);
 }
 
+QString valorNegativo()
+{
+    return QStringLiteral("O valor para pagamento deve ser maior que zero!");
+}
+
 Money restoADividir(const Quitacao &q)
 {
     return q.valor - q.dinheiro - q.cheque - q.deposito;
@@ -76,8 +94,8 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
     case FormaQuitacao::Cheque:
         if (q.idConta <= 0)
             return recusa(contaCheque);
-        if (!numeroChequeValido(q.numeroCheque))
-            return recusa(semCheque);
+        if (const QString m = recusaNumeroCheque(q.numeroCheque, semCheque); !m.isEmpty())
+            return recusa(m);
         break;
     case FormaQuitacao::Deposito:
         if (q.idConta <= 0)
@@ -89,8 +107,8 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
         if (q.cheque > Money()) {
             if (q.idConta <= 0)
                 return recusa(contaCheque);
-            if (!numeroChequeValido(q.numeroCheque))
-                return recusa(semCheque);
+            if (const QString m = recusaNumeroCheque(q.numeroCheque, semCheque); !m.isEmpty())
+                return recusa(m);
         }
         if (q.deposito > Money() && q.idContaDeposito <= 0)
             return recusa(contaInvalida);
@@ -100,6 +118,18 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
             return recusa(excedeu);
         break;
     }
+    return Feito{};
+}
+
+Resultado<> confereContas(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    const bool cheque = q.forma == FormaQuitacao::Cheque || (q.forma == FormaQuitacao::Dividir && q.cheque > Money());
+    if (cheque && !daUniao(c, s, Registro::Conta, q.idConta))
+        return recusa(contaCheque);
+    if (q.forma == FormaQuitacao::Deposito && !daUniao(c, s, Registro::Conta, q.idConta))
+        return recusa(contaInvalida);
+    if (q.forma == FormaQuitacao::Dividir && q.deposito > Money() && !daUniao(c, s, Registro::Conta, q.idContaDeposito))
+        return recusa(contaInvalida);
     return Feito{};
 }
 
@@ -144,9 +174,9 @@ PagamentoQuitacao gravaPagamentoQuitacao(db::Connection &c, const QString &codSt
     return g;
 }
 
-Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+static Resultado<> quitaRecibosUmaVez(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
-    if (auto ok = confere(c, q); !ok)
+    if (auto ok = confere(c, s, q); !ok)
         return ok;
     db::Transaction tx(c);
     db::Params p{{QStringLiteral("codStr"), s.codStr}};
@@ -157,7 +187,7 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
         return recusa(textoListaAlterada());
     Money soma;
     for (const auto &row : vivos.rows)
-        soma += dinheiro(row[1]);
+        soma += Money::fromDecimalText(row[1].toString()).value_or(Money());
     if (soma != q.valor)
         return recusa(QStringLiteral("O valor para pagamento (%1) deve ser a soma dos recibos selecionados (%2)!")
                           .arg(q.valor.toDisplay(), soma.toDisplay()));
@@ -166,7 +196,7 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     const Money emDinheiro = g.emDinheiro;
     p.set(QStringLiteral("letra"), g.letra);
     p.set(QStringLiteral("idPagamento"), g.idPagamento);
-    p.set(QStringLiteral("quitacao"), emDinheiro > Money() ? db::Value(q.data) : db::Value());
+    p.set(QStringLiteral("quitacao"), q.data);
     const auto feito = c.exec(QStringLiteral("UPDATE Recibos SET pagamento = :letra, idPagamento = :idPagamento, "
                                              "dataQuitacao = :quitacao") + onde.mid(QStringLiteral(" FROM Recibos").size()),
                               p);
@@ -180,6 +210,13 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     return Feito{};
 }
 
+Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    return app::gravaUmaVez<Feito>(
+        c, s, QStringLiteral("Quitação de recibos"), [&] { return quitaRecibosUmaVez(c, s, q); },
+        [](const Feito &) { return QString::fromUtf8("A quitação dos recibos foi salva."); });
+}
+
 Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecibo)
 {
     const auto r = c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr "
@@ -190,14 +227,15 @@ Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecib
     return Feito{};
 }
 
-Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
+static Resultado<> excluiReciboUmaVez(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
 {
     if (motivo.size() > larguraMotivo)
         return recusa(QStringLiteral("O motivo pode ter no máximo %1 caracteres!").arg(larguraMotivo));
     const db::Params p{{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
     const db::ResultSet r = c.select(QStringLiteral("SELECT nRecibo, valor, data, pagamento, dataQuitacao FROM Recibos "
-                                                    "WHERE id = :id AND codStr = :codStr AND status = 0 FOR UPDATE"),
+                                                    "WHERE id = :id AND codStr = :codStr AND status = 0 AND tipo IN (%1) FOR UPDATE")
+                                         .arg(tiposDoLado(lado)),
                                      p);
     if (r.rows.empty())
         return recusa(textoListaAlterada());
@@ -215,12 +253,17 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
             {QStringLiteral("motivo"), motivo}});
     if (row[3].toString() == pagamento::dinheiro) {
         const QDate desde = row[4].isNull() ? row[2].toDate() : row[4].toDate();
-        const Money valor = dinheiro(row[1]);
+        const Money valor = Money::fromDecimalText(row[1].toString()).value_or(Money());
         lancaNoCaixa(c, s.codStr, lado == Lado::Saida ? QStringLiteral("C") : QStringLiteral("D"), valor, desde);
     }
     app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Recibos"), rotulo(lado) + QString::number(numero));
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
+{
+    return db::acao(c, [&] { return excluiReciboUmaVez(c, s, lado, idRecibo, motivo); });
 }
 
 std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, int idRecibo)
@@ -245,7 +288,7 @@ std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, 
     g.parte = row[3].toString();
     g.idNome = row[4].toInt();
     g.data = row[5].toDate();
-    g.valor = dinheiro(row[6]);
+    g.valor = Money::fromDecimalText(row[6].toString()).value_or(Money());
     g.pagamento = row[7].toString();
     g.nome = row[8].toString();
     g.documento = row[9].toString();

@@ -1,12 +1,16 @@
 #include "cashbook/engine/convenios.h"
 
 #include "app/caixa/saldo_diario.h"
+#include "app/engine/gravacao.h"
+#include "cashbook/engine/da_uniao.h"
+#include "cashbook/engine/emissao.h"
 #include "cashbook/engine/impressao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
 #include "cashbook/engine/numeracao.h"
 #include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <array>
@@ -113,7 +117,7 @@ Resultado<int> cadastraProduto(db::Connection &c, const app::Sessao &s, const Pr
                    .insertId);
 }
 
-Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto)
+static Resultado<> excluiProdutoUmaVez(db::Connection &c, const app::Sessao &s, int idProduto)
 {
     db::Transaction tx(c);
     if (c.select(QStringLiteral("SELECT id FROM PedidosS WHERE id = :id AND CodStr = :codStr AND Status = 0 FOR UPDATE"),
@@ -129,6 +133,11 @@ Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto
     return Feito{};
 }
 
+Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto)
+{
+    return db::acao(c, [&] { return excluiProdutoUmaVez(c, s, idProduto); });
+}
+
 Estoque estoque(db::Connection &c, int idProduto)
 {
     return estoqueDe(c, idProduto,
@@ -142,7 +151,7 @@ QString textoDisponivel(Money disponivel)
 
 QString sqlSociosConvenio()
 {
-    return QStringLiteral("SELECT id, nome, inadimplente, status FROM DADOS WHERE cod = :codStr AND status = 'A' ORDER BY nome");
+    return QStringLiteral("SELECT id, nome, inadimplente, status FROM DADOS WHERE cod = :codStr AND status = 'A' ORDER BY nome, id");
 }
 
 std::optional<Money> quantidadeDigitada(const QString &texto)
@@ -160,7 +169,7 @@ Money valorDoPedido(Money qtde, Money unitario)
     return Money::fromCents((produto + metade) / 100);
 }
 
-Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
+static Resultado<PedidoFeito> registraPedidoUmaVez(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
 {
     if (p.idProduto <= 0)
         return recusa(QStringLiteral("Selecione o produto do pedido!"));
@@ -173,7 +182,7 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
         return recusa(excedeEstoque);
     if (p.entrada > p.valor)
         return recusa(QStringLiteral("O valor de pagamento não pode ser maior que o valor total do pedido."));
-    if (p.idSocio <= 0)
+    if (!daUniao(c, s, Registro::Socio, p.idSocio))
         return recusa(QStringLiteral("Você deve selecionar um Sócio!"));
     if (p.valor <= Money())
         return recusa(QStringLiteral("O valor do pedido esta incorreto."));
@@ -186,7 +195,7 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
     if (p.entrada.isNegative())
         return recusa(QStringLiteral("O valor a ser pago esta incorreto."));
     const bool comEntrada = p.entrada > Money();
-    if (comEntrada && p.deposito && p.idConta <= 0)
+    if (comEntrada && p.deposito && !daUniao(c, s, Registro::Conta, p.idConta))
         return recusa(contaInvalida);
     if (comEntrada && !p.deposito)
         if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
@@ -225,13 +234,20 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
     return feito;
 }
 
+Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
+{
+    return app::gravaUmaVez<PedidoFeito>(
+        c, s, QStringLiteral("Pedido"), [&] { return registraPedidoUmaVez(c, s, p); },
+        [](const PedidoFeito &feito) { return feito.numero.isEmpty() ? QString::fromUtf8("O pedido foi salvo.") : reciboFoiSalvo(feito.numero); });
+}
+
 Money pagoDoPedido(db::Connection &c, int idPedido)
 {
     return dinheiro(c.scalar(QStringLiteral("SELECT COALESCE(SUM(pp.valor), 0) FROM PagPedidos pp WHERE pp.idPedidos = :id AND ") + pagamentoVivo,
                              {{QStringLiteral("id"), idPedido}}));
 }
 
-Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
+static Resultado<PedidoFeito> pagaPedidoUmaVez(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
 {
     if (p.idPedido <= 0)
         return recusa(QStringLiteral("Selecione o pedido a pagar!"));
@@ -239,7 +255,7 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
         return recusa(QStringLiteral("O valor a ser pago esta incorreto."));
     const bool acordo = p.forma == FormaPedido::Acordo;
     const bool deposito = p.forma == FormaPedido::Deposito;
-    if (deposito && p.idConta <= 0)
+    if (deposito && !daUniao(c, s, Registro::Conta, p.idConta))
         return recusa(contaInvalida);
     if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
         return recusa(motivo);
@@ -280,7 +296,14 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
     return feito;
 }
 
-Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
+Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
+{
+    return app::gravaUmaVez<PedidoFeito>(
+        c, s, QStringLiteral("Pagamento de pedido"), [&] { return pagaPedidoUmaVez(c, s, p); },
+        [](const PedidoFeito &feito) { return feito.numero.isEmpty() ? QString::fromUtf8("O pagamento do pedido foi salvo.") : reciboFoiSalvo(feito.numero); });
+}
+
+static Resultado<> excluiPedidoUmaVez(db::Connection &c, const app::Sessao &s, int idPedido)
 {
     db::Transaction tx(c);
     if (c.select(QStringLiteral("SELECT id FROM Pedidos WHERE id = :id AND codStr = :codStr AND Status = 0 FOR UPDATE"),
@@ -294,6 +317,11 @@ Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
     c.exec(QStringLiteral("UPDATE Pedidos SET Status = 5 WHERE id = :id"), {{QStringLiteral("id"), idPedido}});
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
+{
+    return db::acao(c, [&] { return excluiPedidoUmaVez(c, s, idPedido); });
 }
 
 void reabrePedidoDoRecibo(db::Connection &c, int idRecibo)

@@ -1,9 +1,12 @@
 #include "cashbook/engine/movimentos.h"
 
+#include "app/engine/gravacao.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/notas.h"
 #include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -12,6 +15,7 @@ namespace {
 
 const QString valorIncorreto = QStringLiteral("O valor da transação esta incorreto!");
 constexpr Money minimo = Money::fromReais(1);
+constexpr int digitosChequeMovimento = 9; // Movimentacao.cheque is an INT
 
 db::Value conta(int id)
 {
@@ -22,16 +26,15 @@ db::Value conta(int id)
 
 bool chequeDeMovimentoValido(const QString &numero)
 {
-    constexpr int digitos = 9;
-    return numeroChequeValido(numero, digitos);
+    return numeroChequeValido(numero, digitosChequeMovimento);
 }
 
-Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
+static Resultado<int> registraTransferenciaUmaVez(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
                                      const QDate &data)
 {
-    if (contaO <= 0)
+    if (!daUniao(c, s, Registro::Conta, contaO))
         return recusa(QStringLiteral("A conta de origem escolhida esta em branco ou é inválida!"));
-    if (contaD <= 0)
+    if (!daUniao(c, s, Registro::Conta, contaD))
         return recusa(QStringLiteral("A conta de destino escolhida esta em branco ou é inválida!"));
     if (valor < minimo)
         return recusa(valorIncorreto);
@@ -47,6 +50,14 @@ Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, in
                    .insertId);
 }
 
+Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
+                                     const QDate &data)
+{
+    return app::gravaUmaVez<int>(
+        c, s, QStringLiteral("Transferência"), [&] { return registraTransferenciaUmaVez(c, s, contaO, contaD, valor, data); },
+        [](const int &) { return QString::fromUtf8("A transferência foi salva."); });
+}
+
 Resultado<> excluiTransferencia(db::Connection &c, const app::Sessao &s, int idMovimento)
 {
     if (c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr AND tipo = 5"),
@@ -56,20 +67,23 @@ Resultado<> excluiTransferencia(db::Connection &c, const app::Sessao &s, int idM
     return Feito{};
 }
 
-Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
+static Resultado<int> registraMovimentoUmaVez(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
 {
     const bool deposito = m.tipo == movimento::deposito;
     if (m.tipo != movimento::saque && m.tipo != movimento::cheque && !deposito)
         return recusa(QStringLiteral("Escolha o tipo da movimentação!"));
-    if (m.idConta <= 0)
+    if (!daUniao(c, s, Registro::Conta, m.idConta))
         return recusa(deposito ? QStringLiteral("A conta escolhida para depósito esta em branco ou é inválida!")
                                : QStringLiteral("A conta escolhida esta em branco ou é inválida!"));
     if (m.valor < minimo)
         return recusa(valorIncorreto);
     if (const QString motivo = recusaDataPagamento(c, m.data); !motivo.isEmpty())
         return recusa(motivo);
-    if (m.tipo == movimento::cheque && !chequeDeMovimentoValido(m.numeroCheque))
-        return recusa(QStringLiteral("O número do cheque deve ser informado!"));
+    if (m.tipo == movimento::cheque)
+        if (const QString r = recusaNumeroCheque(m.numeroCheque, QStringLiteral("O número do cheque deve ser informado!"),
+                                                 digitosChequeMovimento);
+            !r.isEmpty())
+            return recusa(r);
 
     db::Transaction tx(c);
     const int id = int(c.exec(QStringLiteral("INSERT INTO Movimentacao (codstr, tipo, contaO, contaD, data, valor, cheque) "
@@ -87,7 +101,14 @@ Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const 
     return id;
 }
 
-Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovimento)
+Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
+{
+    return app::gravaUmaVez<int>(
+        c, s, QStringLiteral("Movimentação"), [&] { return registraMovimentoUmaVez(c, s, m); },
+        [](const int &) { return QString::fromUtf8("A movimentação foi salva."); });
+}
+
+static Resultado<> excluiMovimentoUmaVez(db::Connection &c, const app::Sessao &s, int idMovimento)
 {
     const db::Params p{{QStringLiteral("id"), idMovimento}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
@@ -101,6 +122,11 @@ Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovim
                  row[2].toDate());
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovimento)
+{
+    return db::acao(c, [&] { return excluiMovimentoUmaVez(c, s, idMovimento); });
 }
 
 } // namespace qrv::cashbook

@@ -3,6 +3,7 @@
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
 #include "app/funcoes/enche_combo.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/ordena_grid.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/baixas.h"
@@ -196,6 +197,8 @@ void PaginaConvenios::cbMedidaChange()
 
 void PaginaConvenios::BitBtn54Click()
 {
+    if (!Funcoes::textosGravaveis(*ui->Edit27->parentWidget()))
+        return;
     ProdutoConvenio p;
     p.descricao = ui->Edit27->text().toUpper();
     p.valor = ui->valorPedido->value();
@@ -297,7 +300,6 @@ void PaginaConvenios::BitBtn58Click()
     const QString nome = ui->listaSocios->currentText();
     abre(*pedidos_);
     dtsPedidosSDataChange();
-    emit caixaMudou();
     if (r->idRecibo != 0 && ui->CheckBox23->isChecked() && imprimeRecibo)
         imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.entrada}, nome, p.idSocio);
     if (const auto termo = termoDoPedido(*conn_, sessao_, r->idPedido, false); termo && mostraTermo)
@@ -366,7 +368,7 @@ void PaginaConvenios::BitBtn59Click()
             return;
         }
         const auto motivo = pedeMotivo ? pedeMotivo() : std::nullopt;
-        if (!motivo)
+        if (!motivo || !Funcoes::textoGravavel(QStringLiteral("Motivo"), *motivo, 200))
             return;
         p.acordo = *motivo;
     }
@@ -381,7 +383,6 @@ void PaginaConvenios::BitBtn59Click()
     }
     ui->JvValidateEdit21->setValue(Money());
     abre(*pedidos_);
-    emit caixaMudou();
     if (r->idRecibo != 0 && imprimeRecibo)
         imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.valor}, nome, idSocio);
 }

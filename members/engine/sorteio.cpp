@@ -1,6 +1,7 @@
 #include "members/engine/sorteio.h"
 
 #include "app/funcoes/documentos.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <QLocale>
@@ -128,37 +129,44 @@ Resultado<std::vector<CartelaPedida>> leCartelas(db::Connection &c, int idSocio,
 Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, const std::vector<CartelaPedida> &pedidas)
 {
     using Estado = CartelaPedida::Estado;
-    // The writes, all or nothing.
+    // The writes, all or nothing; a lock conflict runs them again.
     Cartelas out;
     try {
-        db::Transaction tx(c);
-        for (const CartelaPedida &pedida : pedidas) {
-            const db::Params id{{QStringLiteral("id"), pedida.id}};
-            int numero = 0;
-            std::uint64_t feitas = 1;
-            if (pedida.estado == Estado::Nova) {
-                numero = int(c.exec(QStringLiteral("INSERT INTO INCSORTEIO (idSocio, tipo, status) VALUES (:s, :t, 0)"),
-                                    {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(pedida.tipo)}})
-                                 .insertId);
-            } else if (pedida.estado == Estado::Cancelada) {
-                feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 0 WHERE id = :id AND status <> 0"), id)
-                             .affectedRows;
-                numero = pedida.id;
-            } else if (!pedida.cancelar) {
-                feitas = c.select(QStringLiteral("SELECT id FROM INCSORTEIO WHERE id = :id AND status = 0 FOR UPDATE"), id)
-                             .rows.size();
-                numero = pedida.id;
-            } else {
-                feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE id = :id AND status = 0"), id)
-                             .affectedRows;
+        const Resultado<> feito = db::acao(c, [&]() -> Resultado<> {
+            out = Cartelas{};
+            db::Transaction tx(c);
+            for (const CartelaPedida &pedida : pedidas) {
+                const db::Params id{{QStringLiteral("id"), pedida.id}};
+                int numero = 0;
+                std::uint64_t feitas = 1;
+                if (pedida.estado == Estado::Nova) {
+                    numero = int(c.exec(QStringLiteral("INSERT INTO INCSORTEIO (idSocio, tipo, status) VALUES (:s, :t, 0)"),
+                                        {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(pedida.tipo)}})
+                                     .insertId);
+                } else if (pedida.estado == Estado::Cancelada) {
+                    feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 0 WHERE id = :id AND status <> 0"), id)
+                                 .affectedRows;
+                    numero = pedida.id;
+                } else if (!pedida.cancelar) {
+                    feitas = c.select(QStringLiteral("SELECT id FROM INCSORTEIO WHERE id = :id AND status = 0 FOR UPDATE"), id)
+                                 .rows.size();
+                    numero = pedida.id;
+                } else {
+                    feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE id = :id AND status = 0"), id)
+                                 .affectedRows;
+                }
+                if (feitas == 0)
+                    return recusa(kCartelaConcorrente);
+                (pedida.tipo == Balcao ? out.balcao : out.sindical) = numero;
             }
-            if (feitas == 0)
-                return recusa(kCartelaConcorrente);
-            (pedida.tipo == Balcao ? out.balcao : out.sindical) = numero;
-        }
-        tx.commit();
+            tx.commit();
+            return Feito{};
+        });
+        if (!feito)
+            return recusa(feito.mensagem());
     } catch (const db::Error &e) {
-        if (e.kind() != db::ErrorKind::Constraint && e.kind() != db::ErrorKind::TransactionLost && e.code() != 1213)
+        if (e.kind() != db::ErrorKind::Constraint && e.kind() != db::ErrorKind::TransactionLost &&
+            e.kind() != db::ErrorKind::Conflict)
             throw;
         return recusa(kCartelaConcorrente);
     }
