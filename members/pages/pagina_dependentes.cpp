@@ -185,10 +185,8 @@ Dependente PaginaDependentes::doPainel() const
 
 void PaginaDependentes::BitBtn17Click()
 {
-    if (const QString m = Funcoes::recusaTextos(*this); !m.isEmpty()) {
-        prompt().message(m);
+    if (!Funcoes::textosGravaveis(*this))
         return;
-    }
     const Dependente d = doPainel();
     Resultado<std::uint64_t> r = recusa(QString());
     {
