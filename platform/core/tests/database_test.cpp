@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -139,6 +140,30 @@ TEST_F(Db, RefreshKeepsTheCurrentRow)
     q.refresh();
     EXPECT_EQ(q.recordCount(), 4);
     EXPECT_EQ(q.field(QStringLiteral("nome")).asString(), QStringLiteral("b"));
+}
+
+TEST_F(Db, ANameListSortedOnTheWorkstationReadsAsTheServerOrdersIt)
+{
+    // Names of one length class (the column holds ten characters), with
+    // accents, both cases, trailing blanks and a repeated name.
+    const char *const nomes[] = {"JOSÉ",  "JOÃO",  "JOAO",   "josé",  "José", "ÁLVARO", "ALVARO", "ANA",
+                                 "ÂNGELA", "ÇAIO",  "CAIO",   "CÉLIA", "ÉRICA", "EDU",   "ÑANDU",  "NUNO",
+                                 "ÖRJAN",  "ÅSA",   "ÄNNE",   "ZECA",  "ÜRSULA", "YARA", "JOSE ",  "JOÃO",
+                                 "Ó BRIAN", "O-BRI", "MARIA ", "MARIA", "maria",  "OTÁVIO", "OTAVIO", "ÍRIS"};
+    for (const char *n : nomes)
+        c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES (:n)"), {{QStringLiteral("n"), QString::fromUtf8(n)}});
+    Query servidor(c, QStringLiteral("s"), QStringLiteral("SELECT id, nome FROM qrvtest.t ORDER BY nome, id"));
+    servidor.open();
+    Query local(c, QStringLiteral("l"), QStringLiteral("SELECT id, nome FROM qrvtest.t ORDER BY id DESC"));
+    local.open();
+    local.setIndexFieldNames(QStringLiteral("nome"));
+    ASSERT_EQ(local.recordCount(), servidor.recordCount());
+    QStringList ordemServidor, ordemLocal;
+    for (servidor.first(); !servidor.eof(); servidor.next())
+        ordemServidor << servidor.field(QStringLiteral("id")).asString() + QLatin1Char(':') + servidor.field(QStringLiteral("nome")).asString();
+    for (local.first(); !local.eof(); local.next())
+        ordemLocal << local.field(QStringLiteral("id")).asString() + QLatin1Char(':') + local.field(QStringLiteral("nome")).asString();
+    EXPECT_EQ(ordemLocal, ordemServidor);
 }
 
 TEST_F(Db, TransactionIsAllOrNothingAndInnerFailureRollsBackTheOuter)
@@ -459,7 +484,8 @@ TEST_F(Db, SessionBoundStatementsAreNotRepeatedOnANewSession)
     EXPECT_TRUE(leavesSessionState(QStringLiteral("SELECT @n := 1")));
 }
 
-// A repeated statement costs one round trip; a reconnect starts afresh.
+// A statement's first run sends its prepare and its execute in one trip, a
+// repeat only the execute; a reconnect starts afresh.
 TEST_F(Db, RepeatedStatementsArePreparedOncePerSession)
 {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = :n");
@@ -468,12 +494,12 @@ TEST_F(Db, RepeatedStatementsArePreparedOncePerSession)
         c.scalar(sql, {{QStringLiteral("n"), QStringLiteral("x")}});
         return c.roundTrips() - before;
     };
-    EXPECT_EQ(trips(), 2u);
+    EXPECT_EQ(trips(), 1u);
     EXPECT_EQ(trips(), 1u);
     c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('x')"));
     EXPECT_EQ(c.scalar(sql, {{QStringLiteral("n"), QStringLiteral("x")}}).toInt(), 1);
     c.connect();
-    EXPECT_EQ(trips(), 2u);
+    EXPECT_EQ(trips(), 1u);
     // A failed run leaves a statement that works next time.
     const QString insert = QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES (:n)");
     EXPECT_THROW(c.exec(insert, {{QStringLiteral("n"), QStringLiteral("longo demais!")}}), Error);
@@ -564,4 +590,93 @@ TEST_F(Db, StatusColumnsReadAsIntegers)
         ASSERT_EQ(r.columns.size(), 1u);
         EXPECT_EQ(r.columns[0].type, ColumnType::Int);
     }
+}
+
+// A statement stays prepared after an error of its own; inside a
+// transaction a write prepared there runs only once the server has said the
+// transaction still stands, and a read prepared there is asked about before
+// the next write or the commit.
+TEST_F(Db, StatementsPreparedInsideATransactionRunOnlyWhileItStands)
+{
+    const auto trips = [&](const std::function<void()> &f) {
+        const auto before = c.roundTrips();
+        f();
+        return c.roundTrips() - before;
+    };
+    const QString insert = QStringLiteral("INSERT INTO qrvtest.dl (id, n) VALUES (:i, 0)");
+    EXPECT_THROW(c.exec(insert, {{QStringLiteral("i"), 1}}), Error); // duplicate key, prepared with it
+    EXPECT_EQ(trips([&] { EXPECT_THROW(c.exec(insert, {{QStringLiteral("i"), 2}}), Error); }), 1u);
+    EXPECT_EQ(trips([&] { c.exec(insert, {{QStringLiteral("i"), 3}}); }), 1u);
+
+    {
+        Transaction tx(c);
+        // A new write: prepare, the question, execute.
+        EXPECT_EQ(trips([&] { c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('um')")); }), 3u);
+        // A new read: one trip; the commit then asks first.
+        EXPECT_EQ(trips([&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = 'um'")); }), 1u);
+        EXPECT_EQ(trips([&] { tx.commit(); }), 2u);
+    }
+    EXPECT_EQ(count(QStringLiteral("nome = 'um'")), 1);
+    {
+        // Kept statements: one trip each, no question.
+        Transaction tx(c);
+        EXPECT_EQ(trips([&] { c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('um')")); }), 1u);
+        EXPECT_EQ(trips([&] { tx.commit(); }), 1u);
+    }
+
+    // The server ends the transaction without an error (as a cluster node
+    // aborting it during a prepare does; here a ROLLBACK the layer does not
+    // see): nothing that follows runs on its own, and the commit fails.
+    const auto perdida = [&](const std::function<void()> &depois) {
+        try {
+            Transaction tx(c);
+            c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('um')"));
+            c.exec(QStringLiteral("ROLLBACK"));
+            depois();
+            tx.commit();
+            ADD_FAILURE() << "a lost transaction reported success";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Conflict);
+            EXPECT_TRUE(e.userMessage().startsWith(QStringLiteral("Outra estação")));
+        }
+    };
+    perdida([&] { c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('dois')")); });
+    perdida([&] {
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = 'dois'"));
+        c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('tres')")); // kept, asked first
+    });
+    perdida([&] { c.scalar(QStringLiteral("SELECT MAX(id) FROM qrvtest.t WHERE nome = 'dois'")); });
+    EXPECT_EQ(count(QStringLiteral("nome <> 'um'")), 0);
+    EXPECT_EQ(count(QStringLiteral("nome = 'um'")), 2);
+    // The next action runs normally.
+    acao(c, [&] {
+        Transaction tx(c);
+        c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('dois')"));
+        tx.commit();
+    });
+    EXPECT_EQ(count(QStringLiteral("nome = 'dois'")), 1);
+}
+
+// Several servers: the first that answers serves the session, at the
+// connect and at every reconnect; a cluster node still joining counts as
+// gone.
+TEST_F(Db, TheOtherServersAreTriedInOrder)
+{
+    EXPECT_TRUE(isLostLinkError(1047)); // "WSREP has not yet prepared node for application use"
+    ConnectionParams p = sharedServer().appParams();
+    const QString real = QStringLiteral("127.0.0.1:%1").arg(p.port);
+    p.host = QStringLiteral("127.0.0.1:1"); // nobody listens there
+    p.otherHosts = {QStringLiteral(" "), real};
+    c.setParams(p);
+    c.connect();
+    EXPECT_EQ(c.server(), real);
+    int asked = 0;
+    c.setRecoverHandler([&](Connection &, const Error &) { return ++asked < 5; });
+    sharedServer().exec(QStringLiteral("KILL CONNECTION %1").arg(c.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong()));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT 7")).toInt(), 7);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(c.server(), real);
+    p.otherHosts.clear();
+    c.setParams(p);
+    EXPECT_THROW(c.connect(), Error);
 }
