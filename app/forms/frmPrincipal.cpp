@@ -166,8 +166,8 @@ void TfPrincipal::FormShow()
 
     registraEntrada(DM->Socios, codSTR, DM->ver);
     sessaoAberta_ = true;
-    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->isActive())
-        controle->refresh();
+    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->hasStatement())
+        controle->refresh(); // the first read of the session's counter row
 
     // The log view on the members' module, read when it is shown (the
     // 'Relatórios' page).
