@@ -84,10 +84,13 @@ Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, c
     return db::acao(c, [&] { return incluiNaFolhaUmaVez(c, s, pessoa, nome, salario1, salario2); });
 }
 
-void excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
+Resultado<> excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
 {
-    c.exec(QStringLiteral("DELETE FROM Folha WHERE id = :id AND codStr = :codStr"),
-           {{QStringLiteral("id"), idFolha}, {QStringLiteral("codStr"), s.codStr}});
+    if (c.exec(QStringLiteral("DELETE FROM Folha WHERE id = :id AND codStr = :codStr"),
+               {{QStringLiteral("id"), idFolha}, {QStringLiteral("codStr"), s.codStr}})
+            .affectedRows != 1)
+        return recusa(QString::fromUtf8("Este funcionário já foi retirado da Folha de Pagamento em outra estação."));
+    return Feito{};
 }
 
 static Resultado<int> pagaFolhaUmaVez(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)

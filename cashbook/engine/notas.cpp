@@ -111,15 +111,18 @@ Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNot
     return db::acao(c, [&] { return incluiItemNotaUmaVez(c, s, idNota, item); });
 }
 
-static int excluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
+static Resultado<int> excluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
 {
     db::Transaction tx(c);
+    // The bill first (the items' parent): still open and the union's.
     if (c.select(QStringLiteral("SELECT id FROM Notas WHERE id = :id AND codStr = :codStr AND pagamento IS NULL FOR UPDATE"),
                  chave(s, idNota))
             .rows.empty())
-        return idNota;
-    c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE id = :item AND idNota = :nota"),
-           {{QStringLiteral("item"), idItem}, {QStringLiteral("nota"), idNota}});
+        return recusa(notaAlterada());
+    if (c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE id = :item AND idNota = :nota"),
+               {{QStringLiteral("item"), idItem}, {QStringLiteral("nota"), idNota}})
+            .affectedRows != 1)
+        return recusa(notaAlterada());
     const bool vazia = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ProdutosN WHERE idNota = :nota"),
                                 {{QStringLiteral("nota"), idNota}})
                            .toLongLong() == 0;
@@ -129,23 +132,24 @@ static int excluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idN
     return vazia ? 0 : idNota;
 }
 
-int excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
+Resultado<int> excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
 {
     return db::acao(c, [&] { return excluiItemNotaUmaVez(c, s, idNota, idItem); });
 }
 
-static void descartaNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota)
+static Resultado<> descartaNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota)
 {
     if (idNota == 0)
-        return;
+        return Feito{};
     db::Transaction tx(c);
     if (c.exec(QStringLiteral("DELETE FROM Notas WHERE id = :id AND codStr = :codStr AND pagamento IS NULL"), chave(s, idNota))
             .affectedRows == 1)
         c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE idNota = :nota"), {{QStringLiteral("nota"), idNota}});
     tx.commit();
+    return Feito{};
 }
 
-void descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
+Resultado<> descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
 {
     return db::acao(c, [&] { return descartaNotaUmaVez(c, s, idNota); });
 }

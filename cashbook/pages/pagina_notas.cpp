@@ -151,9 +151,14 @@ void PaginaNotas::BitBtn69Click()
 {
     if (!itens_.isActive() || itens_.isEmpty())
         return;
-    ui->valorNota->setValue(ui->valorNota->value() -
-                            itens_.field(QStringLiteral("valor")).asMoney() * itens_.field(QStringLiteral("quantidade")).asInt());
-    idNota_ = excluiItemNota(conn_, sessao_, idNota_, itens_.field(QStringLiteral("id")).asInt());
+    const Money item = itens_.field(QStringLiteral("valor")).asMoney() * itens_.field(QStringLiteral("quantidade")).asInt();
+    const auto r = excluiItemNota(conn_, sessao_, idNota_, itens_.field(QStringLiteral("id")).asInt());
+    if (!r) {
+        prompt().message(r.mensagem());
+    } else {
+        ui->valorNota->setValue(ui->valorNota->value() - item);
+        idNota_ = *r;
+    }
     itens_.setParam(QStringLiteral("id"), idNota_);
     abre(itens_);
 }
@@ -201,7 +206,7 @@ void PaginaNotas::BitBtn55Click()
 
 void PaginaNotas::novaNota()
 {
-    descartaNota(conn_, sessao_, idNota_);
+    (void)descartaNota(conn_, sessao_, idNota_); // never refused
     ui->nEmpresa->setCurrentIndex(-1);
     ui->nEmpresa->setEditText(QString());
     ui->Edit32->clear();

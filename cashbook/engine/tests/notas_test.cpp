@@ -49,14 +49,14 @@ TEST_F(Notas, ItemsMakeAndRemoveTheHeaderAndANewBillLeavesNothing)
     ASSERT_TRUE(id);
     EXPECT_EQ(totalDaNota(*conn, *id), reais("30.00"));
     const int item = valor(QStringLiteral("SELECT MAX(id) FROM ProdutosN")).toInt();
-    EXPECT_EQ(excluiItemNota(*conn, sessao, *id, item), 0);
+    EXPECT_EQ(*excluiItemNota(*conn, sessao, *id, item), 0);
     EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("codStr = '0301'")), 0);
 
     auto outra = incluiItemNota(*conn, sessao, 0, {1, reais("5.00"), 3});
     ASSERT_TRUE(outra);
     EXPECT_NE(*outra, *id);
     ASSERT_TRUE(incluiItemNota(*conn, sessao, *outra, {2, reais("1.00"), 4}));
-    descartaNota(*conn, sessao, *outra);
+    ASSERT_TRUE(descartaNota(*conn, sessao, *outra));
     EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("codStr = '0301'")), 0);
     EXPECT_EQ(conta(QStringLiteral("ProdutosN")), 0);
 
