@@ -1,6 +1,7 @@
 #include "members/frmColabora.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/maiusculas.h"
 #include "capture/frmFoto.h"
@@ -250,6 +251,8 @@ void TfColabora::BitBtn17Click()
         explicit Ocupado(int &x) : m(x) { m = 1; }
         ~Ocupado() { m = 0; }
     };
+    if (!Funcoes::textosGravaveis(*this))
+        return;
     Resultado<int> r = recusa(QString());
     {
         Ocupado marca(estouAtualizandoFunc);

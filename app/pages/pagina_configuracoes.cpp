@@ -2,6 +2,7 @@
 
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/estilos.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
@@ -205,7 +206,7 @@ void PaginaConfiguracoes::carregaConfig()
 
 void PaginaConfiguracoes::BitBtn11Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->p4) || !Funcoes::textosGravaveis(*ui->Edit6->parentWidget()))
         return;
     DadosSindicato d;
     d.nome = ui->Edit6->text();

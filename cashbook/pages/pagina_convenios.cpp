@@ -13,6 +13,7 @@
 #include "cashbook/pages/impressao_guardado.h"
 #include "cashbook/pages/relatorio_recibo.h"
 #include "cashbook/pages/relatorio_termo.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -376,7 +377,7 @@ void PaginaConvenios::BitBtn59Click()
     const auto r = pagaPedido(*conn_, sessao_, p);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == notaAlterada())
+        if (r.mensagem() == textoListaAlterada())
             abre(*pedidos_);
         return;
     }

@@ -1,5 +1,6 @@
 #include "cashbook/pages/pagina_notas.h"
 
+#include "core/alterado.h"
 #include "db/params.h"
 
 #include "app/funcoes/enche_combo.h"
@@ -321,7 +322,7 @@ void PaginaNotas::BitBtn42Click()
     const auto r = quitaNotas(conn_, sessao_, q);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == notaAlterada())
+        if (r.mensagem() == textoListaAlterada())
             atualiza();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/engine/sindicatos.h"
 #include "app/funcoes/documentos.h"
 #include "app/funcoes/enche_combo.h"
@@ -367,6 +368,9 @@ void PaginaSocios::edCPFExit()
 void PaginaSocios::btSalvaClick()
 {
     if (salvando_)
+        return;
+    // The record's own fields; the dependants and the land save by themselves.
+    if (!Funcoes::textosGravaveis(*ui->GroupBoxCadastro, {ui->TabDependentes, ui->TabPosses}))
         return;
     Ocupado ocupado(salvando_);
     Socio m = socioDaPagina();

@@ -454,7 +454,7 @@ TEST_F(FronteirasTest, UpdateAgainstDeleteOfADependantEndsInTheRefusal)
         20, [&](int) { d.id = 0; d.edicao = 0; d.id = *gravaDependente(*conn, sessao, membro, d, kFoto); },
         [&](int) { return gravaDependente(*a, sessao, membro, d, kFoto).mensagem(); },
         [&](int) { return excluiDependente(*b, sessao, d.id).mensagem(); },
-        {QString::fromUtf8("Este dependente foi excluído em outra estação.")});
+        {textoCadastroExcluido()});
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES WHERE idSocio = %1 AND status = 0").arg(membro)), 0);
 }
 
@@ -468,7 +468,7 @@ TEST_F(FronteirasTest, ACropAddedWhileItsPropertyIsDeletedEndsInTheRefusal)
         20, [&](int) { prop = *incluiPropriedade(*conn, sessao, membro, {QStringLiteral("ITR"), {}, {}, {}, 100}); },
         [&](int) { return incluiCultura(*a, sessao, prop, {QStringLiteral("SOJA"), 100, 0}).mensagem(); },
         [&](int) { return exclui(*b, sessao, Tabela::Propriedades, prop).mensagem(); },
-        {QString::fromUtf8("Este registro foi excluído em outra estação. A lista foi recarregada.")});
+        {textoListaAlterada()});
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PROPRIEDADES WHERE idSocio = %1").arg(membro)), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CULTURAS k LEFT JOIN PROPRIEDADES p ON p.id = k.idProp "
                                    "WHERE p.id IS NULL")),
