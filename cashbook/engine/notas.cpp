@@ -109,11 +109,11 @@ static Resultado<int> excluiItemNotaUmaVez(db::Connection &c, const app::Sessao 
     if (c.select(QStringLiteral("SELECT id FROM Notas WHERE id = :id AND codStr = :codStr AND pagamento IS NULL FOR UPDATE"),
                  chave(s, idNota))
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE id = :item AND idNota = :nota"),
                {{QStringLiteral("item"), idItem}, {QStringLiteral("nota"), idNota}})
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const bool vazia = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ProdutosN WHERE idNota = :nota"),
                                 {{QStringLiteral("nota"), idNota}})
                            .toLongLong() == 0;

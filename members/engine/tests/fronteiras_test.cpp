@@ -243,7 +243,7 @@ TEST_F(FronteirasTest, PaymentForAMemberRemovedMeanwhileIsRefused)
     p.mensalidade = Money::fromReais(30);
     p.data = QDate::currentDate().addDays(-1);
     EXPECT_EQ(cadastraPagamento(*conn, sessao, p).mensagem(),
-              QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em outra estação. "
+              QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em outro computador. "
                                 "Nada foi gravado."));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE idSocio = %1").arg(membro)), 0);
 }
