@@ -293,6 +293,8 @@ void PaginaConvenios::BitBtn58Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     const QString nome = ui->listaSocios->currentText();
     abre(*pedidos_);
     dtsPedidosSDataChange();
@@ -377,6 +379,8 @@ void PaginaConvenios::BitBtn59Click()
             abre(*pedidos_);
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     ui->JvValidateEdit21->setValue(Money());
     abre(*pedidos_);
     if (r->idRecibo != 0 && imprimeRecibo)
