@@ -1,6 +1,7 @@
 #include "app/forms/frmUsuarios.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/engine/contas.h"
 #include "app/forms/frmPrincipal.h"
 #include "app/programa.h"
@@ -121,7 +122,7 @@ void TfUsuarios::abre()
 
 void TfUsuarios::incPessoaClick()
 {
-    if (!DM)
+    if (!DM || !Funcoes::textosGravaveis(*ui->Edit8->parentWidget()))
         return;
     const contas::Restricoes marcadas{ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(),
                                       ui->CheckBox4->isChecked(), ui->CheckBox7->isChecked(),

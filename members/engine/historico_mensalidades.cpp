@@ -49,7 +49,7 @@ static Resultado<> excluiReciboMensalidadeUmaVez(db::Connection &c, const app::S
         chave);
     if (r.rows.empty())
         return recusa(jaExcluido);
-    const Money total = Money::fromDecimalText(r.rows[0][0].toString()).value_or(Money());
+    const Money total = dinheiro(r.rows[0][0]);
     const int tipoPag = r.rows[0][1].toInt();
     const int retificador = r.rows[0][2].toInt();
     const QDate pagoEm = r.rows[0][3].toDate();

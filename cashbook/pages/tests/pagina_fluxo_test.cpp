@@ -3,7 +3,7 @@
 #include "app/abas/contexto.h"
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
-#include "tests/support/livro_caixa_fixture.h"
+#include "tests/support/pagina_no_servidor.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "core/prompt.h"
@@ -20,12 +20,11 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Fluxo : public LivroCaixa {
+class Fluxo : public PaginaNoServidor {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
+        PaginaNoServidor::SetUp();
         sql(QStringLiteral("UPDATE Config SET reciboS = 42, mesmo = 1 WHERE codstr = '0301'"));
         criaDM();
         dm->codStr = uniao;
@@ -36,7 +35,7 @@ protected:
     void TearDown() override
     {
         pagina.reset();
-        LivroCaixa::TearDown();
+        PaginaNoServidor::TearDown();
     }
     app::Contexto ctx;
     std::unique_ptr<PaginaFluxo> pagina;

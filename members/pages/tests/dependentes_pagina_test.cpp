@@ -168,6 +168,23 @@ TEST_F(DependentesPaginaTest, APhotoLandsOnWhomItWasChosenFor)
     EXPECT_TRUE(fotoSocio(*conn, b).isEmpty());
 }
 
+TEST_F(DependentesPaginaTest, TheMemberRecordRefusesTextItCannotStoreByCaptionAndIgnoresTheSubPages)
+{
+    const QString antes = valor(QStringLiteral("SELECT CONCAT(nome, '|', COALESCE(pai, '')) FROM DADOS WHERE id = %1").arg(a)).toString();
+    pagina->ui->edPai->setText(QString::fromUtf8("JOÃO → FILHO"));
+    pagina->ui->btSalva->click();
+    EXPECT_EQ(avisos.lastText(), QString::fromUtf8("O campo Nome Pai tem um caractere que não pode ser gravado (\"→\"). "
+                                                   "Use só letras, números e sinais do teclado."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(nome, '|', COALESCE(pai, '')) FROM DADOS WHERE id = %1").arg(a)).toString(), antes);
+    // A dependant being typed is saved by its own button, not by the record's.
+    pagina->ui->edPai->setText(QString::fromUtf8("JOÃO"));
+    d().edNomeDep->setText(QString::fromUtf8("ANA →"));
+    avisos.messages.clear();
+    pagina->ui->btSalva->click();
+    for (const QString &m : avisos.messages)
+        EXPECT_FALSE(m.contains(QStringLiteral("não pode ser gravado"))) << m.toStdString();
+}
+
 TEST_F(DependentesPaginaTest, RefusalsWithoutAMember)
 {
     pagina->btNovoClick();

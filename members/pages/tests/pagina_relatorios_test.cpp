@@ -2,6 +2,7 @@
 // choices, its export, the restore of a removed member and the chart print.
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/pagina_relatorios.h"
@@ -140,7 +141,7 @@ TEST_F(PaginaRelatoriosTest, RestoreTheSeenRowOrRefresh)
     p.ui->JvDBGrid10->selectRow(0);
     admin().exec(QStringLiteral("UPDATE DADOS SET status = 'O' WHERE id = :id"), {{QStringLiteral("id"), a}});
     p.BitBtn60Click();
-    EXPECT_EQ(avisos.lastText(), QString::fromUtf8("Este sócio foi alterado em outro computador. A lista foi atualizada."));
+    EXPECT_EQ(avisos.lastText(), textoListaAlterada());
     EXPECT_EQ(p.ui->JvDBGrid10->model()->index(0, 3).data().toString(), QStringLiteral("OUTROS"));
     p.ui->JvDBGrid10->selectRow(0);
     p.BitBtn60Click();
