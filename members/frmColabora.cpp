@@ -1,9 +1,11 @@
 #include "members/frmColabora.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/maiusculas.h"
 #include "capture/frmFoto.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "db/query.h"
@@ -196,6 +198,7 @@ void TfColabora::DBGrid10DblClick()
     ui->BitBtn17->setText(QStringLiteral("Atualizar"));
     idCarregado_ = idAtual();
     const auto f = [this](const char *n) { return qryFunc_->field(QLatin1String(n)); };
+    edicaoCarregada_ = unsigned(f("edicao").asInt64());
     ui->e1->setText(f("Nome").asString());
     ui->e2->setText(f("CPF").asString());
     ui->e3->setText(f("RG").asString());
@@ -237,6 +240,7 @@ Colaborador TfColabora::doFormulario() const
     c.admissao = dataDe(ui->e8);
     c.funcao = ui->e12->text();
     c.assessor = ui->ckAss->isChecked();
+    c.edicao = edicaoCarregada_;
     return c;
 }
 
@@ -247,6 +251,8 @@ void TfColabora::BitBtn17Click()
         explicit Ocupado(int &x) : m(x) { m = 1; }
         ~Ocupado() { m = 0; }
     };
+    if (!Funcoes::textosGravaveis(*this))
+        return;
     Resultado<int> r = recusa(QString());
     {
         Ocupado marca(estouAtualizandoFunc);
@@ -256,6 +262,13 @@ void TfColabora::BitBtn17Click()
     }
     if (!r) {
         prompt().message(r.mensagem());
+        if (r.mensagem() == textoCadastroAlterado()) {
+            // Saved at another workstation meanwhile: the form shows it now.
+            const int id = idCarregado_;
+            qryFunc_->refresh();
+            if (qryFunc_->locate(QStringLiteral("id"), id))
+                DBGrid10DblClick();
+        }
         return;
     }
     limpaForm();
@@ -270,7 +283,7 @@ void TfColabora::BitBtn18Click()
     if (!prompt().confirm(QStringLiteral("Deseja excluir o colaborador: ") + qryFunc_->field(QStringLiteral("Nome")).asString() +
                           QStringLiteral("?")))
         return;
-    const auto r = excluiColaborador(app::DM->Socios, id);
+    const auto r = excluiColaborador(app::DM->Socios, app::DM->sessao(), id);
     if (!r)
         prompt().message(r.mensagem());
     qryFunc_->refresh();
@@ -283,7 +296,26 @@ void TfColabora::BitBtn77Click()
     PedidoCartao g = ganchos_;
     if (!g.confirmaCartao)
         g.confirmaCartao = [] { return prompt().confirm(QStringLiteral("O cartão escolhido foi COLABORADOR")); };
-    mostraBotaoCartao(pedeCartao(app::DM->Socios, app::DM->sessao(), idAtual(), !foto7_.isNull(), prompt(), g));
+    // The engine says what to ask; the answers choose the step it does.
+    const PlanoCartao plano = planoCartao(app::DM->Socios, idAtual(), !foto7_.isNull());
+    if (!plano.aviso.isEmpty())
+        prompt().message(plano.aviso);
+    PassoCartao passo = plano.semSim;
+    for (const PerguntaCartao &q : plano.perguntas)
+        if (prompt().confirm(q.texto)) {
+            passo = q.seSim;
+            break;
+        }
+    if (passo == PassoCartao::Solicita && !(g.confirmaCartao && g.confirmaCartao()))
+        passo = PassoCartao::Nada;
+    const FeitoCartao f = fazCartao(app::DM->Socios, app::DM->sessao(), plano, passo);
+    if (!f.mensagem.isEmpty())
+        prompt().message(f.mensagem);
+    if (f.provisorio && g.imprimeProvisorio)
+        g.imprimeProvisorio();
+    if (f.recontar && g.atualizaInfoCartao)
+        g.atualizaInfoCartao();
+    mostraBotaoCartao(f.botao);
 }
 
 void TfColabora::BitBtn2Click()

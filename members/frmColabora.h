@@ -22,6 +22,13 @@ namespace qrv::members {
 
 class TfAnexosFunc;
 
+// The other subsystems' steps of 'Pedir Cartão'.
+struct PedidoCartao {
+    std::function<bool()> confirmaCartao;      // the card data confirmed (sn non-zero)
+    std::function<void()> imprimeProvisorio;   // the provisional employee card
+    std::function<void()> atualizaInfoCartao;  // recount the union's cards
+};
+
 class TfColabora : public QDialog {
     Q_OBJECT
 public:
@@ -67,6 +74,7 @@ private:
     QImage foto_;
     QImage foto7_;
     int idCarregado_ = 0;
+    unsigned edicaoCarregada_ = 0;  // its row's edition as loaded
     capture::TfFoto *fFoto_ = nullptr;
     std::function<QString()> escolheFoto_;
     TfAnexosFunc *anexos_ = nullptr;

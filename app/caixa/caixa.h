@@ -1,7 +1,7 @@
 #pragma once
 // The union's daily cash balance, for the main window and every page that
 // moves cash: one balance row per day in vCaixa, for the session's union
-// (DM->codStr), shown in the cash panel of the 'Fluxo de Caixa' tab.
+// (DM->sessao().codStr), shown in the cash panel of the 'Fluxo de Caixa' tab.
 //
 // A cash posting belongs to the action that causes it. Open the action's
 // transaction first; atualizaCaixa joins it, so the receipt, its posting and
@@ -73,7 +73,13 @@ QString recusaDataCaixa(const QDate &data);
 // Shows today's balance, read as one row. When today has no row yet (the
 // program has run past midnight), the balance of the latest earlier row is
 // shown.
+// It also makes that day the current row of the balance history (qryVCaixa).
 void mostraCaixa();
+// Shows a day's balance that was just set (the manual correction).
+void mostraSaldoDoDia(const QDate &dia, qrv::Money saldo);
+// The day whose balance the panel shows, the one its double click corrects;
+// invalid before the first showing.
+QDate diaDoPainelCaixa();
 
 // The panel's text: "R$ 150,00", "-R$ 20,50" (the system's decimal separator,
 // no thousands separator, a minus sign before the currency for a negative

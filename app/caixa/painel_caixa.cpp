@@ -15,6 +15,13 @@ std::function<void(const QString &)> &painel()
     return mostra;
 }
 
+// The day whose balance the panel shows; invalid before the first showing.
+QDate &diaMostrado()
+{
+    static QDate dia;
+    return dia;
+}
+
 void mostra(Money saldo)
 {
     if (painel())
@@ -37,11 +44,11 @@ QString textoCaixa(Money saldo)
 
 void carregaCaixa()
 {
-    levaSaldoAte(DM->Socios, DM->codStr);
+    levaSaldoAte(DM->Socios, DM->sessao().codStr);
     // The data module's balance history, read once at the start and left on
     // its latest day.
     db::Query &q = *DM->query(QStringLiteral("qryVCaixa"));
-    q.setParam(QStringLiteral("codStr"), DM->codStr);
+    q.setParam(QStringLiteral("codStr"), DM->sessao().codStr);
     q.refresh();
     q.last();
     mostraCaixa();
@@ -49,7 +56,23 @@ void carregaCaixa()
 
 void mostraCaixa()
 {
-    mostra(saldoDeHoje(DM->Socios, DM->codStr).value_or(Money()));
+    const auto s = saldoDoDiaDeHoje(DM->Socios, DM->sessao().codStr);
+    diaMostrado() = s ? s->dia : QDate();
+    // The history's current row is the day the panel shows.
+    if (db::Query *q = DM->query(QStringLiteral("qryVCaixa")); q && s && q->isActive() && !q->isEmpty())
+        q->locate(QStringLiteral("data"), s->dia);
+    mostra(s ? s->saldo : Money());
+}
+
+void mostraSaldoDoDia(const QDate &dia, Money saldo)
+{
+    diaMostrado() = dia;
+    mostra(saldo);
+}
+
+QDate diaDoPainelCaixa()
+{
+    return diaMostrado();
 }
 
 } // namespace qrv::app

@@ -1,9 +1,11 @@
 #include "app/forms/frmDiretoria.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/engine/diretoria.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
+#include "core/prompt.h"
 #include "ui_frmDiretoria.h"
 
 #include <QShowEvent>
@@ -38,20 +40,28 @@ void TfDiretoria::showEvent(QShowEvent *event)
 
 void TfDiretoria::FormShow()
 {
-    const std::optional<Diretoria> d = leDiretoria(DM->Socios, DM->sessao());
-    temLinha_ = d.has_value();
+    const DiretoriaLida d = leDiretoria(DM->Socios, DM->sessao());
+    edicao_ = d.edicao;
     const auto campos = edits();
     for (std::size_t i = 0; i < campos.size(); ++i)
-        campos[i]->setText(d ? (*d)[i] : QString());
+        campos[i]->setText(d.nomes[i]);
 }
 
 void TfDiretoria::BitBtn1Click()
 {
+    if (!Funcoes::textosGravaveis(*this))
+        return;
     Diretoria d;
     const auto campos = edits();
     for (std::size_t i = 0; i < campos.size(); ++i)
         d[i] = campos[i]->text();
-    gravaDiretoria(DM->Socios, DM->sessao(), d);
+    const Resultado<> r = gravaDiretoria(DM->Socios, DM->sessao(), d, edicao_);
+    if (!r) {
+        // Saved at another workstation meanwhile: its names are shown.
+        FormShow();
+        prompt().message(r.mensagem());
+        return;
+    }
     FormShow();
     accept();
 }

@@ -8,6 +8,7 @@
 #include "app/engine/controle.h"
 #include "app/shell/ambiente.h"
 #include "app/shell/filtro_roda.h"
+#include "app/funcoes/colunas.h"
 #include "app/funcoes/protegido.h"
 #include "app/shell/texto_versao.h"
 #include "app/shell/vigia_internet.h"
@@ -18,6 +19,9 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -29,6 +33,37 @@ namespace {
 
 const char *const kInternetCaiu =
     "Sua internet caiu! Verifique a conexão ou aguarde um momento até voltar para evitar erros.";
+
+// A page taller or wider than the window scrolls inside itself, so the
+// window keeps its size on every tab. The page stays the tab's widget
+// (its name, class and controls as they are); its layout and controls move
+// into a content widget inside a scroll area that fills the page.
+void rolaDentro(QWidget *pagina)
+{
+    auto *conteudo = new QWidget;
+    conteudo->setObjectName(pagina->objectName() + QStringLiteral("_conteudo"));
+    if (QLayout *l = pagina->layout()) {
+        conteudo->setLayout(l);   // takes the layout and its controls with it
+    } else {
+        // Controls placed by position keep their places.
+        const QRect ocupado = pagina->childrenRect();
+        for (QObject *o : pagina->children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow())
+                w->setParent(conteudo);
+        conteudo->setMinimumSize(ocupado.right() + 1, ocupado.bottom() + 1);
+    }
+    auto *rolagem = new QScrollArea(pagina);
+    rolagem->setObjectName(pagina->objectName() + QStringLiteral("_rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(conteudo);
+    auto *fora = new QVBoxLayout(pagina);
+    fora->setContentsMargins(0, 0, 0, 0);
+    fora->addWidget(rolagem);
+    // Its grids show their values.
+    for (QTableView *grade : pagina->findChildren<QTableView *>())
+        Funcoes::ajustaColunas(*grade);
+}
 
 } // namespace
 
@@ -70,6 +105,7 @@ void TfPrincipal::Terminar() { close(); }
 
 void TfPrincipal::registra(Aba aba)
 {
+    rolaDentro(aba.pagina);
     const int i = ui->PageControl1->addTab(aba.pagina, aba.titulo);
     if (aba.oculta)
         ui->PageControl1->setTabVisible(i, false);
@@ -128,22 +164,21 @@ void TfPrincipal::FormShow()
         executa(&Aba::primeiraExibicao);
         inicio = 1;
     }
-    codSTR = DM->codStr;
-    setWindowTitle(QStringLiteral("Quorvane - Tarvenna V.") + textoVersao(DM->ver) + QStringLiteral(" - (Usuário: ")
-                   + DM->nomeUsr + QStringLiteral(")"));
+    codSTR = DM->sessao().codStr;
+    setWindowTitle(QStringLiteral("Quorvane - Tarvenna V.") + textoVersao(DM->ver()) + QStringLiteral(" - (Usuário: ")
+                   + DM->sessao().nomeUsr + QStringLiteral(")"));
     carregaSaldo();
 
-    registraEntrada(DM->Socios, codSTR, DM->ver);
+    registraEntrada(DM->Socios, codSTR, DM->ver());
     sessaoAberta_ = true;
-    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->isActive())
-        controle->refresh();
+    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->hasStatement())
+        controle->refresh(); // the first read of the session's counter row
 
-    // The log view is read again when it is shown (the 'Relatórios' page).
+    // The log view on the members' module, read when it is shown (the
+    // 'Relatórios' page).
+    DM->relLog->close();
     DM->relLog->setParam(QStringLiteral("modulo"), QStringLiteral("Sócios"));
-    if (!DM->relLog->isActive()) {
-        DM->relLog->setParam(QStringLiteral("codstr"), codSTR);
-        DM->relLog->open();
-    }
+    DM->relLog->setParam(QStringLiteral("codstr"), codSTR);
     ctx_.anunciaSessao();
     executa(&Aba::exibe);
     PageControl1Change(ui->PageControl1->currentIndex());

@@ -2,10 +2,12 @@
 
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/estilos.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
 #include "app/engine/contas.h"
+#include "core/alterado.h"
 #include "ui_pagConfiguracoes.h"
 
 #include <QButtonGroup>
@@ -152,15 +154,17 @@ void PaginaConfiguracoes::carregaConfig()
 {
     // Read anew: another workstation may have moved a counter meanwhile.
     db::Query &cfg = config();
-    cfg.setParam(QStringLiteral("codstr"), DM->codStr);
+    cfg.setParam(QStringLiteral("codstr"), DM->sessao().codStr);
     if (cfg.isActive())
         cfg.refresh();
     else
         cfg.open();
-    if (QAbstractButton *b = estilos_->button(DM->aparencia))
+    if (QAbstractButton *b = estilos_->button(DM->aparencia()))
         b->setChecked(true);
     if (cfg.isEmpty()) {
         carregado_.reset();
+        edicaoDados_.reset();
+        edicaoValores_ = 0;
         for (QLineEdit *e : {ui->Edit13, ui->Edit22, ui->Edit23})
             e->setText(QStringLiteral("1"));
         return;
@@ -185,6 +189,8 @@ void PaginaConfiguracoes::carregaConfig()
     escolheChave(ui->DBLookupComboBox1, cfg.field(QStringLiteral("rubricaMensa")).value());
     (cfg.field(QStringLiteral("impressora")).asInt() != 0 ? ui->imp2 : ui->imp1)->setChecked(true);
     carregado_ = contadoresDe(cfg);
+    edicaoDados_ = edicaoDadosDe(cfg);
+    edicaoValores_ = edicaoValoresDe(cfg);
     // Without a stored logo the panel keeps what it shows.
     if (!cfg.field(QStringLiteral("logo")).isNull()) {
         const QImage img = QImage::fromData(cfg.field(QStringLiteral("logo")).asBytes(), "JPEG");
@@ -200,7 +206,7 @@ void PaginaConfiguracoes::carregaConfig()
 
 void PaginaConfiguracoes::BitBtn11Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->sessao().p4) || !Funcoes::textosGravaveis(*ui->Edit6->parentWidget()))
         return;
     DadosSindicato d;
     d.nome = ui->Edit6->text();
@@ -215,8 +221,18 @@ void PaginaConfiguracoes::BitBtn11Click()
     // were read), so saving again leaves them equal.
     if (!d.usaTarvenna)
         d.logo = logoJpeg_;
+    d.edicao = edicaoDados_;
     protegido([&] {
-        gravaDadosSindicato(DM->Socios, DM->sessao(), d);
+        const Resultado<unsigned> r = gravaDadosSindicato(DM->Socios, DM->sessao(), d);
+        if (!r) {
+            // Saved at another workstation meanwhile: the page shows it.
+            carregaConfig();
+            prompt().message(r.mensagem());
+            return;
+        }
+        edicaoDados_ = *r;
+        if (!carregado_)
+            edicaoValores_ = 0; // the row exists now
         if (carregado_) {
             config().refresh();
         } else if (lembraContadores()) {
@@ -256,7 +272,7 @@ bool PaginaConfiguracoes::lembraContadores()
 
 void PaginaConfiguracoes::BitBtn2Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->sessao().p4))
         return;
     const auto recibo = numero(ui->Edit13->text());
     const auto reciboS = numero(ui->Edit22->text());
@@ -279,13 +295,20 @@ void PaginaConfiguracoes::BitBtn2Click()
     v.pagManual = ui->CheckBox28->isChecked();
     v.codContabil = chaveEscolhida(ui->DBLookupComboBox2);
     v.rubricaMensa = chaveEscolhida(ui->DBLookupComboBox1);
+    v.edicao = edicaoValores_;
     protegido([&] {
-        const Resultado<> r = gravaValores(DM->Socios, DM->sessao(), v, carregado_);
+        const Resultado<unsigned> r = gravaValores(DM->Socios, DM->sessao(), v, carregado_);
         if (!r) {
-            lembraContadores();
+            if (r.mensagem() == textoCadastroAlterado())
+                carregaConfig(); // saved at another workstation: the page shows it
+            else
+                lembraContadores();
             prompt().message(r.mensagem());
             return;
         }
+        edicaoValores_ = *r;
+        if (!edicaoDados_)
+            edicaoDados_ = 0u; // the row exists now
         // A number left alone may have moved on another workstation
         // meanwhile: shown now, so the next save does not take it back.
         const bool moveu = lembraContadores();
@@ -298,7 +321,7 @@ void PaginaConfiguracoes::BitBtn2Click()
 
 void PaginaConfiguracoes::BitBtn80Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->sessao().p4))
         return;
     if (abreDiretoria)
         abreDiretoria();
@@ -306,7 +329,7 @@ void PaginaConfiguracoes::BitBtn80Click()
 
 void PaginaConfiguracoes::BitBtn3Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->sessao().p4))
         return;
     if (abreUsuarios)
         abreUsuarios();
@@ -333,7 +356,7 @@ bool PaginaConfiguracoes::eventFilter(QObject *obj, QEvent *event)
 
 void PaginaConfiguracoes::Image2Click()
 {
-    if (semPermissao(DM->p5))
+    if (semPermissao(DM->sessao().p5))
         return;
     // The picture reaches the database with the union's data save.
     if (abreLogo)

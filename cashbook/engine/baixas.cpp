@@ -1,9 +1,13 @@
 #include "cashbook/engine/baixas.h"
 
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "cashbook/engine/convenios.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
+#include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -19,15 +23,19 @@ const QString contaCheque = QStringLiteral("A conta do cheque escolhida esta em 
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
 const QString semCheque = QStringLiteral("O numero do cheque deve ser informado!");
 
-Resultado<> confere(db::Connection &c, const Quitacao &q)
+Resultado<> confere(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
     if (!q.data.isValid())
         return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
     if (q.valor.isZero())
         return recusa(QStringLiteral("O valor para pagamento não pode ser zero!"));
+    if (q.valor.isNegative())
+        return recusa(valorNegativo());
     if (q.ids.empty())
         return recusa(QStringLiteral("Selecione o(s) recibo(s) que deseja quitar!"));
     if (auto ok = conferePartes(q, QStringLiteral("A soma das partes é maior que o valor a pagar!")); !ok)
+        return ok;
+    if (auto ok = confereContas(c, s, q); !ok)
         return ok;
     if (moveCaixa(q))
         if (const QString motivo = recusaDataNoCaixa(c, q.data); !motivo.isEmpty())
@@ -62,9 +70,9 @@ int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QS
                    .insertId);
 }
 
-QString alteradoEmOutroComputador()
+QString valorNegativo()
 {
-    return QStringLiteral("Este recibo foi alterado em outro computador. A lista foi atualizada.");
+    return QStringLiteral("O valor para pagamento deve ser maior que zero!");
 }
 
 Money restoADividir(const Quitacao &q)
@@ -80,8 +88,8 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
     case FormaQuitacao::Cheque:
         if (q.idConta <= 0)
             return recusa(contaCheque);
-        if (!numeroChequeValido(q.numeroCheque))
-            return recusa(semCheque);
+        if (const QString m = recusaNumeroCheque(q.numeroCheque, semCheque); !m.isEmpty())
+            return recusa(m);
         break;
     case FormaQuitacao::Deposito:
         if (q.idConta <= 0)
@@ -93,8 +101,8 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
         if (q.cheque > Money()) {
             if (q.idConta <= 0)
                 return recusa(contaCheque);
-            if (!numeroChequeValido(q.numeroCheque))
-                return recusa(semCheque);
+            if (const QString m = recusaNumeroCheque(q.numeroCheque, semCheque); !m.isEmpty())
+                return recusa(m);
         }
         if (q.deposito > Money() && q.idContaDeposito <= 0)
             return recusa(contaInvalida);
@@ -104,6 +112,18 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
             return recusa(excedeu);
         break;
     }
+    return Feito{};
+}
+
+Resultado<> confereContas(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    const bool cheque = q.forma == FormaQuitacao::Cheque || (q.forma == FormaQuitacao::Dividir && q.cheque > Money());
+    if (cheque && !daUniao(c, s, Registro::Conta, q.idConta))
+        return recusa(contaCheque);
+    if (q.forma == FormaQuitacao::Deposito && !daUniao(c, s, Registro::Conta, q.idConta))
+        return recusa(contaInvalida);
+    if (q.forma == FormaQuitacao::Dividir && q.deposito > Money() && !daUniao(c, s, Registro::Conta, q.idContaDeposito))
+        return recusa(contaInvalida);
     return Feito{};
 }
 
@@ -148,9 +168,9 @@ PagamentoQuitacao gravaPagamentoQuitacao(db::Connection &c, const QString &codSt
     return g;
 }
 
-Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+static Resultado<> quitaRecibosUmaVez(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
-    if (auto ok = confere(c, q); !ok)
+    if (auto ok = confere(c, s, q); !ok)
         return ok;
     db::Transaction tx(c);
     db::Params p{{QStringLiteral("codStr"), s.codStr}};
@@ -158,7 +178,7 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     const QString onde = QStringLiteral(" FROM Recibos WHERE codStr = :codStr AND id IN (%1) AND pagamento = 'A' AND status = 0").arg(ids);
     const db::ResultSet vivos = c.select(QStringLiteral("SELECT nRecibo, valor") + onde + QStringLiteral(" FOR UPDATE"), p);
     if (vivos.rows.size() != q.ids.size())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     Money soma;
     for (const auto &row : vivos.rows)
         soma += Money::fromDecimalText(row[1].toString()).value_or(Money());
@@ -170,12 +190,12 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     const Money emDinheiro = g.emDinheiro;
     p.set(QStringLiteral("letra"), g.letra);
     p.set(QStringLiteral("idPagamento"), g.idPagamento);
-    p.set(QStringLiteral("quitacao"), emDinheiro > Money() ? db::Value(q.data) : db::Value());
+    p.set(QStringLiteral("quitacao"), q.data);
     const auto feito = c.exec(QStringLiteral("UPDATE Recibos SET pagamento = :letra, idPagamento = :idPagamento, "
                                              "dataQuitacao = :quitacao") + onde.mid(QStringLiteral(" FROM Recibos").size()),
                               p);
     if (feito.affectedRows != q.ids.size())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     for (const auto &row : vivos.rows)
         app::gravaLog(c, s, QStringLiteral("Quitou"), QStringLiteral("Recibos"), rotulo(Lado::Saida) + row[0].toString());
     if (emDinheiro > Money())
@@ -184,31 +204,39 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     return Feito{};
 }
 
+Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    return app::gravaUmaVez<Feito>(
+        c, s, QStringLiteral("Quitação de recibos"), [&] { return quitaRecibosUmaVez(c, s, q); },
+        [](const Feito &) { return QString::fromUtf8("A quitação dos recibos foi salva."); });
+}
+
 Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecibo)
 {
     const auto r = c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr "
                                          "AND pagamento = 'A' AND status = 0"),
                           {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
     if (r.affectedRows != 1)
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
-Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
+static Resultado<> excluiReciboUmaVez(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
 {
     if (motivo.size() > larguraMotivo)
         return recusa(QStringLiteral("O motivo pode ter no máximo %1 caracteres!").arg(larguraMotivo));
     const db::Params p{{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
     const db::ResultSet r = c.select(QStringLiteral("SELECT nRecibo, valor, data, pagamento, dataQuitacao FROM Recibos "
-                                                    "WHERE id = :id AND codStr = :codStr AND status = 0 FOR UPDATE"),
+                                                    "WHERE id = :id AND codStr = :codStr AND status = 0 AND tipo IN (%1) FOR UPDATE")
+                                         .arg(tiposDoLado(lado)),
                                      p);
     if (r.rows.empty())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0"), p)
             .affectedRows != 1)
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     reabrePedidoDoRecibo(c, idRecibo);
     const unsigned numero = row[0].toUInt();
     c.exec(QStringLiteral("INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) "
@@ -225,6 +253,11 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
     app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Recibos"), rotulo(lado) + QString::number(numero));
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
+{
+    return db::acao(c, [&] { return excluiReciboUmaVez(c, s, lado, idRecibo, motivo); });
 }
 
 std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, int idRecibo)

@@ -1,11 +1,16 @@
 #include "cashbook/engine/convenios.h"
 
 #include "app/caixa/saldo_diario.h"
+#include "app/engine/gravacao.h"
+#include "cashbook/engine/da_uniao.h"
+#include "cashbook/engine/emissao.h"
 #include "cashbook/engine/impressao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
 #include "cashbook/engine/numeracao.h"
+#include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <array>
@@ -18,11 +23,6 @@ const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco o
 constexpr int larguraDescricao = 150;
 constexpr int larguraContabil = 10;
 constexpr int larguraAcordo = 200;
-
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
 
 // The live payments of an order, for a statement on PagPedidos aliased pp.
 const QString pagamentoVivo = QStringLiteral(
@@ -117,13 +117,13 @@ Resultado<int> cadastraProduto(db::Connection &c, const app::Sessao &s, const Pr
                    .insertId);
 }
 
-Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto)
+static Resultado<> excluiProdutoUmaVez(db::Connection &c, const app::Sessao &s, int idProduto)
 {
     db::Transaction tx(c);
     if (c.select(QStringLiteral("SELECT id FROM PedidosS WHERE id = :id AND CodStr = :codStr AND Status = 0 FOR UPDATE"),
                  {{QStringLiteral("id"), idProduto}, {QStringLiteral("codStr"), s.codStr}})
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Pedidos WHERE idPedidoS = :id AND Status = 0"), {{QStringLiteral("id"), idProduto}})
             .toLongLong() > 0)
         return recusa(QStringLiteral("Existe(m) sócio(s) que realizaram pedidos deste ítem. Esse pedido não pode ser excluído. "
@@ -131,6 +131,11 @@ Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto
     c.exec(QStringLiteral("UPDATE PedidosS SET Status = 1 WHERE id = :id"), {{QStringLiteral("id"), idProduto}});
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto)
+{
+    return db::acao(c, [&] { return excluiProdutoUmaVez(c, s, idProduto); });
 }
 
 Estoque estoque(db::Connection &c, int idProduto)
@@ -146,7 +151,7 @@ QString textoDisponivel(Money disponivel)
 
 QString sqlSociosConvenio()
 {
-    return QStringLiteral("SELECT id, nome, inadimplente, status FROM DADOS WHERE cod = :codStr AND status = 'A' ORDER BY nome");
+    return QStringLiteral("SELECT id, nome, inadimplente, status FROM DADOS WHERE cod = :codStr AND status = 'A' ORDER BY nome, id");
 }
 
 std::optional<Money> quantidadeDigitada(const QString &texto)
@@ -164,7 +169,7 @@ Money valorDoPedido(Money qtde, Money unitario)
     return Money::fromCents((produto + metade) / 100);
 }
 
-Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
+static Resultado<PedidoFeito> registraPedidoUmaVez(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
 {
     if (p.idProduto <= 0)
         return recusa(QStringLiteral("Selecione o produto do pedido!"));
@@ -172,12 +177,12 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
     const QString leProduto = QStringLiteral("SELECT Qtde FROM PedidosS WHERE id = :id AND CodStr = :codStr AND Status = 0");
     const db::ResultSet antes = c.select(leProduto, produto);
     if (antes.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (estoqueDe(c, p.idProduto, dinheiro(antes.rows[0][0])).disponivel < p.qtde)
         return recusa(excedeEstoque);
     if (p.entrada > p.valor)
         return recusa(QStringLiteral("O valor de pagamento não pode ser maior que o valor total do pedido."));
-    if (p.idSocio <= 0)
+    if (!daUniao(c, s, Registro::Socio, p.idSocio))
         return recusa(QStringLiteral("Você deve selecionar um Sócio!"));
     if (p.valor <= Money())
         return recusa(QStringLiteral("O valor do pedido esta incorreto."));
@@ -190,7 +195,7 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
     if (p.entrada.isNegative())
         return recusa(QStringLiteral("O valor a ser pago esta incorreto."));
     const bool comEntrada = p.entrada > Money();
-    if (comEntrada && p.deposito && p.idConta <= 0)
+    if (comEntrada && p.deposito && !daUniao(c, s, Registro::Conta, p.idConta))
         return recusa(contaInvalida);
     if (comEntrada && !p.deposito)
         if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
@@ -204,7 +209,7 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
         numero = numeroDeEntrada(c, s.codStr, mesmo);
     const db::ResultSet travado = c.select(leProduto + QStringLiteral(" FOR UPDATE"), produto);
     if (travado.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (estoqueDe(c, p.idProduto, dinheiro(travado.rows[0][0])).disponivel < p.qtde)
         return recusa(excedeEstoque);
     feito.idPedido = int(c.exec(QStringLiteral("INSERT INTO Pedidos (codStr, idPedidoS, idSocio, Valor, Qtde, Data, Status, vencimento) "
@@ -229,13 +234,20 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
     return feito;
 }
 
+Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
+{
+    return app::gravaUmaVez<PedidoFeito>(
+        c, s, QStringLiteral("Pedido"), [&] { return registraPedidoUmaVez(c, s, p); },
+        [](const PedidoFeito &feito) { return feito.numero.isEmpty() ? QString::fromUtf8("O pedido foi salvo.") : reciboFoiSalvo(feito.numero); });
+}
+
 Money pagoDoPedido(db::Connection &c, int idPedido)
 {
     return dinheiro(c.scalar(QStringLiteral("SELECT COALESCE(SUM(pp.valor), 0) FROM PagPedidos pp WHERE pp.idPedidos = :id AND ") + pagamentoVivo,
                              {{QStringLiteral("id"), idPedido}}));
 }
 
-Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
+static Resultado<PedidoFeito> pagaPedidoUmaVez(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
 {
     if (p.idPedido <= 0)
         return recusa(QStringLiteral("Selecione o pedido a pagar!"));
@@ -243,7 +255,7 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
         return recusa(QStringLiteral("O valor a ser pago esta incorreto."));
     const bool acordo = p.forma == FormaPedido::Acordo;
     const bool deposito = p.forma == FormaPedido::Deposito;
-    if (deposito && p.idConta <= 0)
+    if (deposito && !daUniao(c, s, Registro::Conta, p.idConta))
         return recusa(contaInvalida);
     if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
         return recusa(motivo);
@@ -259,7 +271,7 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
                                                          "WHERE id = :id AND codStr = :codStr AND Status IN (0, 1) FOR UPDATE"),
                                           {{QStringLiteral("id"), p.idPedido}, {QStringLiteral("codStr"), s.codStr}});
     if (pedido.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const Money valor = dinheiro(pedido.rows[0][0]);
     const Money pago = pagoDoPedido(c, p.idPedido);
     if (p.valor + pago > valor)
@@ -284,13 +296,20 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
     return feito;
 }
 
-Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
+Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
+{
+    return app::gravaUmaVez<PedidoFeito>(
+        c, s, QStringLiteral("Pagamento de pedido"), [&] { return pagaPedidoUmaVez(c, s, p); },
+        [](const PedidoFeito &feito) { return feito.numero.isEmpty() ? QString::fromUtf8("O pagamento do pedido foi salvo.") : reciboFoiSalvo(feito.numero); });
+}
+
+static Resultado<> excluiPedidoUmaVez(db::Connection &c, const app::Sessao &s, int idPedido)
 {
     db::Transaction tx(c);
     if (c.select(QStringLiteral("SELECT id FROM Pedidos WHERE id = :id AND codStr = :codStr AND Status = 0 FOR UPDATE"),
                  {{QStringLiteral("id"), idPedido}, {QStringLiteral("codStr"), s.codStr}})
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM PagPedidos pp WHERE pp.idPedidos = :id AND ") + pagamentoVivo,
                  {{QStringLiteral("id"), idPedido}})
             .toLongLong() > 0)
@@ -298,6 +317,11 @@ Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
     c.exec(QStringLiteral("UPDATE Pedidos SET Status = 5 WHERE id = :id"), {{QStringLiteral("id"), idPedido}});
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
+{
+    return db::acao(c, [&] { return excluiPedidoUmaVez(c, s, idPedido); });
 }
 
 void reabrePedidoDoRecibo(db::Connection &c, int idRecibo)

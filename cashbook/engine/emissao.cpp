@@ -1,6 +1,8 @@
 #include "cashbook/engine/emissao.h"
 
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/numeracao.h"
 #include "cashbook/engine/plano_contas.h"
@@ -14,6 +16,8 @@ constexpr int quantidadeMaxima = 100000;
 constexpr int larguraTextoItem = 50;
 
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
+const QString contaChequeInvalida = QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!");
+const QString nomeInvalido = QStringLiteral("O nome escolhido esta em branco ou é inválido!");
 
 Resultado<> conferePagamento(const NovoRecibo &r)
 {
@@ -21,9 +25,10 @@ Resultado<> conferePagamento(const NovoRecibo &r)
     if (r.lado == Lado::Saida) {
         if (p == pagamento::cheque) {
             if (r.idConta <= 0)
-                return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
-            if (!numeroChequeValido(r.numeroCheque))
-                return recusa(QStringLiteral("O numero do cheque deve ser informado!"));
+                return recusa(contaChequeInvalida);
+            if (const QString m = recusaNumeroCheque(r.numeroCheque, QStringLiteral("O numero do cheque deve ser informado!"));
+                !m.isEmpty())
+                return recusa(m);
             return Feito{};
         }
         if (p == pagamento::pix || p == pagamento::transferencia)
@@ -39,10 +44,27 @@ Resultado<> conferePagamento(const NovoRecibo &r)
     return recusa(QStringLiteral("Escolha o tipo do pagamento!"));
 }
 
-Resultado<> confere(db::Connection &c, const NovoRecibo &r)
+// The party, the account and the items' rubrics and companies are the
+// session's union's (a rubric may be a shared one).
+Resultado<> confereDaUniao(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
+{
+    if (!daUniao(c, s, registroDaParte(r.parte), r.idNome))
+        return recusa(nomeInvalido);
+    if (pagamentoUsaConta(r.lado, r.pagamento) && !daUniao(c, s, Registro::Conta, r.idConta))
+        return recusa(r.pagamento == pagamento::cheque ? contaChequeInvalida : contaInvalida);
+    for (const ItemRecibo &item : r.itens) {
+        if (!daUniao(c, s, rubricaDoLado(r.lado), item.idRubrica))
+            return recusa(QStringLiteral("A Rubrica escolhida esta em branco ou é inválida!"));
+        if (item.idEmpresa != 0 && !daUniao(c, s, Registro::Empresa, item.idEmpresa))
+            return recusa(QStringLiteral("A empresa escolhida esta em branco ou é inválida!"));
+    }
+    return Feito{};
+}
+
+Resultado<> confere(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
 {
     if (r.idNome <= 0 || (r.parte != parte::pessoa && r.parte != parte::socio && r.parte != parte::empresa))
-        return recusa(QStringLiteral("O nome escolhido esta em branco ou é inválido!"));
+        return recusa(nomeInvalido);
     if (r.itens.empty())
         return recusa(QStringLiteral("Você deve cadastrar as rúbricas primeiro!"));
     if (auto ok = conferePagamento(r); !ok)
@@ -58,7 +80,7 @@ Resultado<> confere(db::Connection &c, const NovoRecibo &r)
     if (r.pagamento == pagamento::dinheiro)
         if (const QString motivo = recusaDataNoCaixa(c, r.data); !motivo.isEmpty())
             return recusa(motivo);
-    return Feito{};
+    return confereDaUniao(c, s, r);
 }
 
 QString rotulo(Lado lado, bool acentuado)
@@ -153,15 +175,22 @@ Money totalItens(const std::vector<ItemRecibo> &itens)
     return t;
 }
 
-bool numeroChequeValido(const QString &numero, int digitos)
+QString recusaNumeroCheque(const QString &numero, const QString &semNumero, int digitos)
 {
     const QString n = numero.trimmed();
-    if (n.isEmpty() || n.size() > digitos)
-        return false;
+    if (n.isEmpty())
+        return semNumero;
     for (const QChar ch : n)
-        if (!ch.isDigit())
-            return false;
-    return true;
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return QStringLiteral("O Nº do Cheque aceita só os algarismos de 0 a 9!");
+    if (n.size() > digitos)
+        return QStringLiteral("O Nº do Cheque pode ter no máximo %1 algarismos!").arg(digitos);
+    return QString();
+}
+
+bool numeroChequeValido(const QString &numero, int digitos)
+{
+    return recusaNumeroCheque(numero, QStringLiteral("-"), digitos).isEmpty();
 }
 
 QString erroAoSalvar()
@@ -180,21 +209,45 @@ bool pagamentoUsaConta(Lado lado, const QString &p)
 
 Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
 {
-    if (auto ok = confere(c, r); !ok)
+    if (auto ok = confere(c, s, r); !ok)
         return recusa(ok.mensagem());
-    try {
-        const bool mesmo = r.lado == Lado::Entrada && mesmaSequencia(c, s.codStr);
-        return grava(c, s, r, mesmo);
-    } catch (const db::Error &) {
-        // Everything was rolled back; the number shown is again the next one.
+    const auto registraErro = [&] {
+        // Nothing was stored; the number shown is again the next one.
         try {
             app::gravaLog(c, s, QStringLiteral("ERRO"), QStringLiteral("Recibos"),
                           rotulo(r.lado, false) + reciboSeguinte(c, s.codStr, r.lado));
         } catch (const db::Error &) {
-            // The link itself is gone; the message below still stands.
+            // The link itself is gone; the message still stands.
         }
+    };
+    try {
+        Resultado<ReciboEmitido> feito = app::gravaUmaVez<ReciboEmitido>(
+            c, s, QStringLiteral("Recibo"),
+            [&]() -> Resultado<ReciboEmitido> {
+                const bool mesmo = r.lado == Lado::Entrada && mesmaSequencia(c, s.codStr);
+                return grava(c, s, r, mesmo);
+            },
+            [](const ReciboEmitido &e) { return reciboFoiSalvo(e.numero); });
+        if (!feito)
+            registraErro();
+        return feito;
+    } catch (const db::Error &e) {
+        // An outcome that could not be found out passes as it is: the
+        // receipt may stand, so no "ERRO" row and the entry stays for the
+        // user to check.
+        if (e.kind() == db::ErrorKind::CommitUnknown)
+            throw;
+        registraErro();
+        // Another workstation held the rows through every run.
+        if (e.kind() == db::ErrorKind::Conflict)
+            return recusa(e.userMessage());
         return recusa(erroAoSalvar());
     }
+}
+
+QString reciboFoiSalvo(const QString &numero)
+{
+    return QString::fromUtf8("O recibo Nº %1 foi salvo.").arg(numero);
 }
 
 } // namespace qrv::cashbook

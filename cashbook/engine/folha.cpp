@@ -1,10 +1,14 @@
 #include "cashbook/engine/folha.h"
 
+#include "app/engine/gravacao.h"
 #include "cashbook/engine/baixas.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
+#include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -13,27 +17,25 @@ namespace {
 
 constexpr int larguraNome = 50;
 
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
-
 db::Value seMaior(Money m)
 {
     return m > Money() ? db::Value(m) : db::Value();
 }
 
-Resultado<> conferePagamento(db::Connection &c, const PagamentoFolha &f)
+Resultado<> conferePagamento(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
 {
-    if (f.rubrica <= 0)
+    if (!daUniao(c, s, Registro::RubricaSaida, f.rubrica))
         return recusa(QStringLiteral("A Rubrica escolhida para pagamento de salário em branco ou é inválida!"));
     if (f.pagamento == pagamento::cheque) {
         if (f.idConta <= 0)
             return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
-        if (!numeroChequeValido(f.numeroCheque))
-            return recusa(QStringLiteral("O numero do cheque deve ser informado!"));
+        if (const QString m = recusaNumeroCheque(f.numeroCheque, QStringLiteral("O numero do cheque deve ser informado!"));
+            !m.isEmpty())
+            return recusa(m);
+        if (!daUniao(c, s, Registro::Conta, f.idConta))
+            return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
     } else if (f.pagamento == pagamento::transferencia) {
-        if (f.idConta <= 0)
+        if (!daUniao(c, s, Registro::Conta, f.idConta))
             return recusa(QStringLiteral("A conta escolhida esta em branco ou é inválida!"));
     } else if (f.pagamento != pagamento::dinheiro) {
         return recusa(QStringLiteral("Escolha o tipo do pagamento!"));
@@ -49,10 +51,10 @@ Resultado<> conferePagamento(db::Connection &c, const PagamentoFolha &f)
 
 } // namespace
 
-Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, const QString &nome, Money salario1,
+static Resultado<> incluiNaFolhaUmaVez(db::Connection &c, const app::Sessao &s, int pessoa, const QString &nome, Money salario1,
                           Money salario2)
 {
-    if (pessoa <= 0)
+    if (!daUniao(c, s, Registro::Pessoa, pessoa))
         return recusa(QStringLiteral("Você deve selecionar uma pessoa ou a pessoa informada não esta cadastrada!"));
     if (salario1 <= Money() && salario2 <= Money())
         return recusa(QStringLiteral("Você deve informar ao menos algum Salário!"));
@@ -72,15 +74,24 @@ Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, c
     return Feito{};
 }
 
-void excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
+Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, const QString &nome, Money salario1,
+                          Money salario2)
 {
-    c.exec(QStringLiteral("DELETE FROM Folha WHERE id = :id AND codStr = :codStr"),
-           {{QStringLiteral("id"), idFolha}, {QStringLiteral("codStr"), s.codStr}});
+    return db::acao(c, [&] { return incluiNaFolhaUmaVez(c, s, pessoa, nome, salario1, salario2); });
 }
 
-Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
+Resultado<> excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
 {
-    if (auto ok = conferePagamento(c, f); !ok)
+    if (c.exec(QStringLiteral("DELETE FROM Folha WHERE id = :id AND codStr = :codStr"),
+               {{QStringLiteral("id"), idFolha}, {QStringLiteral("codStr"), s.codStr}})
+            .affectedRows != 1)
+        return recusa(QString::fromUtf8("Este funcionário já foi retirado da Folha de Pagamento em outra estação."));
+    return Feito{};
+}
+
+static Resultado<int> pagaFolhaUmaVez(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
+{
+    if (auto ok = conferePagamento(c, s, f); !ok)
         return recusa(ok.mensagem());
     db::Transaction tx(c);
     std::vector<std::pair<int, Money>> pagamentos;
@@ -88,7 +99,7 @@ Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const Pagament
         const db::ResultSet r = c.select(QStringLiteral("SELECT pessoa, salario1, salario2 FROM Folha WHERE id = :id AND codStr = :codStr"),
                                          {{QStringLiteral("id"), linha}, {QStringLiteral("codStr"), s.codStr}});
         if (r.rows.empty())
-            return recusa(notaAlterada());
+            return recusa(textoListaAlterada());
         pagamentos.emplace_back(r.rows[0][0].toInt(), dinheiro(r.rows[0][f.salario2 ? 2 : 1]));
     }
     int idPagamento = 0;
@@ -118,19 +129,31 @@ Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const Pagament
     return int(pagamentos.size());
 }
 
-Resultado<> excluiSalario(db::Connection &c, const app::Sessao &s, int idSalario)
+Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
+{
+    return app::gravaUmaVez<int>(
+        c, s, QStringLiteral("Folha"), [&] { return pagaFolhaUmaVez(c, s, f); },
+        [](const int &) { return QString::fromUtf8("O pagamento da folha foi salvo."); });
+}
+
+static Resultado<> excluiSalarioUmaVez(db::Connection &c, const app::Sessao &s, int idSalario)
 {
     const db::Params p{{QStringLiteral("id"), idSalario}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
     const db::ResultSet r =
         c.select(QStringLiteral("SELECT pagamento, salario, data FROM Salarios WHERE id = :id AND codStr = :codStr FOR UPDATE"), p);
     if (r.rows.empty() || c.exec(QStringLiteral("DELETE FROM Salarios WHERE id = :id AND codStr = :codStr"), p).affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (row[0].toString() == pagamento::dinheiro && dinheiro(row[1]) > Money())
         lancaNoCaixa(c, s.codStr, QStringLiteral("C"), dinheiro(row[1]), row[2].toDate());
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiSalario(db::Connection &c, const app::Sessao &s, int idSalario)
+{
+    return db::acao(c, [&] { return excluiSalarioUmaVez(c, s, idSalario); });
 }
 
 } // namespace qrv::cashbook

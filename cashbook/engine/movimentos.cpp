@@ -1,8 +1,12 @@
 #include "cashbook/engine/movimentos.h"
 
+#include "app/engine/gravacao.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/notas.h"
+#include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -11,31 +15,26 @@ namespace {
 
 const QString valorIncorreto = QStringLiteral("O valor da transação esta incorreto!");
 constexpr Money minimo = Money::fromReais(1);
+constexpr int digitosChequeMovimento = 9; // Movimentacao.cheque is an INT
 
 db::Value conta(int id)
 {
     return id > 0 ? db::Value(id) : db::Value();
 }
 
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
-
 } // namespace
 
 bool chequeDeMovimentoValido(const QString &numero)
 {
-    constexpr int digitos = 9;
-    return numeroChequeValido(numero, digitos);
+    return numeroChequeValido(numero, digitosChequeMovimento);
 }
 
-Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
+static Resultado<int> registraTransferenciaUmaVez(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
                                      const QDate &data)
 {
-    if (contaO <= 0)
+    if (!daUniao(c, s, Registro::Conta, contaO))
         return recusa(QStringLiteral("A conta de origem escolhida esta em branco ou é inválida!"));
-    if (contaD <= 0)
+    if (!daUniao(c, s, Registro::Conta, contaD))
         return recusa(QStringLiteral("A conta de destino escolhida esta em branco ou é inválida!"));
     if (valor < minimo)
         return recusa(valorIncorreto);
@@ -51,29 +50,40 @@ Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, in
                    .insertId);
 }
 
+Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
+                                     const QDate &data)
+{
+    return app::gravaUmaVez<int>(
+        c, s, QStringLiteral("Transferência"), [&] { return registraTransferenciaUmaVez(c, s, contaO, contaD, valor, data); },
+        [](const int &) { return QString::fromUtf8("A transferência foi salva."); });
+}
+
 Resultado<> excluiTransferencia(db::Connection &c, const app::Sessao &s, int idMovimento)
 {
     if (c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr AND tipo = 5"),
                {{QStringLiteral("id"), idMovimento}, {QStringLiteral("codStr"), s.codStr}})
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
-Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
+static Resultado<int> registraMovimentoUmaVez(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
 {
     const bool deposito = m.tipo == movimento::deposito;
     if (m.tipo != movimento::saque && m.tipo != movimento::cheque && !deposito)
         return recusa(QStringLiteral("Escolha o tipo da movimentação!"));
-    if (m.idConta <= 0)
+    if (!daUniao(c, s, Registro::Conta, m.idConta))
         return recusa(deposito ? QStringLiteral("A conta escolhida para depósito esta em branco ou é inválida!")
                                : QStringLiteral("A conta escolhida esta em branco ou é inválida!"));
     if (m.valor < minimo)
         return recusa(valorIncorreto);
     if (const QString motivo = recusaDataPagamento(c, m.data); !motivo.isEmpty())
         return recusa(motivo);
-    if (m.tipo == movimento::cheque && !chequeDeMovimentoValido(m.numeroCheque))
-        return recusa(QStringLiteral("O número do cheque deve ser informado!"));
+    if (m.tipo == movimento::cheque)
+        if (const QString r = recusaNumeroCheque(m.numeroCheque, QStringLiteral("O número do cheque deve ser informado!"),
+                                                 digitosChequeMovimento);
+            !r.isEmpty())
+            return recusa(r);
 
     db::Transaction tx(c);
     const int id = int(c.exec(QStringLiteral("INSERT INTO Movimentacao (codstr, tipo, contaO, contaD, data, valor, cheque) "
@@ -91,7 +101,14 @@ Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const 
     return id;
 }
 
-Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovimento)
+Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
+{
+    return app::gravaUmaVez<int>(
+        c, s, QStringLiteral("Movimentação"), [&] { return registraMovimentoUmaVez(c, s, m); },
+        [](const int &) { return QString::fromUtf8("A movimentação foi salva."); });
+}
+
+static Resultado<> excluiMovimentoUmaVez(db::Connection &c, const app::Sessao &s, int idMovimento)
 {
     const db::Params p{{QStringLiteral("id"), idMovimento}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
@@ -99,12 +116,17 @@ Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovim
                                                     "WHERE id = :id AND codstr = :codStr AND tipo IN (0, 1, 2) FOR UPDATE"),
                                      p);
     if (r.rows.empty() || c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr"), p).affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     lancaNoCaixa(c, s.codStr, row[0].toInt() == movimento::deposito ? QStringLiteral("C") : QStringLiteral("D"), dinheiro(row[1]),
                  row[2].toDate());
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovimento)
+{
+    return db::acao(c, [&] { return excluiMovimentoUmaVez(c, s, idMovimento); });
 }
 
 } // namespace qrv::cashbook

@@ -1,9 +1,13 @@
 #include "cashbook/engine/notas.h"
 
 #include "app/caixa/saldo_diario.h"
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
+#include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -12,6 +16,7 @@ namespace {
 
 const QString modulo = QStringLiteral("Notas");
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
+const QString contaChequeInvalida = QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!");
 
 constexpr int larguraDoc = 20;
 constexpr int larguraObs = 150;
@@ -26,12 +31,7 @@ QString rotulo(const QString &nDoc)
     return QStringLiteral("N. Documento: ") + nDoc;
 }
 
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
-
-Resultado<> conferePagamento(db::Connection &c, const CadastroNota &n)
+Resultado<> conferePagamento(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
 {
     const QString &p = n.pagamento;
     if (p == pagamento::dinheiro) {
@@ -42,12 +42,15 @@ Resultado<> conferePagamento(db::Connection &c, const CadastroNota &n)
     if (!n.data.isValid())
         return recusa(QStringLiteral("A data da nota deve ser informada!"));
     if (p == pagamento::pix || p == pagamento::transferencia)
-        return n.idConta > 0 ? Resultado<>(Feito{}) : Resultado<>(recusa(contaInvalida));
+        return daUniao(c, s, Registro::Conta, n.idConta) ? Resultado<>(Feito{}) : Resultado<>(recusa(contaInvalida));
     if (p == pagamento::cheque) {
         if (n.idConta <= 0)
-            return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
-        if (!numeroChequeValido(n.numeroCheque))
-            return recusa(QStringLiteral("O numero do cheque deve ser informado!"));
+            return recusa(contaChequeInvalida);
+        if (const QString m = recusaNumeroCheque(n.numeroCheque, QStringLiteral("O numero do cheque deve ser informado!"));
+            !m.isEmpty())
+            return recusa(m);
+        if (!daUniao(c, s, Registro::Conta, n.idConta))
+            return recusa(contaChequeInvalida);
         return Feito{};
     }
     if (p == pagamento::acumula)
@@ -57,11 +60,6 @@ Resultado<> conferePagamento(db::Connection &c, const CadastroNota &n)
 
 } // namespace
 
-QString notaAlterada()
-{
-    return QStringLiteral("Este lançamento foi alterado em outra estação. A lista foi atualizada.");
-}
-
 QString recusaDataPagamento(db::Connection &c, const QDate &data)
 {
     if (!data.isValid())
@@ -69,7 +67,7 @@ QString recusaDataPagamento(db::Connection &c, const QDate &data)
     return recusaDataNoCaixa(c, data);
 }
 
-Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, const ItemNota &item)
+static Resultado<int> incluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota, const ItemNota &item)
 {
     ItemRecibo conferido;
     conferido.quantidade = item.quantidade;
@@ -77,6 +75,8 @@ Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNot
     conferido.idRubrica = item.idRubrica;
     if (auto ok = confereItem(conferido); !ok)
         return recusa(ok.mensagem());
+    if (!daUniao(c, s, Registro::RubricaSaida, item.idRubrica))
+        return recusa(QStringLiteral("A Rubrica escolhida esta em branco ou é inválida!"));
     db::Transaction tx(c);
     if (idNota == 0) {
         idNota = int(c.exec(QStringLiteral("INSERT INTO Notas (status, codStr) VALUES (0, :codStr)"),
@@ -86,7 +86,7 @@ Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNot
                                        "AND pagamento IS NULL FOR UPDATE"),
                         chave(s, idNota))
                    .rows.empty()) {
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     }
     c.exec(QStringLiteral("INSERT INTO ProdutosN (idNota, quantidade, valor, idRubrica) VALUES (:nota, :qtd, :valor, :rubrica)"),
            {{QStringLiteral("nota"), idNota},
@@ -97,15 +97,23 @@ Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNot
     return idNota;
 }
 
-int excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
+Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, const ItemNota &item)
+{
+    return db::acao(c, [&] { return incluiItemNotaUmaVez(c, s, idNota, item); });
+}
+
+static Resultado<int> excluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
 {
     db::Transaction tx(c);
+    // The bill first (the items' parent): still open and the union's.
     if (c.select(QStringLiteral("SELECT id FROM Notas WHERE id = :id AND codStr = :codStr AND pagamento IS NULL FOR UPDATE"),
                  chave(s, idNota))
             .rows.empty())
-        return idNota;
-    c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE id = :item AND idNota = :nota"),
-           {{QStringLiteral("item"), idItem}, {QStringLiteral("nota"), idNota}});
+        return recusa(textoListaAlterada());
+    if (c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE id = :item AND idNota = :nota"),
+               {{QStringLiteral("item"), idItem}, {QStringLiteral("nota"), idNota}})
+            .affectedRows != 1)
+        return recusa(textoListaAlterada());
     const bool vazia = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ProdutosN WHERE idNota = :nota"),
                                 {{QStringLiteral("nota"), idNota}})
                            .toLongLong() == 0;
@@ -115,15 +123,26 @@ int excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idIt
     return vazia ? 0 : idNota;
 }
 
-void descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
+Resultado<int> excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
+{
+    return db::acao(c, [&] { return excluiItemNotaUmaVez(c, s, idNota, idItem); });
+}
+
+static Resultado<> descartaNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota)
 {
     if (idNota == 0)
-        return;
+        return Feito{};
     db::Transaction tx(c);
     if (c.exec(QStringLiteral("DELETE FROM Notas WHERE id = :id AND codStr = :codStr AND pagamento IS NULL"), chave(s, idNota))
             .affectedRows == 1)
         c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE idNota = :nota"), {{QStringLiteral("nota"), idNota}});
     tx.commit();
+    return Feito{};
+}
+
+Resultado<> descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
+{
+    return db::acao(c, [&] { return descartaNotaUmaVez(c, s, idNota); });
 }
 
 Money totalDaNota(db::Connection &c, int idNota)
@@ -132,15 +151,17 @@ Money totalDaNota(db::Connection &c, int idNota)
                              {{QStringLiteral("nota"), idNota}}));
 }
 
-Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
+static Resultado<> cadastraNotaUmaVez(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
 {
-    if (n.idEmpresa <= 0)
+    if (!daUniao(c, s, Registro::Empresa, n.idEmpresa))
         return recusa(QStringLiteral("A empresa escolhida esta em branco ou é inválida!"));
     if (n.idNota <= 0 || c.scalar(QStringLiteral("SELECT COUNT(*) FROM ProdutosN WHERE idNota = :nota"),
                                   {{QStringLiteral("nota"), n.idNota}})
                                  .toLongLong() == 0)
         return recusa(QStringLiteral("Você deve cadastrar as rúbricas primeiro!"));
-    if (auto ok = conferePagamento(c, n); !ok)
+    if (n.valor <= Money())
+        return recusa(QStringLiteral("O Valor Total da nota deve ser maior que zero!"));
+    if (auto ok = conferePagamento(c, s, n); !ok)
         return ok;
     if (n.nDoc.size() > larguraDoc)
         return recusa(QStringLiteral("O Nº do Documento pode ter no máximo %1 caracteres!").arg(larguraDoc));
@@ -152,7 +173,7 @@ Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const Cadastro
                                 "AND pagamento IS NULL FOR UPDATE"),
                  chave(s, n.idNota))
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     int idPagamento = 0;
     if (n.pagamento == pagamento::cheque)
         idPagamento = insereCheque(c, s.codStr, n.idConta, n.numeroCheque);
@@ -178,7 +199,14 @@ Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const Cadastro
     return Feito{};
 }
 
-Resultado<> excluiNota(db::Connection &c, const app::Sessao &s, int idNota)
+Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
+{
+    return app::gravaUmaVez<Feito>(
+        c, s, QStringLiteral("Nota"), [&] { return cadastraNotaUmaVez(c, s, n); },
+        [](const Feito &) { return QString::fromUtf8("A nota foi salva."); });
+}
+
+static Resultado<> excluiNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota)
 {
     db::Transaction tx(c);
     const db::ResultSet r = c.select(QStringLiteral("SELECT pagamento, valor, data, dataQuitacao, nDoc FROM Notas "
@@ -186,11 +214,11 @@ Resultado<> excluiNota(db::Connection &c, const app::Sessao &s, int idNota)
                                                     "AND pagamento IS NOT NULL AND pagamento <> 'A' FOR UPDATE"),
                                      chave(s, idNota));
     if (r.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (c.exec(QStringLiteral("UPDATE Notas SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0"), chave(s, idNota))
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (row[0].toString() == pagamento::dinheiro) {
         const QDate desde = row[3].isNull() ? row[2].toDate() : row[3].toDate();
         lancaNoCaixa(c, s.codStr, QStringLiteral("C"), dinheiro(row[1]), desde);
@@ -200,16 +228,21 @@ Resultado<> excluiNota(db::Connection &c, const app::Sessao &s, int idNota)
     return Feito{};
 }
 
+Resultado<> excluiNota(db::Connection &c, const app::Sessao &s, int idNota)
+{
+    return db::acao(c, [&] { return excluiNotaUmaVez(c, s, idNota); });
+}
+
 Resultado<> excluiNotaAcumulada(db::Connection &c, const app::Sessao &s, int idNota)
 {
     if (c.exec(QStringLiteral("UPDATE Notas SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0 AND pagamento = 'A'"),
                chave(s, idNota))
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
-Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+static Resultado<> quitaNotasUmaVez(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
     if (q.ids.empty())
         return recusa(QStringLiteral("Selecione as notas a quitar!"));
@@ -217,6 +250,10 @@ Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &
         return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
     if (q.valor.isZero())
         return recusa(QStringLiteral("O valor para pagamento não pode ser zero!"));
+    if (q.valor.isNegative())
+        return recusa(valorNegativo());
+    if (auto ok = confereContas(c, s, q); !ok)
+        return ok;
 
     db::Transaction tx(c);
     db::Params p{{QStringLiteral("codStr"), s.codStr}};
@@ -224,7 +261,7 @@ Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &
                              .arg(marcadores(q.ids, p));
     const db::ResultSet vivas = c.select(QStringLiteral("SELECT nDoc, valor FROM Notas") + onde + QStringLiteral(" FOR UPDATE"), p);
     if (vivas.rows.size() != q.ids.size())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     Money soma;
     for (const auto &row : vivas.rows)
         soma += dinheiro(row[1]);
@@ -242,13 +279,20 @@ Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &
     p.set(QStringLiteral("quitacao"), q.data);
     if (c.exec(QStringLiteral("UPDATE Notas SET pagamento = :letra, idPagamento = :idPagamento, dataQuitacao = :quitacao") + onde, p)
             .affectedRows != q.ids.size())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     for (const auto &row : vivas.rows)
         app::gravaLog(c, s, QStringLiteral("Quitou"), modulo, rotulo(row[0].toString()));
     if (g.emDinheiro > Money())
         lancaNoCaixa(c, s.codStr, QStringLiteral("D"), g.emDinheiro, q.data);
     tx.commit();
     return Feito{};
+}
+
+Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    return app::gravaUmaVez<Feito>(
+        c, s, QStringLiteral("Quitação de notas"), [&] { return quitaNotasUmaVez(c, s, q); },
+        [](const Feito &) { return QString::fromUtf8("A quitação das notas foi salva."); });
 }
 
 } // namespace qrv::cashbook

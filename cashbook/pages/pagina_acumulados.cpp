@@ -1,9 +1,11 @@
 #include "cashbook/pages/pagina_acumulados.h"
 
+#include "app/funcoes/acompanha.h"
 #include "app/funcoes/enche_contas.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/listas.h"
 #include "cashbook/pages/ao_entrar.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -66,7 +68,8 @@ PaginaAcumulados::PaginaAcumulados(db::Connection &conn, const app::Sessao &sess
         });
     connect(ui->BitBtn35, &QPushButton::clicked, this, &PaginaAcumulados::BitBtn35Click);
     connect(ui->BitBtn75, &QPushButton::clicked, this, &PaginaAcumulados::BitBtn75Click);
-    atualiza();
+    // The list follows every stored receipt, read when the page is shown.
+    (new Funcoes::Acompanha(*this, conn_, {QStringLiteral("Recibos")}, [this] { atualiza(); }))->marca();
 }
 
 PaginaAcumulados::~PaginaAcumulados() = default;
@@ -145,14 +148,15 @@ void PaginaAcumulados::BitBtn35Click()
     const auto r = quitaRecibos(conn_, sessao_, q);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == alteradoEmOutroComputador())
+        if (r.mensagem() == textoListaAlterada())
             atualiza();
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     atualiza();
     ui->vTotalRAcu->setValue(Money());
     RadioGroup16Click();
-    emit recibosMudaram();
 }
 
 void PaginaAcumulados::BitBtn75Click()

@@ -3,6 +3,7 @@
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
 #include "app/funcoes/enche_combo.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/ordena_grid.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/baixas.h"
@@ -12,6 +13,7 @@
 #include "cashbook/pages/impressao_guardado.h"
 #include "cashbook/pages/relatorio_recibo.h"
 #include "cashbook/pages/relatorio_termo.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -195,6 +197,8 @@ void PaginaConvenios::cbMedidaChange()
 
 void PaginaConvenios::BitBtn54Click()
 {
+    if (!Funcoes::textosGravaveis(*ui->Edit27->parentWidget()))
+        return;
     ProdutoConvenio p;
     p.descricao = ui->Edit27->text().toUpper();
     p.valor = ui->valorPedido->value();
@@ -293,10 +297,11 @@ void PaginaConvenios::BitBtn58Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     const QString nome = ui->listaSocios->currentText();
     abre(*pedidos_);
     dtsPedidosSDataChange();
-    emit caixaMudou();
     if (r->idRecibo != 0 && ui->CheckBox23->isChecked() && imprimeRecibo)
         imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.entrada}, nome, p.idSocio);
     if (const auto termo = termoDoPedido(*conn_, sessao_, r->idPedido, false); termo && mostraTermo)
@@ -365,7 +370,7 @@ void PaginaConvenios::BitBtn59Click()
             return;
         }
         const auto motivo = pedeMotivo ? pedeMotivo() : std::nullopt;
-        if (!motivo)
+        if (!motivo || !Funcoes::textoGravavel(QStringLiteral("Motivo"), *motivo, 200))
             return;
         p.acordo = *motivo;
     }
@@ -374,13 +379,14 @@ void PaginaConvenios::BitBtn59Click()
     const auto r = pagaPedido(*conn_, sessao_, p);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == notaAlterada())
+        if (r.mensagem() == textoListaAlterada())
             abre(*pedidos_);
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     ui->JvValidateEdit21->setValue(Money());
     abre(*pedidos_);
-    emit caixaMudou();
     if (r->idRecibo != 0 && imprimeRecibo)
         imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.valor}, nome, idSocio);
 }

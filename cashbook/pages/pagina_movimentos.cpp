@@ -86,6 +86,8 @@ void PaginaMovimentos::BitBtn72Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     transferencias_.refresh();
 }
 
@@ -113,9 +115,10 @@ void PaginaMovimentos::BitBtn74Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     entradas_.refresh();
     entradas_.moveTo(0);
-    emit caixaMudou();
 }
 
 void PaginaMovimentos::BitBtn73Click()
@@ -128,7 +131,6 @@ void PaginaMovimentos::BitBtn73Click()
     if (!r)
         prompt().message(r.mensagem());
     entradas_.refresh();
-    emit caixaMudou();
 }
 
 } // namespace qrv::cashbook

@@ -1,8 +1,10 @@
 #include "cashbook/pages/pagina_notas.h"
 
+#include "core/alterado.h"
 #include "db/params.h"
 
 #include "app/funcoes/enche_combo.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/consultas.h"
 #include "cashbook/engine/letras.h"
@@ -95,6 +97,7 @@ PaginaNotas::PaginaNotas(db::Connection &conn, const app::Sessao &sessao, QWidge
     connect(ui->JvDBGrid19, &QTableView::clicked, this, &PaginaNotas::JvDBGrid19CellClick);
     for (gui::MoneyEdit *e : {ui->JvValidateEdit4, ui->JvValidateEdit8, ui->JvValidateEdit9})
         connect(e, &QLineEdit::textChanged, this, &PaginaNotas::divideChange);
+    ui->Memo4->setProperty("largura", larguraObs);
     connect(ui->Memo4, &QPlainTextEdit::textChanged, this, [this] {
         if (ui->Memo4->toPlainText().size() > larguraObs)
             ui->Memo4->setPlainText(ui->Memo4->toPlainText().left(larguraObs));
@@ -149,9 +152,14 @@ void PaginaNotas::BitBtn69Click()
 {
     if (!itens_.isActive() || itens_.isEmpty())
         return;
-    ui->valorNota->setValue(ui->valorNota->value() -
-                            itens_.field(QStringLiteral("valor")).asMoney() * itens_.field(QStringLiteral("quantidade")).asInt());
-    idNota_ = excluiItemNota(conn_, sessao_, idNota_, itens_.field(QStringLiteral("id")).asInt());
+    const Money item = itens_.field(QStringLiteral("valor")).asMoney() * itens_.field(QStringLiteral("quantidade")).asInt();
+    const auto r = excluiItemNota(conn_, sessao_, idNota_, itens_.field(QStringLiteral("id")).asInt());
+    if (!r) {
+        prompt().message(r.mensagem());
+    } else {
+        ui->valorNota->setValue(ui->valorNota->value() - item);
+        idNota_ = *r;
+    }
     itens_.setParam(QStringLiteral("id"), idNota_);
     abre(itens_);
 }
@@ -165,6 +173,8 @@ void PaginaNotas::BitBtn56Click()
         QPushButton *b;
         ~Libera() { b->setProperty("tag", 0); }
     } libera{ui->BitBtn56};
+    if (!Funcoes::textosGravaveis(*ui->Edit32->parentWidget()))
+        return;
 
     static const QString letras[] = {pagamento::dinheiro, pagamento::pix, pagamento::cheque, pagamento::transferencia,
                                      pagamento::acumula};
@@ -184,11 +194,12 @@ void PaginaNotas::BitBtn56Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     abre(notas_);
     abre(acumuladas_);
     idNota_ = 0; // registered: 'Nova Nota' leaves it as it is
     novaNota();
-    emit caixaMudou();
 }
 
 void PaginaNotas::BitBtn55Click()
@@ -198,7 +209,7 @@ void PaginaNotas::BitBtn55Click()
 
 void PaginaNotas::novaNota()
 {
-    descartaNota(conn_, sessao_, idNota_);
+    (void)descartaNota(conn_, sessao_, idNota_); // never refused
     ui->nEmpresa->setCurrentIndex(-1);
     ui->nEmpresa->setEditText(QString());
     ui->Edit32->clear();
@@ -244,7 +255,6 @@ void PaginaNotas::BitBtn70Click()
     if (const auto r = excluiNota(conn_, sessao_, notas_.field(QStringLiteral("id")).asInt()); !r)
         prompt().message(r.mensagem());
     notas_.refresh();
-    emit caixaMudou();
 }
 
 void PaginaNotas::BitBtn76Click()
@@ -314,12 +324,13 @@ void PaginaNotas::BitBtn42Click()
     const auto r = quitaNotas(conn_, sessao_, q);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == notaAlterada())
+        if (r.mensagem() == textoListaAlterada())
             atualiza();
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     atualiza();
-    emit caixaMudou();
 }
 
 } // namespace qrv::cashbook

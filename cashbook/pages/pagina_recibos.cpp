@@ -1,8 +1,10 @@
 #include "cashbook/pages/pagina_recibos.h"
 
+#include "app/funcoes/acompanha.h"
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/enche_contas.h"
 #include "app/funcoes/impressao_recibo.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/baixas.h"
 #include "cashbook/engine/cadastros.h"
@@ -148,8 +150,13 @@ PaginaRecibos::PaginaRecibos(Lado lado, db::Connection &conn, const app::Sessao 
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
     }
+    lista_.setPagina(kPaginaRecibos);
+    excluidos_.setPagina(kPaginaRecibos);
     ligaControles();
-    atualizaListas();
+    // The lists follow every stored receipt and deletion, read when the page
+    // is shown; the first time too.
+    (new Funcoes::Acompanha(*this, conn_, {QStringLiteral("Recibos"), QStringLiteral("HistoricoDelete")},
+                            [this] { atualizaListas(); }))->marca();
     BitBtn33Click();
     rgPagRSClick();
 }
@@ -340,7 +347,6 @@ void PaginaRecibos::BitBtn33Click()
     Funcoes::encheCombo(*ui->ComboBox4, rubricas_, QStringLiteral("conta"), QStringLiteral("1"));
     ui->ComboBox4->setCurrentIndex(ui->ComboBox4->findData(rubrica));
     ui->numeroRecibo->setText(reciboSeguinte(conn_, sessao_.codStr, lado_));
-    emit recibosMudaram();
 }
 
 void PaginaRecibos::BitBtn30Click()
@@ -353,6 +359,10 @@ void PaginaRecibos::BitBtn30Click()
         ~Libera() { b = false; }
     } libera{emitindo_};
 
+    for (const ItemRecibo &it : itens_)
+        if (!Funcoes::textoGravavel(QStringLiteral("Informação Adicional"), it.adicional, 50) ||
+            !Funcoes::textoGravavel(QStringLiteral("Obs. Contábil"), it.dContabil, 50))
+            return;
     ui->numeroRecibo->setText(reciboSeguinte(conn_, sessao_.codStr, lado_));
     NovoRecibo r;
     r.lado = lado_;
@@ -375,10 +385,11 @@ void PaginaRecibos::BitBtn30Click()
         prompt().message(feito.mensagem());
         return;
     }
+    if (!feito.aviso().isEmpty())
+        prompt().message(feito.aviso());
     // Stored: the entry is cleared before printing, so nothing can be issued twice.
     const int idNome = r.idNome;
     BitBtn33Click();
-    atualizaListas();
     lista_.first();
     imprimeDepoisDeSalvar(*feito, nome, idNome);
 }
@@ -429,12 +440,22 @@ void PaginaRecibos::Edit14Change(const QString &texto)
 {
     if (texto.isEmpty() || !lista_.isActive())
         return;
-    for (int i = 0; i < lista_.recordCount(); ++i)
-        if (lista_.fieldAt(i, QStringLiteral("nRecibo")).asString().startsWith(texto)) {
-            lista_.moveTo(i);
-            ui->JvDBGrid7->selectRow(i);
-            return;
-        }
+    auto localiza = [&] {
+        for (int i = 0; i < lista_.recordCount(); ++i)
+            if (lista_.fieldAt(i, QStringLiteral("nRecibo")).asString().startsWith(texto)) {
+                lista_.moveTo(i);
+                ui->JvDBGrid7->selectRow(i);
+                return true;
+            }
+        return false;
+    };
+    if (localiza() || !lista_.temMais())
+        return;
+    // Beyond the rows read: the list reads on to the receipt, if there is one.
+    if (const auto posicao = posicaoDoRecibo(conn_, lista_.sql(), lista_.params(), texto)) {
+        lista_.leAte(*posicao + 1);
+        localiza();
+    }
 }
 
 void PaginaRecibos::BitBtn34Click()
@@ -484,7 +505,6 @@ void PaginaRecibos::PageControl13Change(int index)
     ui->BitBtn31->setEnabled(ativos);
     ui->BitBtn32->setEnabled(ativos);
     excluidos_.isActive() ? excluidos_.refresh() : excluidos_.open();
-    emit recibosMudaram();
 }
 
 void PaginaRecibos::BitBtn31Click()
@@ -505,13 +525,11 @@ void PaginaRecibos::BitBtn32Click()
         return;
     const QString numero = lista_.field(QStringLiteral("nRecibo")).asString();
     const auto motivo = pedeMotivo(QStringLiteral("Qual o motivo da exclusão do recibo ") + numero + QStringLiteral("?"));
-    if (!motivo)
+    if (!motivo || !Funcoes::textoGravavel(QStringLiteral("Motivo"), *motivo, larguraMotivo))
         return;
     const auto r = excluiRecibo(conn_, sessao_, lado_, lista_.field(QStringLiteral("id")).asInt(), *motivo);
     if (!r)
         prompt().message(r.mensagem());
-    atualizaListas();
-    emit recibosMudaram();
 }
 
 } // namespace qrv::cashbook

@@ -2,6 +2,7 @@
 
 #include "app/engine/log.h"
 #include "core/dates.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <QDateTime>
@@ -23,16 +24,20 @@ Resultado<> excluiSocio(db::Connection &c, const app::Sessao &s, std::uint64_t i
         return recusa(QStringLiteral("Informe o motivo da Exclusão!"));
     if (isNullDate(data))
         return recusa(QString::fromUtf8("Informe a data da exclusão!"));
-    db::Transaction tx(c);
-    if (c.exec(QStringLiteral("UPDATE DADOS SET status = :letra, modificacao = :quando WHERE id = :id AND status = 'A'"),
-               {{QStringLiteral("letra"), letra},
-                {QStringLiteral("quando"), QDateTime(data, QTime(0, 0))},
-                {QStringLiteral("id"), idSocio}})
-            .affectedRows != 1)
-        return recusa(QString::fromUtf8("Este sócio já foi excluído."));
-    app::gravaLog(c, s, QStringLiteral("Excluiu"), QString::fromUtf8("Sócios"), nome.trimmed());
-    tx.commit();
-    return Feito{};
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        if (c.exec(QStringLiteral("UPDATE DADOS SET status = :letra, modificacao = :quando, edicao = edicao + 1 "
+                                  "WHERE id = :id AND cod = :cod AND status = 'A'"),
+                   {{QStringLiteral("letra"), letra},
+                    {QStringLiteral("quando"), QDateTime(data, QTime(0, 0))},
+                    {QStringLiteral("id"), idSocio},
+                    {QStringLiteral("cod"), s.codStr}})
+                .affectedRows != 1)
+            return recusa(QString::fromUtf8("Este sócio já foi excluído."));
+        app::gravaLog(c, s, QStringLiteral("Excluiu"), QString::fromUtf8("Sócios"), nome.trimmed());
+        tx.commit();
+        return Feito{};
+    });
 }
 
 } // namespace qrv::members

@@ -3,6 +3,7 @@
 #include "app/caixa/saldo_diario.h"
 #include "app/engine/log.h"
 #include "core/money.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 #include "members/engine/inadimplencia.h"
 
@@ -31,7 +32,7 @@ QString perguntaVariosMeses()
                              "o recibo e todos meses pagos juntos serão excluídos. Deseja realmente excluir?");
 }
 
-Resultado<> excluiReciboMensalidade(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int recibo,
+static Resultado<> excluiReciboMensalidadeUmaVez(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int recibo,
                                     const QString &motivo, const QDateTime &momento)
 {
     if (motivo.size() > 100)
@@ -39,8 +40,11 @@ Resultado<> excluiReciboMensalidade(db::Connection &c, const app::Sessao &s, std
     const QString jaExcluido = QString::fromUtf8("Este recibo já foi excluído.");
     const P chave{{QStringLiteral("socio"), idSocio}, {QStringLiteral("recibo"), recibo}};
     db::Transaction tx(c);
-    // The member's row is the lock every payment and deletion of this member queues on.
-    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio FOR UPDATE"), chave).isValid())
+    // The member's row is the lock every payment and deletion of this member
+    // queues on; only a member of the session's union.
+    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod FOR UPDATE"),
+                  {{QStringLiteral("socio"), idSocio}, {QStringLiteral("cod"), s.codStr}})
+             .isValid())
         return recusa(jaExcluido);
     const db::ResultSet r = c.select(
         QStringLiteral("SELECT Total, tipoPag, retificador, data FROM FINANCEIRO WHERE idSocio = :socio "
@@ -48,7 +52,7 @@ Resultado<> excluiReciboMensalidade(db::Connection &c, const app::Sessao &s, std
         chave);
     if (r.rows.empty())
         return recusa(jaExcluido);
-    const Money total = Money::fromDecimalText(r.rows[0][0].toString()).value_or(Money());
+    const Money total = dinheiro(r.rows[0][0]);
     const int tipoPag = r.rows[0][1].toInt();
     const int retificador = r.rows[0][2].toInt();
     const QDate pagoEm = r.rows[0][3].toDate();
@@ -72,6 +76,12 @@ Resultado<> excluiReciboMensalidade(db::Connection &c, const app::Sessao &s, std
                   QStringLiteral("Recibo Mensalidade: ") + QString::number(recibo));
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiReciboMensalidade(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int recibo,
+                                    const QString &motivo, const QDateTime &momento)
+{
+    return db::acao(c, [&] { return excluiReciboMensalidadeUmaVez(c, s, idSocio, recibo, motivo, momento); });
 }
 
 } // namespace qrv::members

@@ -2,6 +2,7 @@
 
 #include "app/caixa/data_lancamento.h"
 #include "app/caixa/saldo_diario.h"
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "core/dates.h"
 #include "db/transaction.h"
@@ -17,8 +18,6 @@ namespace {
 using P = db::Params;
 
 QString cincoDigitos(int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
-
-Money dinheiro(const QVariant &v) { return Money::fromDecimalText(v.toString()).value_or(Money()); }
 
 int mesAbsoluto(int ano, int mes) { return ano * 12 + mes - 1; }
 
@@ -151,7 +150,8 @@ ConfigMensalidade configMensalidade(db::Connection &c, const QString &codStr)
 
 void gravaSocialPadrao(db::Connection &c, const QString &codStr, Money valor)
 {
-    c.exec(QStringLiteral("UPDATE Config SET social = :v WHERE codstr = :c"),
+    // A change of the union's values: a values save opened before it is refused.
+    c.exec(QStringLiteral("UPDATE Config SET social = :v, edicaoValores = edicaoValores + 1 WHERE codstr = :c"),
            P{{QStringLiteral("v"), valor}, {QStringLiteral("c"), codStr}});
 }
 
@@ -171,7 +171,9 @@ Money valorComDesconto(Money social, const QString &perdesc)
     return Money::fromCents(cents);
 }
 
-Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
+namespace {
+
+Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
 {
     if (p.idSocio == 0)
         return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
@@ -204,9 +206,13 @@ Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sess
     g.editado = p.reciboEditado != 0;
     const P socio{{QStringLiteral("socio"), p.idSocio}};
     db::Transaction tx(c);
-    // The member's row is the lock every payment of this member queues on.
-    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio FOR UPDATE"), socio).isValid())
-        return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
+    // The member's row is the lock every payment of this member queues on;
+    // only an active member of the session's union is paid for.
+    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod AND status = 'A' FOR UPDATE"),
+                  P{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("cod"), s.codStr}})
+             .isValid())
+        return recusa(QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em "
+                                        "outro computador. Nada foi gravado."));
 
     ReciboAntigo antigo;
     if (g.editado) {
@@ -216,7 +222,7 @@ Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sess
                            "AND agrupador = :recibo AND deletado = 0 FOR UPDATE"),
             chave);
         antigo.linhas = int(r.rows.size());
-        const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outra estação. Nada foi "
+        const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outro computador. Nada foi "
                                                 "gravado; selecione o sócio novamente.")
                                   .arg(cincoDigitos(p.reciboEditado));
         if (antigo.linhas == 0 || antigo.linhas != p.linhasCarregadas)
@@ -315,6 +321,20 @@ Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sess
         g.formaCurta = formaCurta(p.marcados, p.ano);
     }
     return g;
+}
+
+} // namespace
+
+Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
+{
+    return app::gravaUmaVez<PagamentoGravado>(
+        c, s, QStringLiteral("Mensalidades"), [&] { return cadastraUmaVez(c, s, p); },
+        [](const PagamentoGravado &g) { return reciboFoiSalvo(g.recibo); });
+}
+
+QString reciboFoiSalvo(int recibo)
+{
+    return QString::fromUtf8("O recibo Nº %1 foi salvo.").arg(cincoDigitos(recibo));
 }
 
 std::optional<ReciboCarregado> carregaRecibo(db::Connection &c, std::uint64_t idSocio, int ano, int mes)

@@ -90,7 +90,10 @@ PaginaMensalidades::PaginaMensalidades(app::Contexto &ctx, QWidget *parent)
     for (const char *t : titulos)
         cab << QString::fromLatin1(t);
     ui->sg->setHorizontalHeaderLabels(cab);
-    ui->sg->horizontalHeader()->setDefaultSectionSize(64);
+    // The year and its twelve months always in sight: the columns share the
+    // grid's width.
+    ui->sg->horizontalHeader()->setMinimumSectionSize(40);
+    ui->sg->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(ui->sg, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
         selRow = row;
         selCol = col;
@@ -135,8 +138,7 @@ void PaginaMensalidades::entraNaAba()
     config_ = configMensalidade(conn_, ctx_.sessao().codStr);
     ajustaModo();
     Funcoes::encheContas(*ui->ComboBox1, conn_, ctx_.sessao().codStr);
-    if (consulta_.isActive())
-        consulta_.refresh();
+    consulta_.refresh(); // read the first time the page is entered
 }
 
 void PaginaMensalidades::ajustaModo()
@@ -376,15 +378,20 @@ void PaginaMensalidades::btnCadastraPagamentoClick()
     Resultado<PagamentoGravado> r = recusa(QString());
     try {
         r = cadastraPagamento(conn_, ctx_.sessao(), p);
-    } catch (const db::Error &) {
-        // Nothing of the payment stands; nothing is printed.
-        prompt().message(falhaAoGravar());
+    } catch (const db::Error &e) {
+        // Nothing is printed. Another workstation that held the rows, or a
+        // link that fell while the payment was confirmed (and could not be
+        // asked again), is said as it is; any other failure stored nothing.
+        const bool propria = e.kind() == db::ErrorKind::Conflict || e.kind() == db::ErrorKind::CommitUnknown;
+        prompt().message(propria ? e.userMessage() : falhaAoGravar());
         return;
     }
     if (!r) {
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso());
     recibo = r->recibo;
     app::mostraCaixa();
     montaFinanceiro();

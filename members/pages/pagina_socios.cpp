@@ -2,11 +2,13 @@
 
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/engine/sindicatos.h"
 #include "app/funcoes/documentos.h"
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
+#include "core/alterado.h"
 #include "core/dates.h"
 #include "core/prompt.h"
 #include "db/query.h"
@@ -135,9 +137,9 @@ void PaginaSocios::entraSocios()
 // The union and the tolerance, taken at the showing, before the task starts.
 void PaginaSocios::preparaTarefaInicial()
 {
-    const int tolerancia = toleranciaMeses(conn_, DM->codStr);
+    const int tolerancia = toleranciaMeses(conn_, DM->sessao().codStr);
     const std::lock_guard<std::mutex> trava(tarefa_->m);
-    tarefa_->codStr = DM->codStr;
+    tarefa_->codStr = DM->sessao().codStr;
     tarefa_->tolerancia = tolerancia;
 }
 
@@ -201,6 +203,7 @@ void PaginaSocios::novoSocio(bool comMatricula)
     pintaPainel(*ui->Panel48, QColor(228, 241, 228));
     setIdSocio(QStringLiteral("0"));
     cpfGuardado_.clear();
+    edicao_ = 0;
     mostraSocio(Socio{});
     ui->edMatricula->setText(comMatricula ? proxMatricula(conn_, ctx_.sessao().codStr) : QString());
     ui->Image1->clear();
@@ -242,6 +245,7 @@ void PaginaSocios::editaSocio(const QString &id)
     // so a save from any sub-page keeps it.
     mostraSocio(*m);
     cpfGuardado_ = m->cpf;
+    edicao_ = m->edicao;
     mostraFoto(id.toULongLong());
     carregaAdicionais();
 }
@@ -365,12 +369,20 @@ void PaginaSocios::btSalvaClick()
 {
     if (salvando_)
         return;
+    // The record's own fields; the dependants and the land save by themselves.
+    if (!Funcoes::textosGravaveis(*ui->GroupBoxCadastro, {ui->TabDependentes, ui->TabPosses}))
+        return;
     Ocupado ocupado(salvando_);
-    const auto r = salvaSocio(conn_, ctx_.sessao(), idSocio().toULongLong(), socioDaPagina(), cpfGuardado_);
+    Socio m = socioDaPagina();
+    m.edicao = edicao_;
+    const auto r = salvaSocio(conn_, ctx_.sessao(), idSocio().toULongLong(), m, cpfGuardado_);
     if (!r) {
         prompt().message(r.mensagem());
+        if (r.mensagem() == textoCadastroAlterado())
+            editaSocio(QString(idSocio()));  // saved at another workstation: shown as it is now
         return;
     }
+    edicao_ = r->edicao;
     setIdSocio(QString::number(r->id));
     mostraSituacao(r->inadimplente);
     if (r->dependentesMudaram && ganchos.dependentesMudaram)

@@ -34,7 +34,7 @@ TEST_F(Shell, FirstShowingCreatesTheCounterAndTheNextLoginAddsOne)
     const db::Value modulo = dm->relLog->param(QStringLiteral("modulo"));
     ASSERT_TRUE(std::holds_alternative<QString>(modulo.storage()));
     EXPECT_EQ(std::get<QString>(modulo.storage()), QStringLiteral("Sócios"));
-    EXPECT_TRUE(dm->relLog->isActive());
+    EXPECT_FALSE(dm->relLog->isActive()); // read when its sheet is shown
 
     jan.close();
     EXPECT_TRUE(valor(QStringLiteral("SELECT saida FROM SOCIOS2.CONTROLE WHERE codstr = :c")).isValid());
@@ -42,7 +42,7 @@ TEST_F(Shell, FirstShowingCreatesTheCounterAndTheNextLoginAddsOne)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(acao, '/', modulo, '/', `user`) FROM SOCIOS2.Log "
                                    "WHERE codstr = :c AND dados = 'Saiu do sistema'"))
                   .toString(),
-              QStringLiteral("Logout/Login/Logout/%1").arg(dm->usa));
+              QStringLiteral("Logout/Login/Logout/%1").arg(dm->sessao().usa));
 
     // The next login: a new window, shown once.
     w.reset();

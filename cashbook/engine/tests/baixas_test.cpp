@@ -2,7 +2,9 @@
 // rows the user saw, with the cash moved on the right days.
 #include "cashbook/engine/baixas.h"
 #include "cashbook/engine/emissao.h"
+#include "cashbook/engine/fluxo.h"
 #include "cashbook/engine/listas.h"
+#include "core/alterado.h"
 #include "tests/support/livro_caixa_fixture.h"
 #include "db/query.h"
 
@@ -63,7 +65,7 @@ TEST_F(Baixas, SettlingInCashPostsTheSumFromTheSettlementDay)
     EXPECT_EQ(saldo(hoje), reais("39.50"));
     EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("acao = 'Quitou' AND codstr = '0301'")), 3);
     // Settled once: a second press on the same rows is refused.
-    EXPECT_EQ(quitaRecibos(*conn, sessao, q).mensagem(), alteradoEmOutroComputador());
+    EXPECT_EQ(quitaRecibos(*conn, sessao, q).mensagem(), textoListaAlterada());
     EXPECT_EQ(saldo(hoje), reais("39.50"));
 }
 
@@ -116,6 +118,37 @@ TEST_F(Baixas, ASplitMustAddUpExactly)
     EXPECT_EQ(saldo(hoje), reais("80.00"));
 }
 
+TEST_F(Baixas, ASplitWithoutCashPrintsItsRowsOnTheSettlementDayOnly)
+{
+    const int conta = novaContaBancaria(QStringLiteral("9"));
+    const QDate emitidos = hoje.addDays(-3), quitados = hoje.addDays(-1);
+    Quitacao q;
+    q.ids = {emite(Lado::Saida, pagamento::acumula, "10.00", emitidos), emite(Lado::Saida, pagamento::acumula, "20.50", emitidos)};
+    q.data = quitados;
+    q.valor = reais("30.50");
+    q.forma = FormaQuitacao::Dividir;
+    q.cheque = reais("10.50");
+    q.idConta = conta;
+    q.numeroCheque = QStringLiteral("55");
+    q.deposito = reais("20.00");
+    q.idContaDeposito = conta;
+    ASSERT_TRUE(quitaRecibos(*conn, sessao, q));
+    EXPECT_EQ(this->conta(QStringLiteral("Recibos"), QStringLiteral("dataQuitacao = '%1'").arg(quitados.toString(Qt::ISODate))), 2);
+    EXPECT_EQ(saldo(hoje), reais("100.00"));
+
+    const auto linhas = [&](const QDate &de, const QDate &ate) {
+        montaFluxo(*conn, sessao.codStr, {de, ate});
+        return linhasFluxo(*conn, sessao.codStr);
+    };
+    EXPECT_TRUE(linhas(emitidos, emitidos).empty());
+    const std::vector<LinhaFluxo> doDia = linhas(quitados, quitados);
+    ASSERT_FALSE(doDia.empty());
+    for (const LinhaFluxo &l : doDia)
+        EXPECT_EQ(l.data, quitados) << l.rubrica.toStdString();
+    // The whole span lists each row once, on the settlement day.
+    EXPECT_EQ(linhas(emitidos, hoje).size(), doDia.size());
+}
+
 TEST_F(Baixas, DeletingACashReceiptGivesTheCashBackFromTheDayItMoved)
 {
     // Settled in cash ten days after its date.
@@ -159,7 +192,7 @@ TEST_F(Baixas, TwoWorkstationsDeletingOneReceiptReverseItOnce)
     a.join();
     b.join();
     std::sort(respostas.begin(), respostas.end());
-    EXPECT_EQ(respostas, (std::vector<QString>{QString(), alteradoEmOutroComputador()}));
+    EXPECT_EQ(respostas, (std::vector<QString>{QString(), textoListaAlterada()}));
     EXPECT_EQ(saldo(hoje), reais("100.00"));
     EXPECT_EQ(conta(QStringLiteral("HistoricoDelete"), QStringLiteral("CodStr = '0301'")), 1);
 }

@@ -1,6 +1,7 @@
 // Bills: items and header, registration, settlement and deletion, with the
 // cash following the bills and one-time actions applying once.
 #include "cashbook/engine/notas.h"
+#include "core/alterado.h"
 #include "tests/support/livro_caixa_fixture.h"
 
 namespace qrv::cashbook::teste {
@@ -13,7 +14,9 @@ protected:
         LivroCaixa::SetUp();
         sql(QStringLiteral("DELETE FROM Notas WHERE codStr = '0301'; DELETE FROM ProdutosN;"));
         poeSaldo(hoje.addDays(-6), hoje, reais("100.00"));
+        empresa = novaEmpresa(QStringLiteral("LOJA"));
     }
+    int empresa = 0;
 
     // A bill of one item, registered with `pag` on `data`; its id.
     int nota(const char *valor, const QString &pag, const QDate &data, const QString &nDoc = QStringLiteral("NF-1"))
@@ -22,7 +25,7 @@ protected:
         EXPECT_TRUE(id) << id.mensagem().toStdString();
         CadastroNota n;
         n.idNota = *id;
-        n.idEmpresa = 4;
+        n.idEmpresa = empresa;
         n.pagamento = pag;
         n.data = data;
         n.valor = reais(valor);
@@ -47,14 +50,14 @@ TEST_F(Notas, ItemsMakeAndRemoveTheHeaderAndANewBillLeavesNothing)
     ASSERT_TRUE(id);
     EXPECT_EQ(totalDaNota(*conn, *id), reais("30.00"));
     const int item = valor(QStringLiteral("SELECT MAX(id) FROM ProdutosN")).toInt();
-    EXPECT_EQ(excluiItemNota(*conn, sessao, *id, item), 0);
+    EXPECT_EQ(*excluiItemNota(*conn, sessao, *id, item), 0);
     EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("codStr = '0301'")), 0);
 
     auto outra = incluiItemNota(*conn, sessao, 0, {1, reais("5.00"), 3});
     ASSERT_TRUE(outra);
     EXPECT_NE(*outra, *id);
     ASSERT_TRUE(incluiItemNota(*conn, sessao, *outra, {2, reais("1.00"), 4}));
-    descartaNota(*conn, sessao, *outra);
+    ASSERT_TRUE(descartaNota(*conn, sessao, *outra));
     EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("codStr = '0301'")), 0);
     EXPECT_EQ(conta(QStringLiteral("ProdutosN")), 0);
 
@@ -89,7 +92,7 @@ TEST_F(Notas, ARegisteredCashBillPostsOnItsDateAndItsDeletionLogs)
     ASSERT_TRUE(excluiNota(*conn, sessao, id));
     EXPECT_EQ(saldo(hoje), reais("100.00"));
     EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("acao = 'Excluiu' AND modulo = 'Notas' AND dados = 'N. Documento: NF-1'")), 1);
-    EXPECT_EQ(excluiNota(*conn, sessao, id).mensagem(), notaAlterada());
+    EXPECT_EQ(excluiNota(*conn, sessao, id).mensagem(), textoListaAlterada());
     EXPECT_EQ(saldo(hoje), reais("100.00"));
 }
 
@@ -99,7 +102,7 @@ TEST_F(Notas, RegistrationRefusesAWrongDateBeforeWritingAnything)
     ASSERT_TRUE(id);
     CadastroNota n;
     n.idNota = *id;
-    n.idEmpresa = 4;
+    n.idEmpresa = empresa;
     n.pagamento = pagamento::dinheiro;
     n.valor = reais("10.00");
     EXPECT_EQ(cadastraNota(*conn, sessao, n).mensagem(), QStringLiteral("A data de pagamento deve ser informada!"));
@@ -107,6 +110,40 @@ TEST_F(Notas, RegistrationRefusesAWrongDateBeforeWritingAnything)
     EXPECT_FALSE(cadastraNota(*conn, sessao, n));
     EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("pagamento IS NOT NULL")), 0);
     EXPECT_EQ(saldo(hoje), reais("100.00"));
+}
+
+TEST_F(Notas, ABillOfZeroOrBelowOrAChequeNumberOfOtherCharactersIsRefusedBeforeWriting)
+{
+    auto id = incluiItemNota(*conn, sessao, 0, {1, reais("10.00"), 3});
+    ASSERT_TRUE(id);
+    const int contaDoCheque = novaContaBancaria(QStringLiteral("5"));
+    const struct {
+        const char *valor, *pagamento, *cheque, *mensagem;
+    } casos[] = {
+        {"-50.00", "D", "", "O Valor Total da nota deve ser maior que zero!"},
+        {"0.00", "A", "", "O Valor Total da nota deve ser maior que zero!"},
+        {"-0.01", "C", "12", "O Valor Total da nota deve ser maior que zero!"},
+        {"10.00", "C", "+12", "O Nº do Cheque aceita só os algarismos de 0 a 9!"},
+        {"10.00", "C", "١٢٣", "O Nº do Cheque aceita só os algarismos de 0 a 9!"},
+        {"10.00", "C", "12a", "O Nº do Cheque aceita só os algarismos de 0 a 9!"},
+    };
+    for (const auto &c : casos) {
+        CadastroNota n;
+        n.idNota = *id;
+        n.idEmpresa = empresa;
+        n.pagamento = QString::fromLatin1(c.pagamento);
+        n.idConta = contaDoCheque;
+        n.numeroCheque = QString::fromUtf8(c.cheque);
+        n.data = hoje;
+        n.valor = reais(c.valor);
+        EXPECT_EQ(cadastraNota(*conn, sessao, n).mensagem(), QString::fromUtf8(c.mensagem)) << c.valor << c.cheque;
+    }
+    EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("pagamento IS NOT NULL")), 0);
+    EXPECT_EQ(conta(QStringLiteral("Cheques"), QStringLiteral("codStr = '0301'")), 0);
+    EXPECT_EQ(saldo(hoje), reais("100.00"));
+    // A settlement of a negative total is refused too.
+    Quitacao q = emDinheiro({*id}, "-10.00");
+    EXPECT_EQ(quitaNotas(*conn, sessao, q).mensagem(), valorNegativo());
 }
 
 TEST_F(Notas, SettlementRefusalsWriteNothing)
@@ -143,10 +180,10 @@ TEST_F(Notas, TwoStationsMoveTheCashOnce)
     const int a = nota("25.00", pagamento::acumula, hoje.addDays(-5));
     auto outra = novaConexao();
     ASSERT_TRUE(quitaNotas(*conn, sessao, emDinheiro({a}, "25.00")));
-    EXPECT_EQ(quitaNotas(*outra, sessao, emDinheiro({a}, "25.00")).mensagem(), notaAlterada());
+    EXPECT_EQ(quitaNotas(*outra, sessao, emDinheiro({a}, "25.00")).mensagem(), textoListaAlterada());
     EXPECT_EQ(saldo(hoje), reais("75.00"));
     ASSERT_TRUE(excluiNota(*outra, sessao, a));
-    EXPECT_EQ(excluiNota(*conn, sessao, a).mensagem(), notaAlterada());
+    EXPECT_EQ(excluiNota(*conn, sessao, a).mensagem(), textoListaAlterada());
     EXPECT_EQ(saldo(hoje), reais("100.00"));
 }
 

@@ -1,11 +1,10 @@
 // The accumulated receipts, the charts and the registers, offscreen.
-#include "tests/support/livro_caixa_fixture.h"
 #include "cashbook/pages/pagina_acumulados.h"
 #include "cashbook/pages/pagina_cadastros.h"
 #include "cashbook/pages/pagina_plano.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
-#include "tests/support/test_app.h"
+#include "tests/support/pagina_no_servidor.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,20 +18,7 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Paginas : public LivroCaixa {
-protected:
-    void SetUp() override
-    {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
-    }
-    template <class W> W *em(QWidget &p, const char *nome)
-    {
-        W *w = p.findChild<W *>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
-};
+class Paginas : public PaginaNoServidor {};
 
 TEST_F(Paginas, TheSelectionsSumAndASplitThatDoesNotAddUpIsRefused)
 {
@@ -121,6 +107,37 @@ TEST_F(Paginas, ThePersonsRegisterWarnsOnTheCpfAndKeepsTheMask)
     em<QPushButton>(p, "BitBtn22")->click();
     EXPECT_EQ(prompts.lastText(), QStringLiteral("A Referência Contábil deve ser um número inteiro!"));
     EXPECT_EQ(conta(QStringLiteral("Contas"), QStringLiteral("codStr = '0301'")), 0);
+}
+
+TEST_F(Paginas, RegistersRefuseTextTheDatabaseCannotHoldByTheFieldsCaption)
+{
+    PaginaCadastros p(*conn, sessao);
+    const auto fora = [](const char *campo, const char *ch) {
+        return QString::fromUtf8("O campo %1 tem um caractere que não pode ser gravado (\"%2\"). Use só letras, números e "
+                                 "sinais do teclado.")
+            .arg(QString::fromUtf8(campo), QString::fromUtf8(ch));
+    };
+    em<QLineEdit>(p, "Edit17")->setText(QString::fromUtf8("ANA ✓"));
+    em<QPushButton>(p, "incPessoa")->click();
+    EXPECT_EQ(prompts.lastText(), fora("Nome", "✓"));
+    em<QLineEdit>(p, "Edit4")->setText(QStringLiteral("LOJA"));
+    em<QLineEdit>(p, "Edit12")->setText(QString::fromUtf8("ŁÓDŹ"));
+    em<QPushButton>(p, "incEmpresa")->click();
+    EXPECT_EQ(prompts.lastText(), fora("Abreviatura", "Ł"));
+    EXPECT_EQ(conta(QStringLiteral("Pessoas"), QStringLiteral("codStr = '0301'")) +
+                  conta(QStringLiteral("Empresas"), QStringLiteral("codStr = '0301'")),
+              0);
+
+    // A cell edited in place: the column's caption, and its width.
+    em<QLineEdit>(p, "Edit17")->setText(QStringLiteral("ANA"));
+    em<QPushButton>(p, "incPessoa")->click();
+    QAbstractItemModel *m = em<QTableView>(p, "DBGrid13")->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_FALSE(m->setData(m->index(0, 1), QString::fromUtf8("A→B"), Qt::EditRole));
+    EXPECT_EQ(prompts.lastText(), fora("Abreviatura", "→"));
+    EXPECT_FALSE(m->setData(m->index(0, 1), QString(21, QLatin1Char('X')), Qt::EditRole));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("O campo Abreviatura aceita até 20 caracteres."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(abrev, '') FROM Pessoas WHERE codStr = '0301'")).toString(), QString());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/test_app.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -13,6 +14,39 @@ using namespace qrv::members::test;
 using qrv::test::sharedServer;
 
 namespace {
+
+// The employees dialog's steps of 'Pedir Cartão' as the tests script them.
+struct PedidoCartao {
+    std::function<bool()> confirmaCartao;
+    std::function<void()> imprimeProvisorio;
+    std::function<void()> atualizaInfoCartao;
+};
+
+// 'Pedir Cartão' as the dialog runs it: the engine's plan asked through the
+// prompt, then the chosen step.
+BotaoCartao pedeCartao(db::Connection &c, const app::Sessao &s, int idFunc, bool temFoto, Prompt &p,
+                       const PedidoCartao &g)
+{
+    const PlanoCartao plano = planoCartao(c, idFunc, temFoto);
+    if (!plano.aviso.isEmpty())
+        p.message(plano.aviso);
+    PassoCartao passo = plano.semSim;
+    for (const PerguntaCartao &q : plano.perguntas)
+        if (p.confirm(q.texto)) {
+            passo = q.seSim;
+            break;
+        }
+    if (passo == PassoCartao::Solicita && !(g.confirmaCartao && g.confirmaCartao()))
+        passo = PassoCartao::Nada;
+    const FeitoCartao f = fazCartao(c, s, plano, passo);
+    if (!f.mensagem.isEmpty())
+        p.message(f.mensagem);
+    if (f.provisorio && g.imprimeProvisorio)
+        g.imprimeProvisorio();
+    if (f.recontar && g.atualizaInfoCartao)
+        g.atualizaInfoCartao();
+    return f.botao;
+}
 
 Colaborador valido(const QString &cpf = QStringLiteral("529.982.247-25"))
 {
@@ -136,7 +170,7 @@ TEST_F(ColaboradorTest, RemovalCancelsCardsAndRaffleCardsOnly)
         "INSERT INTO SOCIOS2.INCSORTEIO (idSocio, tipo, status) VALUES (5, 3, 0), (5, 0, 0);"
         "INSERT INTO SOCIOS2.Cartoes (codStr, idSocio, status, tipo) VALUES ('0042', 5, 1, 0);"
         "INSERT INTO Portal.ANEXOS (idFunc, tipo, descricao, arquivo) VALUES (5, 3, 'x', 'y')"));
-    EXPECT_TRUE(excluiColaborador(*c, 5));
+    EXPECT_TRUE(excluiColaborador(*c, s, 5));
     EXPECT_EQ(conta(QStringLiteral("Portal.Cartoes"), QStringLiteral("idFunc = 5 AND status = 0")), 2);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.INCSORTEIO"), QStringLiteral("tipo = 3 AND status = 1")), 1);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.INCSORTEIO"), QStringLiteral("tipo = 0 AND status = 0")), 1);
@@ -144,7 +178,7 @@ TEST_F(ColaboradorTest, RemovalCancelsCardsAndRaffleCardsOnly)
     EXPECT_EQ(conta(QStringLiteral("Portal.Funcionarios"), QStringLiteral("id = 5 AND Status = 1")), 1);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.Log")), 0);
     EXPECT_EQ(conta(QStringLiteral("Portal.ANEXOS"), QStringLiteral("idFunc = 5")), 1);
-    EXPECT_FALSE(excluiColaborador(*c, 5)); // already removed
+    EXPECT_FALSE(excluiColaborador(*c, s, 5)); // already removed
     a.exec(QStringLiteral("DELETE FROM Portal.ANEXOS"));
 }
 

@@ -52,6 +52,9 @@ TEST_F(DependentesTest, RefusalsComeInOrderAndWriteNothing)
         {false, 0, "  ", QDate(), "Informe o nome do dependente!"},
         {false, 0, "JOAO", QDate(), "Informe a data de nascimento!"},
         {false, 0, "JOAO", qrv::nullDate(), "Informe a data de nascimento!"},
+        {false, 0, "JOAO", QDate(1949, 12, 31), "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+        {false, 0, "JOAO", QDate(1900, 1, 1), "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+        {false, 0, "JOAO", QDate(2070, 1, 2), "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
     };
     const qlonglong antes = linhas("DEPENDENTES") + linhas("Log") + linhas("AnexosG");
     for (const Caso &c : casos) {
@@ -63,6 +66,12 @@ TEST_F(DependentesTest, RefusalsComeInOrderAndWriteNothing)
                   QString::fromUtf8(c.mensagem));
     }
     EXPECT_EQ(linhas("DEPENDENTES") + linhas("Log") + linhas("AnexosG"), antes);
+    // The two ends of the range are dates a dependant may have.
+    for (const QDate dia : {QDate(1950, 1, 1), QDate(2070, 1, 1)}) {
+        Dependente d = maria();
+        d.nascimento = dia;
+        EXPECT_TRUE(gravaDependente(*conn, sessao, membro, d, std::nullopt)) << dia.toString().toStdString();
+    }
 }
 
 TEST_F(DependentesTest, UpdateKeepsTheIdAndARemovedOneIsNotRevived)
@@ -104,18 +113,18 @@ TEST_F(DependentesTest, PhotosKeepOneRowEachAndClearingKeepsTheRow)
     EXPECT_EQ(fotoDependente(*conn, *listado), QByteArray("FOTO-A"));
     EXPECT_EQ(fotoDependente(*conn, *segundo), QByteArray("FOTO-B"));
 
-    gravaFotoDependente(*conn, *listado, QByteArray("FOTO-C"));
+    ASSERT_TRUE(gravaFotoDependente(*conn, sessao, *listado, QByteArray("FOTO-C")));
     EXPECT_EQ(fotoDependente(*conn, *listado), QByteArray("FOTO-C"));
-    gravaFotoDependente(*conn, *listado, QByteArray());
+    ASSERT_TRUE(gravaFotoDependente(*conn, sessao, *listado, QByteArray()));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM AnexosG WHERE idG = %1 AND anexo IS NULL").arg(*listado)), 1);
-    gravaFotoDependente(*conn, 999999, QByteArray());
+    EXPECT_FALSE(gravaFotoDependente(*conn, sessao, 999999, QByteArray()));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM AnexosG WHERE idG = 999999")), 0);
 
-    gravaFotoSocio(*conn, membro, QByteArray("SOCIO-1"));
-    gravaFotoSocio(*conn, membro, QByteArray("SOCIO-2"));
+    ASSERT_TRUE(gravaFotoSocio(*conn, sessao, membro, QByteArray("SOCIO-1")));
+    ASSERT_TRUE(gravaFotoSocio(*conn, sessao, membro, QByteArray("SOCIO-2")));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ANEXOS WHERE idSocio = %1 AND foto = 1").arg(membro)), 1);
     EXPECT_EQ(fotoSocio(*conn, membro), QByteArray("SOCIO-2"));
-    gravaFotoSocio(*conn, membro, QByteArray());
+    ASSERT_TRUE(gravaFotoSocio(*conn, sessao, membro, QByteArray()));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ANEXOS WHERE idSocio = %1 AND foto = 1 AND anexo IS NULL")
                         .arg(membro)),
               1);

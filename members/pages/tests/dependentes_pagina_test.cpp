@@ -4,7 +4,9 @@
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "db/query.h"
+#include "core/alterado.h"
 #include "members/engine/dependentes.h"
+#include "members/engine/socio.h"
 #include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/campos.h"
 #include "members/pages/pagina_socios.h"
@@ -100,6 +102,30 @@ TEST_F(DependentesPaginaTest, IncludeUpdateAndRemoveThroughThePanel)
     EXPECT_EQ(valor(QStringLiteral("SELECT status FROM DEPENDENTES WHERE id = %1").arg(id)).toInt(), 1);
 }
 
+TEST_F(DependentesPaginaTest, TextsTheDatabaseCannotHoldAndBirthDatesOutOfRangeAreRefusedByCaption)
+{
+    const qlonglong antes = conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES")) + conta(QStringLiteral("SELECT COUNT(*) FROM Log"));
+    const struct {
+        const char *nome, *ci, *nascimento, *mensagem;
+    } casos[] = {
+        {"ANA→", "", "04/05/2010",
+         "O campo Nome tem um caractere que não pode ser gravado (\"→\"). Use só letras, números e sinais do teclado."},
+        {"ANA", "12😀", "04/05/2010",
+         "O campo C.I tem um caractere que não pode ser gravado (\"😀\"). Use só letras, números e sinais do teclado."},
+        {"ANA", "", "31/12/1949", "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+        {"ANA", "", "01/01/1900", "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+        {"ANA", "", "02/01/2070", "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+    };
+    for (const auto &c : casos) {
+        preenche(QString::fromUtf8(c.nome), QString::fromUtf8(c.nascimento));
+        d().edCIDep->setText(QString::fromUtf8(c.ci));
+        d().BitBtn17->click();
+        EXPECT_EQ(avisos.lastText(), QString::fromUtf8(c.mensagem)) << c.nome << c.ci << c.nascimento;
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES")) + conta(QStringLiteral("SELECT COUNT(*) FROM Log")), antes);
+    EXPECT_EQ(d().DBGrid10->model()->rowCount(), 0);
+}
+
 TEST_F(DependentesPaginaTest, APhotoLandsOnWhomItWasChosenFor)
 {
     // A listed dependant, and a new one typed with a photo.
@@ -142,6 +168,23 @@ TEST_F(DependentesPaginaTest, APhotoLandsOnWhomItWasChosenFor)
     volta(jpeg(Qt::yellow));
     pagina->ui->btSalva->click();
     EXPECT_TRUE(fotoSocio(*conn, b).isEmpty());
+}
+
+TEST_F(DependentesPaginaTest, TheMemberRecordRefusesTextItCannotStoreByCaptionAndIgnoresTheSubPages)
+{
+    const QString antes = valor(QStringLiteral("SELECT CONCAT(nome, '|', COALESCE(pai, '')) FROM DADOS WHERE id = %1").arg(a)).toString();
+    pagina->ui->edPai->setText(QString::fromUtf8("JOÃO → FILHO"));
+    pagina->ui->btSalva->click();
+    EXPECT_EQ(avisos.lastText(), QString::fromUtf8("O campo Nome Pai tem um caractere que não pode ser gravado (\"→\"). "
+                                                   "Use só letras, números e sinais do teclado."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(nome, '|', COALESCE(pai, '')) FROM DADOS WHERE id = %1").arg(a)).toString(), antes);
+    // A dependant being typed is saved by its own button, not by the record's.
+    pagina->ui->edPai->setText(QString::fromUtf8("JOÃO"));
+    d().edNomeDep->setText(QString::fromUtf8("ANA →"));
+    avisos.messages.clear();
+    pagina->ui->btSalva->click();
+    for (const QString &m : avisos.messages)
+        EXPECT_FALSE(m.contains(QStringLiteral("não pode ser gravado"))) << m.toStdString();
 }
 
 TEST_F(DependentesPaginaTest, RefusalsWithoutAMember)
@@ -233,6 +276,47 @@ TEST_F(DependentesPaginaTest, SpouseRemovalOnlyWithASpouseAndAfterTheQuestion)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CONJUGE WHERE idSocio = %1").arg(a)), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES WHERE idSocio = %1 AND status = 0").arg(a)), 1);
     EXPECT_TRUE(pagina->ui->edConjuge->text().isEmpty());
+}
+
+// Another workstation saves the open record first: the save here is refused
+// and the page shows the record as it is now.
+TEST_F(DependentesPaginaTest, ASaveOverAnotherWorkstationsSaveReloadsTheRecord)
+{
+    auto outra = conecta();
+    Dependente dep;
+    dep.nome = QStringLiteral("ANA");
+    dep.sexo = 1;
+    dep.nascimento = QDate(2012, 1, 1);
+    dep.id = *gravaDependente(*outra, sessao, a, dep, std::nullopt);
+    pagina->editaSocio(QString::number(a));
+    sub.dependentes->DBGrid10DblClick();
+    ASSERT_EQ(d().BitBtn17->text(), QStringLiteral("Atualizar"));
+    dep.ci = QStringLiteral("OUTRA");
+    ASSERT_TRUE(gravaDependente(*outra, sessao, a, dep, std::nullopt));
+    d().edNomeDep->setText(QStringLiteral("ANA MARIA"));
+    d().BitBtn17->click();
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(d().BitBtn17->text(), QStringLiteral("Atualizar"));
+    EXPECT_EQ(d().edCIDep->text(), QStringLiteral("OUTRA"));
+    EXPECT_EQ(d().edNomeDep->text(), QStringLiteral("ANA"));
+    // Saved again over what it shows now, it is stored.
+    d().edNomeDep->setText(QStringLiteral("ANA MARIA"));
+    d().BitBtn17->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(nome, '/', ci) FROM DEPENDENTES WHERE id = %1").arg(dep.id)).toString(),
+              QStringLiteral("ANA MARIA/OUTRA"));
+
+    // The member record the same way.
+    Socio m = *carregaSocio(*outra, a);
+    m.sexo = 0;
+    m.obs = QStringLiteral("DA OUTRA ESTACAO");
+    ASSERT_TRUE(salvaSocio(*outra, sessao, a, m, m.cpf));
+    pagina->ui->edApelido->setText(QStringLiteral("ZE"));
+    grupo(*pagina, QStringLiteral("rgSexo"), 2).marca(0);
+    pagina->ui->btSalva->click();
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(pagina->ui->edObs->toPlainText(), QStringLiteral("DA OUTRA ESTACAO"));
+    EXPECT_EQ(pagina->ui->edApelido->text(), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT IFNULL(apelido, '') FROM DADOS WHERE id = %1").arg(a)).toString(), QString());
 }
 
 } // namespace
