@@ -186,7 +186,6 @@ void confere(bool ok, const QString &o_que)
         ++falhas;
 }
 
-Money dinheiro(const QVariant &v) { return Money::fromDecimalText(v.toString()).value_or(Money()); }
 
 } // namespace
 

@@ -299,8 +299,8 @@ TEST_F(PagamentoTest, APaymentTakesAFewRoundTrips)
     };
     const auto primeira = viagens(2030);
     const auto segunda = viagens(2031);
-    std::printf("dues payment round trips: first %llu, next %llu\n", (unsigned long long)primeira,
-                (unsigned long long)segunda);
-    EXPECT_LE(primeira, 99u);
-    EXPECT_LE(segunda, 99u);
+    std::printf("dues payment round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
+                static_cast<unsigned long long>(segunda));
+    EXPECT_LE(primeira, 30u);
+    EXPECT_LE(segunda, 16u);
 }
