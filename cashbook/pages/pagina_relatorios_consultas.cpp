@@ -63,7 +63,9 @@ public:
         const auto r = corrigeCaixa(app::DM->Socios, app::DM->sessao(), dia, mostrado, *digitado);
         if (!r)
             prompt().message(r.mensagem());
-        else if (!r->aviso.isEmpty())
+        else if (!r.aviso().isEmpty())
+            prompt().message(r.aviso()); // found stored after the link fell
+        if (r && !r->aviso.isEmpty())
             prompt().message(r->aviso);
         qryVCaixa().refresh();
         return r.ok();
