@@ -151,7 +151,7 @@ void PaginaAcumulados::BitBtn35Click()
             atualiza();
         return;
     }
-    atualiza();
+    // The list follows the settlement by itself once it is stored.
     ui->vTotalRAcu->setValue(Money());
     RadioGroup16Click();
 }
@@ -163,9 +163,10 @@ void PaginaAcumulados::BitBtn75Click()
     const QString numero = lista_.field(QStringLiteral("nRecibo")).asString();
     if (!prompt().confirm(QStringLiteral("Você deseja excluir a Recibo ") + numero + QStringLiteral("?")))
         return;
-    if (const auto r = excluiAcumulado(conn_, sessao_, lista_.field(QStringLiteral("id")).asInt()); !r)
+    if (const auto r = excluiAcumulado(conn_, sessao_, lista_.field(QStringLiteral("id")).asInt()); !r) {
         prompt().message(r.mensagem());
-    atualiza();
+        atualiza(); // as it stands now
+    }
 }
 
 } // namespace qrv::cashbook

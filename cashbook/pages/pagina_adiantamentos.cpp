@@ -151,8 +151,7 @@ void PaginaAdiantamentos::BitBtn51Click()
         return;
     }
     const QString nome = ui->ComboBox25->currentText();
-    lista_.refresh();
-    novoReciboAdiantamento();
+    novoReciboAdiantamento(); // the list follows the stored receipt by itself
     if (imprime)
         imprime(Lado::Saida, *r, nome, a.idNome, tipoRecibo::adiantamento, ui->CheckBox16->isChecked());
 }
@@ -160,9 +159,11 @@ void PaginaAdiantamentos::BitBtn51Click()
 void PaginaAdiantamentos::BitBtn52Click()
 {
     Adiantamento a;
+    QString nome; // as the user saw it: the list follows the stored action
     if (lista_.isActive() && !lista_.isEmpty()) {
         a.parte = lista_.field(QStringLiteral("nome")).asString();
         a.idNome = lista_.field(QStringLiteral("idNome")).asInt();
+        nome = lista_.field(QStringLiteral("extenso")).asString();
     }
     a.valor = ui->JvValidateEdit17->value();
     a.data = dataDe(*ui->JvDateEdit11);
@@ -174,10 +175,7 @@ void PaginaAdiantamentos::BitBtn52Click()
         prompt().message(r.mensagem());
         return;
     }
-    const QString nome = lista_.field(QStringLiteral("extenso")).asString();
-    lista_.refresh();
-    dtsAdiantamentosDataChange();
-    novoReciboAdiantamento();
+    novoReciboAdiantamento(); // the list follows the stored receipt by itself
     if (imprime)
         imprime(Lado::Entrada, *r, nome, a.idNome, tipoRecibo::devolucao, ui->CheckBox17->isChecked());
 }
