@@ -15,9 +15,6 @@
 
 namespace qrv::cashbook {
 
-// The refusal of an action on a row that another workstation changed.
-QString notaAlterada();
-
 // Why a cash posting dated `data` is refused: no date, or after the server's
 // today; empty when it is acceptable.
 QString recusaDataPagamento(db::Connection &c, const QDate &data);

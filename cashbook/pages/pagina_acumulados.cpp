@@ -5,6 +5,7 @@
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/listas.h"
 #include "cashbook/pages/ao_entrar.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -147,11 +148,16 @@ void PaginaAcumulados::BitBtn35Click()
     const auto r = quitaRecibos(conn_, sessao_, q);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == alteradoEmOutroComputador())
+        if (r.mensagem() == textoListaAlterada())
             atualiza();
         return;
     }
-    // The list follows the settlement by itself once it is stored.
+    // The list follows the settlement by itself once it is stored; one
+    // found stored after the link fell was never announced.
+    if (!r.aviso().isEmpty()) {
+        prompt().message(r.aviso());
+        atualiza();
+    }
     ui->vTotalRAcu->setValue(Money());
     RadioGroup16Click();
 }

@@ -150,8 +150,14 @@ void PaginaAdiantamentos::BitBtn51Click()
         prompt().message(r.mensagem());
         return;
     }
+    // The list follows the stored receipt by itself; one found stored after
+    // the link fell was never announced.
+    if (!r.aviso().isEmpty()) {
+        prompt().message(r.aviso());
+        atualiza();
+    }
     const QString nome = ui->ComboBox25->currentText();
-    novoReciboAdiantamento(); // the list follows the stored receipt by itself
+    novoReciboAdiantamento();
     if (imprime)
         imprime(Lado::Saida, *r, nome, a.idNome, tipoRecibo::adiantamento, ui->CheckBox16->isChecked());
 }
@@ -175,7 +181,13 @@ void PaginaAdiantamentos::BitBtn52Click()
         prompt().message(r.mensagem());
         return;
     }
-    novoReciboAdiantamento(); // the list follows the stored receipt by itself
+    // The list follows the stored receipt by itself; one found stored after
+    // the link fell was never announced.
+    if (!r.aviso().isEmpty()) {
+        prompt().message(r.aviso());
+        atualiza();
+    }
+    novoReciboAdiantamento();
     if (imprime)
         imprime(Lado::Entrada, *r, nome, a.idNome, tipoRecibo::devolucao, ui->CheckBox17->isChecked());
 }

@@ -1,5 +1,6 @@
 #include "cashbook/pages/pagina_notas.h"
 
+#include "core/alterado.h"
 #include "db/params.h"
 
 #include "app/funcoes/enche_combo.h"
@@ -193,6 +194,8 @@ void PaginaNotas::BitBtn56Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     abre(notas_);
     abre(acumuladas_);
     idNota_ = 0; // registered: 'Nova Nota' leaves it as it is
@@ -321,10 +324,12 @@ void PaginaNotas::BitBtn42Click()
     const auto r = quitaNotas(conn_, sessao_, q);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == notaAlterada())
+        if (r.mensagem() == textoListaAlterada())
             atualiza();
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     atualiza();
 }
 

@@ -66,7 +66,6 @@ bool travaColaborador(db::Connection &c, const app::Sessao &s, int idFunc)
         .isValid();
 }
 
-QString excluidoFora() { return QStringLiteral("Esse colaborador foi excluído em outro computador."); }
 
 } // namespace
 
@@ -98,7 +97,7 @@ Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const C
                                                      "AND Status = 0 AND edicao = :edicao"),
                                   p);
             if (r.affectedRows == 0)
-                return recusa(travaColaborador(c, s, id) ? textoCadastroAlterado() : excluidoFora());
+                return recusa(travaColaborador(c, s, id) ? textoCadastroAlterado() : textoCadastroExcluido());
         }
         c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Foto = :_foto WHERE id = :id"),
                {{QStringLiteral("_foto"), db::Blob{fotoJpeg}}, {QStringLiteral("id"), id}});
@@ -117,7 +116,7 @@ Resultado<> excluiColaborador(db::Connection &c, const app::Sessao &s, int idFun
                                   "WHERE id = :id AND CodStr = :cod AND Status = 0"),
                    id)
                 .affectedRows == 0)
-            return recusa(QStringLiteral("Esse colaborador já foi excluído em outro computador."));
+            return recusa(textoListaAlterada());
         c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = 0 WHERE idFunc = :id"), id);
         c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE tipo = 3 AND idSocio = :id"), id);
         tx.commit();
@@ -168,7 +167,7 @@ Resultado<> solicitaCartao(db::Connection &c, const app::Sessao &s, int idFunc, 
         db::Transaction tx(c);
         // The employee first (the card's parent), which must be the union's.
         if (!travaColaborador(c, s, idFunc))
-            return recusa(excluidoFora());
+            return recusa(textoCadastroExcluido());
         if (lido) {
             if (c.exec(QStringLiteral("UPDATE Portal.Cartoes SET codStr = :cod, idFunc = :id, data = NOW(), status = 1, "
                                       "tipo = 1 WHERE idFunc = :id AND status = 0"),
