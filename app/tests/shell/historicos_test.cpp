@@ -69,9 +69,10 @@ protected:
 TEST_F(Historicos, TheLoginReadsNoLogNorHistoryAndTheirPagesShowEveryRowAsTheyAreUsed)
 {
     // The login's session and shared lists, then the first showing.
-    dm->master = true;
+    app::Sessao mestre = dm->sessao();
+    mestre.master = true;
     dm->relLog->close();
-    dm->abreSessao(dm->sessao());
+    dm->abreSessao(mestre);
     dm->abreConsultas();
     janela().inicio = 0; // as after a login
     TfPrincipal &jan = mostra();
