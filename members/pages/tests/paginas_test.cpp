@@ -4,6 +4,7 @@
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "db/query.h"
+#include "db/transaction.h"
 #include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
@@ -102,6 +103,28 @@ TEST_F(PaginasTest, FailedPaymentSaysSoAndPrintsNothing)
     pagina.ui->btnCadastraPagamento->click();
     EXPECT_EQ(avisos.lastText(), falhaAoGravar());
     EXPECT_FALSE(imprimiu);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 0);
+}
+
+// A payment that keeps losing the member's row to another workstation says
+// so, not that the internet failed, and stores nothing.
+TEST_F(PaginasTest, APaymentThatKeepsLosingItsLocksSaysAnotherWorkstationHeldThem)
+{
+    const std::uint64_t membro = socio(0);
+    abre();
+    PaginaMensalidades pagina(ctx);
+    pagina.entraNaAba();
+    pagina.ui->RadioGroup93->setChecked(true); // 'Não imprimir'
+    pagina.ui->CheckBox26->setChecked(true);
+    pagina.chamaFinanceiro();
+    pagina.ui->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    auto outra = conecta();
+    db::Transaction segura(*outra);
+    outra->select(QStringLiteral("SELECT id FROM DADOS WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), membro}});
+    dm->Socios.execScript(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    pagina.ui->btnCadastraPagamento->click();
+    EXPECT_EQ(avisos.lastText(), db::Error(db::ErrorKind::Conflict, 1205, QString()).userMessage());
+    EXPECT_NE(avisos.lastText(), falhaAoGravar());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 0);
 }
 
