@@ -245,7 +245,7 @@ void TDM::abreConsultas()
         const bool detalhe = detalhesDoSocio().contains(name);
         for (const QString &p : q->paramNames()) {
             if (p == QLatin1String("codstr"))
-                q->setParam(p, codStr);
+                q->setParam(p, sessao_.codStr);
             else if (detalhe)
                 q->setParam(p, -1); // an id no member has
             else if (name == QLatin1String("qryServicos"))
@@ -264,17 +264,8 @@ void TDM::gravaLog(const QString &codstr, int user, const QString &acao, const Q
 
 void TDM::abreSessao(const Sessao &s)
 {
-    codStr = s.codStr;
-    codReg = s.codReg;
-    sindicato = s.sindicato;
-    nomeUsr = s.nomeUsr;
-    usa = s.usa;
-    p1 = s.p1;
-    p2 = s.p2;
-    p3 = s.p3;
-    p4 = s.p4;
-    p5 = s.p5;
-    master = s.master;
+    sessao_ = s;
+    const QString &codStr = sessao_.codStr;
     db::Query *config = query(QStringLiteral("qryConfig"));
     config->close();
     config->setParam(QStringLiteral("codstr"), codStr);
@@ -288,21 +279,11 @@ void TDM::abreSessao(const Sessao &s)
     SociosT.alteracoes().setUniao(codStr);
 }
 
-Sessao TDM::sessao() const
+void TDM::setServidor(const QString &servidor, const QString &porta, const QString &base)
 {
-    Sessao s;
-    s.codStr = codStr;
-    s.codReg = codReg;
-    s.sindicato = sindicato;
-    s.nomeUsr = nomeUsr;
-    s.usa = usa;
-    s.p1 = p1;
-    s.p2 = p2;
-    s.p3 = p3;
-    s.p4 = p4;
-    s.p5 = p5;
-    s.master = master;
-    return s;
+    servidor_ = servidor;
+    porta_ = porta;
+    base_ = base;
 }
 
 bool TDM::SociosRecover(db::Connection &, const db::Error &)

@@ -151,7 +151,7 @@ int mede(const QString &arquivoConfig, unsigned porta)
     dm = programa.dm();
     dm->Socios.setParams(params);
     dm->Socios.connect();
-    dm->porta = QString::number(porta);
+    dm->setServidor(dm->servidor(), QString::number(porta), dm->base());
     programa.criaFormularios();
     programa.setLoginRunner([&] {
         app::login::versaoBanco(dm->Socios);
@@ -161,7 +161,7 @@ int mede(const QString &arquivoConfig, unsigned porta)
             return false;
         }
         dm->abreSessao(r->sessao);
-        dm->aparencia = r->aparencia;
+        dm->setAparencia(r->aparencia);
         return true;
     });
     if (!programa.executaLogin()) {

@@ -154,7 +154,7 @@ int main(int argc, char **argv)
     app::TDM &dm = *programa.dm();
     dm.Socios.setParams(srv.appParams());
     dm.Socios.connect();
-    dm.porta = QString::number(srv.port());
+    dm.setServidor(dm.servidor(), QString::number(srv.port()), dm.base());
     programa.criaFormularios();
     programa.setLoginRunner([&] {
         // The login dialog's calls: the version gate, the check, the session.
@@ -165,7 +165,7 @@ int main(int argc, char **argv)
             return false;
         }
         dm.abreSessao(r->sessao);
-        dm.aparencia = r->aparencia;
+        dm.setAparencia(r->aparencia);
         return true;
     });
     if (!programa.executaLogin()) {

@@ -366,7 +366,7 @@ TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)
     EXPECT_EQ(estiloAtual(), 5);
     EXPECT_EQ(valor(QStringLiteral("SELECT aparencia FROM SOCIOS2.Usa WHERE codStr = :c")).toInt(), 5);
     EXPECT_EQ(logs(QStringLiteral("Aparência")), 1);
-    EXPECT_EQ(dm->aparencia, 0);
+    EXPECT_EQ(dm->aparencia(), 0);
     // Leaving the tab and entering it again shows the login's choice.
     vaiPara(jan, "TabSheet6");
     vaiPara(jan, "TabSheet5");
