@@ -33,6 +33,14 @@ protected:
     // The data module's lists, opened as after the login.
     void abre() { dm->abreConsultas(); }
     db::Query &q(const char *nome) { return *dm->query(QString::fromLatin1(nome)); }
+    // The page entered with its member, 'Não imprimir' and the cash box on.
+    static void semImprimir(PaginaMensalidades &pagina)
+    {
+        pagina.entraNaAba();
+        pagina.ui->RadioGroup93->setChecked(true); // 'Não imprimir'
+        pagina.ui->CheckBox26->setChecked(true);
+        pagina.chamaFinanceiro();
+    }
 };
 
 TEST_F(PaginasTest, NewUserFindsAMemberPaysAndPrintsOnce)
@@ -113,10 +121,7 @@ TEST_F(PaginasTest, APaymentThatKeepsLosingItsLocksSaysAnotherWorkstationHeldThe
     const std::uint64_t membro = socio(0);
     abre();
     PaginaMensalidades pagina(ctx);
-    pagina.entraNaAba();
-    pagina.ui->RadioGroup93->setChecked(true); // 'Não imprimir'
-    pagina.ui->CheckBox26->setChecked(true);
-    pagina.chamaFinanceiro();
+    semImprimir(pagina);
     pagina.ui->CheckListBox1->item(0)->setCheckState(Qt::Checked);
     auto outra = conecta();
     db::Transaction segura(*outra);
@@ -133,10 +138,7 @@ TEST_F(PaginasTest, DoubleClickLoadsTheReceiptAndTheSaveAsksFirst)
     socio(0);
     abre();
     PaginaMensalidades pagina(ctx);
-    pagina.entraNaAba();
-    pagina.ui->RadioGroup93->setChecked(true); // 'Não imprimir'
-    pagina.ui->CheckBox26->setChecked(true);
-    pagina.chamaFinanceiro();
+    semImprimir(pagina);
     pagina.ui->SpinEdit1->setValue(2024);
     pagina.ui->CheckListBox1->item(3)->setCheckState(Qt::Checked);
     pagina.ui->btnCadastraPagamento->click();
