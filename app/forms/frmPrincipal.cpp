@@ -166,15 +166,15 @@ void TfPrincipal::FormShow()
         executa(&Aba::primeiraExibicao);
         inicio = 1;
     }
-    codSTR = DM->codStr;
-    setWindowTitle(QStringLiteral("Quorvane - Tarvenna V.") + textoVersao(DM->ver) + QStringLiteral(" - (Usuário: ")
-                   + DM->nomeUsr + QStringLiteral(")"));
+    codSTR = DM->sessao().codStr;
+    setWindowTitle(QStringLiteral("Quorvane - Tarvenna V.") + textoVersao(DM->ver()) + QStringLiteral(" - (Usuário: ")
+                   + DM->sessao().nomeUsr + QStringLiteral(")"));
     carregaSaldo();
 
-    registraEntrada(DM->Socios, codSTR, DM->ver);
+    registraEntrada(DM->Socios, codSTR, DM->ver());
     sessaoAberta_ = true;
-    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->isActive())
-        controle->refresh();
+    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->hasStatement())
+        controle->refresh(); // the first read of the session's counter row
 
     // The log view on the members' module, read when it is shown (the
     // 'Relatórios' page).

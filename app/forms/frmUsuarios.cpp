@@ -24,7 +24,7 @@ void atualizaLista()
         q->refresh();
         return;
     }
-    q->setParam(QStringLiteral("codStr"), DM->codStr);
+    q->setParam(QStringLiteral("codStr"), DM->sessao().codStr);
     q->open();
 }
 
@@ -100,7 +100,7 @@ void TfUsuarios::showEvent(QShowEvent *e)
         return;
     protegido([&] {
         if (!q->isActive()) {
-            q->setParam(QStringLiteral("codStr"), DM->codStr);
+            q->setParam(QStringLiteral("codStr"), DM->sessao().codStr);
             q->open();
         }
     });
@@ -113,7 +113,7 @@ void TfUsuarios::abre()
 {
     if (!DM)
         return;
-    if (DM->p4) {
+    if (DM->sessao().p4) {
         prompt().message(contas::semPermissao());
         return;
     }

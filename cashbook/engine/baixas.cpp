@@ -23,12 +23,6 @@ const QString contaCheque = QStringLiteral("A conta do cheque escolhida esta em 
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
 const QString semCheque = QStringLiteral("O numero do cheque deve ser informado!");
 
-// The kinds of receipt each side lists.
-QString tiposDoLado(Lado lado)
-{
-    return lado == Lado::Saida ? QStringLiteral("'S', 'Z'") : QStringLiteral("'E', 'C', 'F'");
-}
-
 Resultado<> confere(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
     if (!q.data.isValid())

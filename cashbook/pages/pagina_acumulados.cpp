@@ -152,6 +152,8 @@ void PaginaAcumulados::BitBtn35Click()
             atualiza();
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     atualiza();
     ui->vTotalRAcu->setValue(Money());
     RadioGroup16Click();

@@ -297,6 +297,8 @@ void PaginaConvenios::BitBtn58Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     const QString nome = ui->listaSocios->currentText();
     abre(*pedidos_);
     dtsPedidosSDataChange();
@@ -381,6 +383,8 @@ void PaginaConvenios::BitBtn59Click()
             abre(*pedidos_);
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     ui->JvValidateEdit21->setValue(Money());
     abre(*pedidos_);
     if (r->idRecibo != 0 && imprimeRecibo)

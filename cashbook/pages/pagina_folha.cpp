@@ -147,6 +147,8 @@ void PaginaFolha::BitBtn27Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     salarios_.refresh();
     ui->JvDBGrid1->clearSelection();
 }

@@ -194,6 +194,8 @@ void PaginaNotas::BitBtn56Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     abre(notas_);
     abre(acumuladas_);
     idNota_ = 0; // registered: 'Nova Nota' leaves it as it is
@@ -326,6 +328,8 @@ void PaginaNotas::BitBtn42Click()
             atualiza();
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     atualiza();
 }
 

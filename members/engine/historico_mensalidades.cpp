@@ -40,8 +40,11 @@ static Resultado<> excluiReciboMensalidadeUmaVez(db::Connection &c, const app::S
     const QString jaExcluido = QString::fromUtf8("Este recibo já foi excluído.");
     const P chave{{QStringLiteral("socio"), idSocio}, {QStringLiteral("recibo"), recibo}};
     db::Transaction tx(c);
-    // The member's row is the lock every payment and deletion of this member queues on.
-    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio FOR UPDATE"), chave).isValid())
+    // The member's row is the lock every payment and deletion of this member
+    // queues on; only a member of the session's union.
+    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod FOR UPDATE"),
+                  {{QStringLiteral("socio"), idSocio}, {QStringLiteral("cod"), s.codStr}})
+             .isValid())
         return recusa(jaExcluido);
     const db::ResultSet r = c.select(
         QStringLiteral("SELECT Total, tipoPag, retificador, data FROM FINANCEIRO WHERE idSocio = :socio "

@@ -257,7 +257,7 @@ static Resultado<> restauraSocioUmaVez(db::Connection &c, const app::Sessao &s, 
 {
     db::Transaction tx(c);
     const db::ExecResult r = c.exec(
-        QStringLiteral("UPDATE DADOS SET status = 'A' WHERE id = :id AND cod = :codstr AND status = :status "
+        QStringLiteral("UPDATE DADOS SET status = 'A', edicao = edicao + 1 WHERE id = :id AND cod = :codstr AND status = :status "
                        "AND status <> 'A'"),
         P{{QStringLiteral("id"), visto.id}, {QStringLiteral("codstr"), s.codStr}, {QStringLiteral("status"), visto.status}});
     if (r.affectedRows != 1)

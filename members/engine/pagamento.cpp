@@ -212,7 +212,7 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
                   P{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("cod"), s.codStr}})
              .isValid())
         return recusa(QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em "
-                                        "outra estação. Nada foi gravado."));
+                                        "outro computador. Nada foi gravado."));
 
     ReciboAntigo antigo;
     if (g.editado) {

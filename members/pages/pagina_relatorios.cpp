@@ -214,6 +214,7 @@ db::Connection &PaginaRelatorios::conn() { return app::DM->Socios; }
 void PaginaRelatorios::entraRelatorios()
 {
     ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet38), ctx_.sessao().master);
+    busca(); // the record sheet's member search
     atualizaExcluidos();
     mostraLog();
 }
@@ -242,8 +243,17 @@ void PaginaRelatorios::ajustaBusca()
     // The hint and the order follow the field searched.
     const int i = std::max(busca_.checkedId(), 0);
     ui->Label67->setText(u(dicasBusca[i]));
-    app::DM->query(QStringLiteral("qryConsulta3"))->setIndexFieldNames(QString::fromLatin1(camposBusca[i]));
+    busca().setIndexFieldNames(QString::fromLatin1(camposBusca[i]));
     Edit11Change();
+}
+
+db::Query &PaginaRelatorios::busca()
+{
+    // Read the first time the page uses it.
+    db::Query &q = *app::DM->query(QStringLiteral("qryConsulta3"));
+    if (!q.isActive() && q.hasStatement())
+        q.open();
+    return q;
 }
 
 void PaginaRelatorios::Edit11Change()
@@ -256,7 +266,7 @@ void PaginaRelatorios::Edit11Change()
     const int i = std::max(busca_.checkedId(), 0);
     if (i == 2 && t.isEmpty())
         return;
-    db::Query *q = app::DM->query(QStringLiteral("qryConsulta3"));
+    db::Query *q = &busca();
     db::DataSet::LocateOptions o;
     o.partialKey = true;
     if (q->isActive() && q->locate(QString::fromLatin1(camposBusca[i]), t, o))

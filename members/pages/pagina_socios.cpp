@@ -137,9 +137,9 @@ void PaginaSocios::entraSocios()
 // The union and the tolerance, taken at the showing, before the task starts.
 void PaginaSocios::preparaTarefaInicial()
 {
-    const int tolerancia = toleranciaMeses(conn_, DM->codStr);
+    const int tolerancia = toleranciaMeses(conn_, DM->sessao().codStr);
     const std::lock_guard<std::mutex> trava(tarefa_->m);
-    tarefa_->codStr = DM->codStr;
+    tarefa_->codStr = DM->sessao().codStr;
     tarefa_->tolerancia = tolerancia;
 }
 

@@ -27,9 +27,11 @@ protected:
         PaginaNoServidor::SetUp();
         sql(QStringLiteral("UPDATE Config SET reciboS = 42, mesmo = 1 WHERE codstr = '0301'"));
         criaDM();
-        dm->codStr = uniao;
-        dm->usa = 7;
-        dm->nomeUsr = QStringLiteral("MARIA");
+        app::Sessao novaSessao = dm->sessao();
+        novaSessao.codStr = uniao;
+        novaSessao.usa = 7;
+        novaSessao.nomeUsr = QStringLiteral("MARIA");
+        dm->mudaSessao(novaSessao);
         dm->query(QStringLiteral("qryConfig"))->setParam(QStringLiteral("codstr"), uniao).open();
     }
     void TearDown() override

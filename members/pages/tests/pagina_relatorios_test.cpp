@@ -71,7 +71,9 @@ TEST_F(PaginaRelatoriosTest, LogFilterForTheMaster)
                                 "(:c, 7, '2019-12-31 23:00:00', 'Entrou', 'Login/Logout', 'velho'), "
                                 "('0998', 7, '2024-01-02 10:00:00', 'Entrou', 'Login/Logout', 'outra')"),
                  {{QStringLiteral("c"), cod}});
-    dm->master = true;
+    app::Sessao novaSessao = dm->sessao();
+    novaSessao.master = true;
+    dm->mudaSessao(novaSessao);
     dm->relLog->setParam(QStringLiteral("codstr"), cod); // as the login leaves it
     PaginaRelatorios p(ctx);
     auto dados = [&] {
