@@ -65,7 +65,7 @@ void TfSorteio::BitBtn6Click()
             if (!pedida.pergunta.isEmpty())
                 pedida.cancelar = prompt().confirm(pedida.pergunta);
     const Resultado<Cartelas> r =
-        pedidas ? emiteCartelas(app::DM->Socios, idSocio, *pedidas) : Resultado<Cartelas>(recusa(pedidas.mensagem()));
+        pedidas ? emiteCartelas(app::DM->Socios, app::DM->sessao(), idSocio, *pedidas) : Resultado<Cartelas>(recusa(pedidas.mensagem()));
     if (!r) {
         prompt().message(r.mensagem());
         if (!ui->CheckBox1->isChecked() && !ui->CheckBox2->isChecked())
