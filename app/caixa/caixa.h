@@ -22,6 +22,7 @@
 // action's own writes, which the refusal then rolls back. Called with no
 // transaction open, a failed posting says so and leaves the caller's
 // already stored writes as they are.
+#include "app/caixa/data_lancamento.h"
 #include "core/already_shown.h"
 #include "core/money.h"
 
@@ -65,10 +66,9 @@ void atualizaCaixa(const QString &tipo, double valor, const QDate &data);
 
 // Why a posting on `data` would be refused (no date, or after the server's
 // today), or an empty text when it is acceptable. Show the text and stop
-// before writing. Database errors reach the caller.
+// before writing. Database errors reach the caller. The same rule against a
+// given `hoje` is in app/caixa/data_lancamento.h.
 QString recusaDataCaixa(const QDate &data);
-// The same rule against a given `hoje`.
-QString recusaDataCaixa(const QDate &data, const QDate &hoje);
 
 // Shows today's balance, read as one row. When today has no row yet (the
 // program has run past midnight), the balance of the latest earlier row is

@@ -1,7 +1,6 @@
 // Postings of cash in and out on the daily balance.
 #include "app/caixa/caixa.h"
 
-#include "core/dates.h"
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "app/caixa/saldo_diario.h"
@@ -21,17 +20,6 @@ namespace {
 QString recusaDataCaixa(const QDate &data)
 {
     return recusaDataCaixa(data, hojeNoServidor(DM->Socios));
-}
-
-QString recusaDataCaixa(const QDate &data, const QDate &hoje)
-{
-    if (isNullDate(data))
-        return QString::fromUtf8("Informe a data do lançamento no Caixa! Nada foi gravado.");
-    if (data > hoje)
-        return QString::fromUtf8("A data do lançamento no Caixa (%1) é posterior a hoje! "
-                                 "Corrija a data; nada foi gravado.")
-            .arg(dateText(data));
-    return QString();
 }
 
 void atualizaCaixa(const QString &tipo, Money valor, const QDate &data)

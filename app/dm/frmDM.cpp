@@ -40,6 +40,7 @@ TDM::TDM(const MachineSettings &settings, bool connectNow, QObject *parent)
 {
     db::ConnectionParams p;
     p.host = settings_.defaultServer;
+    p.otherHosts = settings_.otherServerList();
     p.user = settings_.dbUser;
     p.password = settings_.dbPassword;
     p.database = QStringLiteral("SOCIOS2");
@@ -129,9 +130,14 @@ void TDM::repoint(const QString &server, const QString &port, const QString &dat
     p.host = server;
     p.port = port.toUInt() ? port.toUInt() : 3306;
     p.database = database;
-    // A local socket only serves the default server it was set up for.
-    if (server != settings_.defaultServer)
+    // A local socket only serves the default server it was set up for, and
+    // the other servers stand in for the default one only.
+    if (server != settings_.defaultServer) {
         p.unixSocket.clear();
+        p.otherHosts.clear();
+    } else {
+        p.otherHosts = settings_.otherServerList();
+    }
     Socios.setParams(p);
     Socios.connect();
 }

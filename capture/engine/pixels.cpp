@@ -5,7 +5,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace qrv::capture {
 
@@ -55,11 +57,13 @@ inline void pixel(const TabelasYUV &t, int y, int u, int v, std::uint8_t *o)
 
 bool usaVetor(Caminho c) { return c == Caminho::Vetor || (c == Caminho::Automatico && vetorDisponivel()); }
 
+// The two lines over the previous picture, each on its white text box.
 void desenhaDesconhecido(QImage &bmp, std::uint32_t fourcc, std::size_t tamanho)
 {
-    bmp.fill(Qt::white);
     QPainter p(&bmp);
     p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
     const QFontMetrics fm = p.fontMetrics();
     const QString f = fourcc == 0 ? QStringLiteral("RGB") : textoFourCC(fourcc);
     p.drawText(0, fm.ascent(), QStringLiteral("Unknown compression"));
@@ -122,10 +126,18 @@ void i420ParaBgr(const std::uint8_t *src, int largura, int altura, bool vPrimeir
     const std::uint8_t *pu = vPrimeiro ? p2 : p1;
     const std::uint8_t *pv = vPrimeiro ? p1 : p2;
     const int pares = largura / 2;
+    if (pares == 0)
+        return;
+    // A plane of area / 4 bytes holds (height + 1) / 2 rows only when width
+    // and height are even; the rows it lacks at the bottom (odd height) take
+    // its last whole row, and a plane without one gives neutral chroma.
+    const std::ptrdiff_t linhasCroma = (area / 4) / pares;
+    const std::vector<std::uint8_t> neutro(linhasCroma == 0 ? std::size_t(pares) : 0, 128);
     for (int r = 0; r < altura; ++r) {
         const std::uint8_t *y = src + std::ptrdiff_t(r) * largura;
-        const std::uint8_t *u = pu + std::ptrdiff_t(r / 2) * pares;
-        const std::uint8_t *v = pv + std::ptrdiff_t(r / 2) * pares;
+        const std::ptrdiff_t linha = std::min<std::ptrdiff_t>(r / 2, linhasCroma - 1);
+        const std::uint8_t *u = linhasCroma == 0 ? neutro.data() : pu + linha * pares;
+        const std::uint8_t *v = linhasCroma == 0 ? neutro.data() : pv + linha * pares;
         std::uint8_t *o = dst + r * stride;
         int k = vetor ? detail::i420LinhaAvx2(y, u, v, pares, o) / 2 : 0;
         for (; k < pares; ++k) {

@@ -31,7 +31,10 @@ void pixelYUV(int y, int u, int v, std::uint8_t bgr[3]);
 // Packed Y0 U Y1 V rows, top to bottom, into rows of dst (stride bytes apart).
 void yuy2ParaBgr(const std::uint8_t *src, int largura, int altura, std::uint8_t *dst, std::ptrdiff_t stride,
                  Caminho c = Caminho::Automatico);
-// Planar 4:2:0: the luma plane, then the U and V planes (vPrimeiro: V, then U).
+// Planar 4:2:0: the luma plane, then the U and V planes (vPrimeiro: V, then U)
+// of (largura × altura) / 4 bytes each, rows of largura / 2 bytes. Nothing is
+// read past the frame's (largura × altura × 3) / 2 bytes: with an odd width or
+// height the planes lack their last rows, which repeat the last whole one.
 void i420ParaBgr(const std::uint8_t *src, int largura, int altura, bool vPrimeiro, std::uint8_t *dst,
                  std::ptrdiff_t stride, Caminho c = Caminho::Automatico);
 
@@ -41,7 +44,7 @@ bool formatoConvertivel(std::uint32_t fourcc);
 // Converts one frame into bmp (BGR888, the stream's size). A frame whose
 // byte count does not fit its format, an undecodable JPEG or another format
 // gives the two lines "Unknown compression" and "DataSize: ...  FourCC: ...",
-// black on white.
+// black on white, over the previous picture.
 void converteQuadro(std::uint32_t fourcc, const std::uint8_t *dados, std::size_t tamanho, QImage &bmp);
 
 } // namespace qrv::capture

@@ -9,6 +9,10 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <vector>
 
 using namespace qrv::capture;
@@ -22,12 +26,15 @@ QImage bitmap(int w, int h)
     return b;
 }
 
-QImage textoDesconhecido(int w, int h, const QString &linha2)
+// The previous picture with the two lines written over it, each on its
+// white text box.
+QImage textoDesconhecido(const QImage &anterior, const QString &linha2)
 {
-    QImage b(w, h, QImage::Format_BGR888);
-    b.fill(Qt::white);
+    QImage b = anterior.copy();
     QPainter p(&b);
     p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::OpaqueMode);
+    p.setBackground(Qt::white);
     const QFontMetrics fm = p.fontMetrics();
     p.drawText(0, fm.ascent(), QStringLiteral("Unknown compression"));
     p.drawText(0, fm.height() + fm.ascent(), linha2);
@@ -53,7 +60,90 @@ QByteArray semHuffman(const QByteArray &j)
     return o;
 }
 
+// A frame whose last byte is the last one before a page the process may not
+// read: one byte more and the conversion dies.
+class QuadroNaBorda {
+public:
+    explicit QuadroNaBorda(std::size_t tamanho) : tamanho_(tamanho)
+    {
+        const std::size_t pagina = std::size_t(sysconf(_SC_PAGESIZE));
+        paginas_ = (tamanho + pagina - 1) / pagina * pagina + pagina;
+        base_ = static_cast<std::uint8_t *>(mmap(nullptr, paginas_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (base_ == MAP_FAILED) {
+            base_ = nullptr;
+            return;
+        }
+        mprotect(base_ + paginas_ - pagina, pagina, PROT_NONE);
+        dados_ = base_ + paginas_ - pagina - tamanho;
+    }
+    ~QuadroNaBorda()
+    {
+        if (base_)
+            munmap(base_, paginas_);
+    }
+    QuadroNaBorda(const QuadroNaBorda &) = delete;
+    QuadroNaBorda &operator=(const QuadroNaBorda &) = delete;
+    std::uint8_t *dados() const { return dados_; }
+    std::size_t tamanho() const { return tamanho_; }
+
+private:
+    std::size_t tamanho_;
+    std::size_t paginas_ = 0;
+    std::uint8_t *base_ = nullptr;
+    std::uint8_t *dados_ = nullptr;
+};
+
 } // namespace
+
+TEST(Pixels, ExactPlanarFramesOfOddSizeAreReadInsideTheFrameOnly)
+{
+    qrv::test::guiApp();
+    const std::uint32_t formatos[] = {fourcc('I', '4', '2', '0'), fourcc('I', 'Y', 'U', 'V'), fourcc('Y', 'U', '1', '2'),
+                                      fourcc('Y', 'V', '1', '2')};
+    const struct {
+        int w, h;
+    } tamanhos[] = {{6, 3}, {6, 5}, {640, 479}, {639, 480}, {641, 481}, {5, 4}, {5, 5}, {7, 1}, {2, 1}, {1, 1}, {3, 2}};
+    std::vector<Caminho> caminhos{Caminho::Tabelas};
+    if (vetorDisponivel())
+        caminhos.push_back(Caminho::Vetor);
+    for (const std::uint32_t f : formatos)
+        for (const auto &t : tamanhos) {
+            const std::size_t area = std::size_t(t.w) * std::size_t(t.h);
+            QuadroNaBorda quadro(area * 3 / 2);
+            ASSERT_NE(quadro.dados(), nullptr);
+            // Luma 81 and chroma 90 / 240 in whichever order: red or its swap.
+            std::memset(quadro.dados(), 81, area);
+            std::memset(quadro.dados() + area, 90, area / 4);
+            std::memset(quadro.dados() + area + area / 4, 240, quadro.tamanho() - area - area / 4);
+            const bool vPrimeiro = f == fourcc('Y', 'V', '1', '2');
+            // A frame of one row has no whole chroma row: neutral chroma.
+            const bool semCroma = t.w >= 2 && area / 4 < std::size_t(t.w / 2);
+            std::uint8_t esperado[3];
+            if (semCroma)
+                pixelYUV(81, 128, 128, esperado);
+            else
+                pixelYUV(81, vPrimeiro ? 240 : 90, vPrimeiro ? 90 : 240, esperado);
+            const QRgb cor = qRgb(esperado[2], esperado[1], esperado[0]);
+            const std::string nome = textoFourCC(f).toStdString() + " " + std::to_string(t.w) + "x" + std::to_string(t.h);
+
+            QImage b = bitmap(t.w, t.h);
+            converteQuadro(f, quadro.dados(), quadro.tamanho(), b);
+            const int convertidas = t.w / 2 * 2;
+            if (convertidas > 0) {
+                EXPECT_EQ(b.pixel(0, 0), cor) << nome;
+                EXPECT_EQ(b.pixel(convertidas - 1, t.h - 1), cor) << nome;
+            }
+            // An odd width leaves the last column as it was.
+            if (t.w % 2 == 1) {
+                EXPECT_EQ(b.pixel(t.w - 1, t.h - 1), qRgb(0, 0, 0)) << nome;
+            }
+            for (const Caminho c : caminhos) {
+                QImage d = bitmap(t.w, t.h);
+                i420ParaBgr(quadro.dados(), t.w, t.h, vPrimeiro, d.bits(), d.bytesPerLine(), c);
+                EXPECT_EQ(d, b) << nome;
+            }
+        }
+}
 
 TEST(Pixels, TablesAndSinglePixels)
 {
@@ -145,8 +235,14 @@ TEST(Pixels, FramesOfEachFormat)
     std::vector<std::uint8_t> lixo(614401, 7);
     for (const auto &e : errados) {
         QImage b = bitmap(640, 480);
+        b.fill(QColor(10, 200, 30));
+        const QImage anterior = b.copy();
         converteQuadro(e.fourcc, lixo.data(), e.tamanho, b);
-        EXPECT_EQ(b, textoDesconhecido(640, 480, QString::fromLatin1(e.linha))) << e.linha;
+        EXPECT_EQ(b, textoDesconhecido(anterior, QString::fromLatin1(e.linha))) << e.linha;
+        // The previous picture stays around and below the two lines.
+        EXPECT_EQ(b.pixel(639, 479), qRgb(10, 200, 30)) << e.linha;
+        EXPECT_EQ(b.pixel(0, 100), qRgb(10, 200, 30)) << e.linha;
+        EXPECT_EQ(b.pixel(1, 1), qRgb(255, 255, 255)) << e.linha;
     }
 }
 

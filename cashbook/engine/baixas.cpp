@@ -2,6 +2,7 @@
 
 #include "app/engine/log.h"
 #include "cashbook/engine/convenios.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "db/transaction.h"
@@ -19,15 +20,25 @@ const QString contaCheque = QStringLiteral("A conta do cheque escolhida esta em 
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
 const QString semCheque = QStringLiteral("O numero do cheque deve ser informado!");
 
-Resultado<> confere(db::Connection &c, const Quitacao &q)
+// The kinds of receipt each side lists.
+QString tiposDoLado(Lado lado)
+{
+    return lado == Lado::Saida ? QStringLiteral("'S', 'Z'") : QStringLiteral("'E', 'C', 'F'");
+}
+
+Resultado<> confere(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
     if (!q.data.isValid())
         return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
     if (q.valor.isZero())
         return recusa(QStringLiteral("O valor para pagamento não pode ser zero!"));
+    if (q.valor.isNegative())
+        return recusa(valorNegativo());
     if (q.ids.empty())
         return recusa(QStringLiteral("Selecione o(s) recibo(s) que deseja quitar!"));
     if (auto ok = conferePartes(q, QStringLiteral("A soma das partes é maior que o valor a pagar!")); !ok)
+        return ok;
+    if (auto ok = confereContas(c, s, q); !ok)
         return ok;
     if (moveCaixa(q))
         if (const QString motivo = recusaDataNoCaixa(c, q.data); !motivo.isEmpty())
@@ -62,6 +73,11 @@ int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QS
                    .insertId);
 }
 
+QString valorNegativo()
+{
+    return QStringLiteral("O valor para pagamento deve ser maior que zero!");
+}
+
 QString alteradoEmOutroComputador()
 {
     return QStringLiteral("Este recibo foi alterado em outro computador. A lista foi atualizada.");
@@ -80,8 +96,8 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
     case FormaQuitacao::Cheque:
         if (q.idConta <= 0)
             return recusa(contaCheque);
-        if (!numeroChequeValido(q.numeroCheque))
-            return recusa(semCheque);
+        if (const QString m = recusaNumeroCheque(q.numeroCheque, semCheque); !m.isEmpty())
+            return recusa(m);
         break;
     case FormaQuitacao::Deposito:
         if (q.idConta <= 0)
@@ -93,8 +109,8 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
         if (q.cheque > Money()) {
             if (q.idConta <= 0)
                 return recusa(contaCheque);
-            if (!numeroChequeValido(q.numeroCheque))
-                return recusa(semCheque);
+            if (const QString m = recusaNumeroCheque(q.numeroCheque, semCheque); !m.isEmpty())
+                return recusa(m);
         }
         if (q.deposito > Money() && q.idContaDeposito <= 0)
             return recusa(contaInvalida);
@@ -104,6 +120,18 @@ Resultado<> conferePartes(const Quitacao &q, const QString &excedeu)
             return recusa(excedeu);
         break;
     }
+    return Feito{};
+}
+
+Resultado<> confereContas(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    const bool cheque = q.forma == FormaQuitacao::Cheque || (q.forma == FormaQuitacao::Dividir && q.cheque > Money());
+    if (cheque && !daUniao(c, s, Registro::Conta, q.idConta))
+        return recusa(contaCheque);
+    if (q.forma == FormaQuitacao::Deposito && !daUniao(c, s, Registro::Conta, q.idConta))
+        return recusa(contaInvalida);
+    if (q.forma == FormaQuitacao::Dividir && q.deposito > Money() && !daUniao(c, s, Registro::Conta, q.idContaDeposito))
+        return recusa(contaInvalida);
     return Feito{};
 }
 
@@ -150,7 +178,7 @@ PagamentoQuitacao gravaPagamentoQuitacao(db::Connection &c, const QString &codSt
 
 Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
-    if (auto ok = confere(c, q); !ok)
+    if (auto ok = confere(c, s, q); !ok)
         return ok;
     db::Transaction tx(c);
     db::Params p{{QStringLiteral("codStr"), s.codStr}};
@@ -170,7 +198,7 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     const Money emDinheiro = g.emDinheiro;
     p.set(QStringLiteral("letra"), g.letra);
     p.set(QStringLiteral("idPagamento"), g.idPagamento);
-    p.set(QStringLiteral("quitacao"), emDinheiro > Money() ? db::Value(q.data) : db::Value());
+    p.set(QStringLiteral("quitacao"), q.data);
     const auto feito = c.exec(QStringLiteral("UPDATE Recibos SET pagamento = :letra, idPagamento = :idPagamento, "
                                              "dataQuitacao = :quitacao") + onde.mid(QStringLiteral(" FROM Recibos").size()),
                               p);
@@ -201,7 +229,8 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
     const db::Params p{{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
     const db::ResultSet r = c.select(QStringLiteral("SELECT nRecibo, valor, data, pagamento, dataQuitacao FROM Recibos "
-                                                    "WHERE id = :id AND codStr = :codStr AND status = 0 FOR UPDATE"),
+                                                    "WHERE id = :id AND codStr = :codStr AND status = 0 AND tipo IN (%1) FOR UPDATE")
+                                         .arg(tiposDoLado(lado)),
                                      p);
     if (r.rows.empty())
         return recusa(alteradoEmOutroComputador());

@@ -15,6 +15,8 @@
 namespace qrv::cashbook {
 
 QString alteradoEmOutroComputador();
+// The refusal of a settlement of a total below zero.
+QString valorNegativo();
 
 enum class FormaQuitacao { Dinheiro, Cheque, Deposito, Dividir };
 
@@ -42,6 +44,8 @@ int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QS
 // deposit's account, a split's parts adding up to the amount (`excedeu` when
 // they add up to more).
 Resultado<> conferePartes(const Quitacao &q, const QString &excedeu);
+// The accounts a settlement pays through are the session's union's.
+Resultado<> confereContas(db::Connection &c, const app::Sessao &s, const Quitacao &q);
 // Whether the settlement pays cash (all of it, or a split's cash part).
 bool moveCaixa(const Quitacao &q);
 
@@ -56,7 +60,8 @@ PagamentoQuitacao gravaPagamentoQuitacao(db::Connection &c, const QString &codSt
 
 // Settles the selected receipts in one transaction: the amount must be the
 // sum of their values read there, a split must add up to it exactly; the
-// cheque, deposit or split row, every receipt's payment and settlement day,
+// cheque, deposit or split row, every receipt's payment and settlement day
+// (whatever the payment, so the cash flow lists it on that day),
 // the cash posting and the "Quitou" rows.
 Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q);
 
@@ -66,7 +71,9 @@ Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecib
 // The longest reason of a deletion.
 inline constexpr int larguraMotivo = 100;
 
-// Deletes a live receipt of the side's list in one transaction: its status,
+// Deletes a live receipt of the side's list (an expense or advance receipt on
+// the expense side, an income, agreement or repayment receipt on the income
+// side) in one transaction: its status,
 // the history row with the reason, the reversal of a cash payment from the
 // day the cash moved (the settlement day of a receipt settled later), and the
 // "Excluiu" row.

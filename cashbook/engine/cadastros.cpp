@@ -205,42 +205,4 @@ Resultado<> alteraCadastro(db::Connection &c, const app::Sessao &s, Cadastro cad
     return Feito{};
 }
 
-QString sqlCadastro(Cadastro cadastro)
-{
-    switch (cadastro) {
-    case Cadastro::Pessoas:
-        return QStringLiteral("SELECT * FROM Pessoas WHERE codStr = :codStr AND status = 0 ORDER BY nome");
-    case Cadastro::Empresas:
-        return QStringLiteral("SELECT * FROM Empresas WHERE codStr = :codStr AND status = 0 ORDER BY nome");
-    case Cadastro::Contas:
-        return QStringLiteral("SELECT * FROM Contas WHERE codStr = :codStr AND status = 0 ORDER BY conta");
-    }
-    return {};
-}
-
-QString sqlPessoasSTR()
-{
-    return QStringLiteral("SELECT id, nome, status FROM Pessoas WHERE codStr = :codStr AND status = 0 AND sindicato = 1 "
-                          "ORDER BY nome");
-}
-
-QString sqlPessoasConsulta()
-{
-    return QStringLiteral("SELECT id, nome, cpf AS doc, abrev AS apelido, status FROM Pessoas "
-                          "WHERE codStr = :codStr AND status = 0 AND COALESCE(abrev, '') LIKE :apelido ORDER BY nome");
-}
-
-QString sqlEmpresasConsulta()
-{
-    return QStringLiteral("SELECT id, nome, cnpj AS doc, abrev AS apelido, status FROM Empresas "
-                          "WHERE codStr = :codStr AND status = 0 AND COALESCE(abrev, '') LIKE :apelido ORDER BY nome");
-}
-
-QString sqlSociosConsulta()
-{
-    return QStringLiteral("SELECT id, nome, cpf AS doc, apelido, status FROM DADOS "
-                          "WHERE cod = :codStr AND status = 'A' AND nome LIKE :nome AND COALESCE(apelido, '') LIKE :apelido "
-                          "ORDER BY nome");
-}
-
 } // namespace qrv::cashbook

@@ -1,6 +1,7 @@
 #include "cashbook/engine/convenios.h"
 
 #include "app/caixa/saldo_diario.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/impressao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
@@ -177,7 +178,7 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
         return recusa(excedeEstoque);
     if (p.entrada > p.valor)
         return recusa(QStringLiteral("O valor de pagamento não pode ser maior que o valor total do pedido."));
-    if (p.idSocio <= 0)
+    if (!daUniao(c, s, Registro::Socio, p.idSocio))
         return recusa(QStringLiteral("Você deve selecionar um Sócio!"));
     if (p.valor <= Money())
         return recusa(QStringLiteral("O valor do pedido esta incorreto."));
@@ -190,7 +191,7 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
     if (p.entrada.isNegative())
         return recusa(QStringLiteral("O valor a ser pago esta incorreto."));
     const bool comEntrada = p.entrada > Money();
-    if (comEntrada && p.deposito && p.idConta <= 0)
+    if (comEntrada && p.deposito && !daUniao(c, s, Registro::Conta, p.idConta))
         return recusa(contaInvalida);
     if (comEntrada && !p.deposito)
         if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
@@ -243,7 +244,7 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
         return recusa(QStringLiteral("O valor a ser pago esta incorreto."));
     const bool acordo = p.forma == FormaPedido::Acordo;
     const bool deposito = p.forma == FormaPedido::Deposito;
-    if (deposito && p.idConta <= 0)
+    if (deposito && !daUniao(c, s, Registro::Conta, p.idConta))
         return recusa(contaInvalida);
     if (const QString motivo = recusaDataPagamento(c, p.data); !motivo.isEmpty())
         return recusa(motivo);

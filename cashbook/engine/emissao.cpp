@@ -1,6 +1,7 @@
 #include "cashbook/engine/emissao.h"
 
 #include "app/engine/log.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/numeracao.h"
 #include "cashbook/engine/plano_contas.h"
@@ -14,6 +15,8 @@ constexpr int quantidadeMaxima = 100000;
 constexpr int larguraTextoItem = 50;
 
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
+const QString contaChequeInvalida = QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!");
+const QString nomeInvalido = QStringLiteral("O nome escolhido esta em branco ou é inválido!");
 
 Resultado<> conferePagamento(const NovoRecibo &r)
 {
@@ -21,9 +24,10 @@ Resultado<> conferePagamento(const NovoRecibo &r)
     if (r.lado == Lado::Saida) {
         if (p == pagamento::cheque) {
             if (r.idConta <= 0)
-                return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
-            if (!numeroChequeValido(r.numeroCheque))
-                return recusa(QStringLiteral("O numero do cheque deve ser informado!"));
+                return recusa(contaChequeInvalida);
+            if (const QString m = recusaNumeroCheque(r.numeroCheque, QStringLiteral("O numero do cheque deve ser informado!"));
+                !m.isEmpty())
+                return recusa(m);
             return Feito{};
         }
         if (p == pagamento::pix || p == pagamento::transferencia)
@@ -39,10 +43,27 @@ Resultado<> conferePagamento(const NovoRecibo &r)
     return recusa(QStringLiteral("Escolha o tipo do pagamento!"));
 }
 
-Resultado<> confere(db::Connection &c, const NovoRecibo &r)
+// The party, the account and the items' rubrics and companies are the
+// session's union's (a rubric may be a shared one).
+Resultado<> confereDaUniao(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
+{
+    if (!daUniao(c, s, registroDaParte(r.parte), r.idNome))
+        return recusa(nomeInvalido);
+    if (pagamentoUsaConta(r.lado, r.pagamento) && !daUniao(c, s, Registro::Conta, r.idConta))
+        return recusa(r.pagamento == pagamento::cheque ? contaChequeInvalida : contaInvalida);
+    for (const ItemRecibo &item : r.itens) {
+        if (!daUniao(c, s, rubricaDoLado(r.lado), item.idRubrica))
+            return recusa(QStringLiteral("A Rubrica escolhida esta em branco ou é inválida!"));
+        if (item.idEmpresa != 0 && !daUniao(c, s, Registro::Empresa, item.idEmpresa))
+            return recusa(QStringLiteral("A empresa escolhida esta em branco ou é inválida!"));
+    }
+    return Feito{};
+}
+
+Resultado<> confere(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
 {
     if (r.idNome <= 0 || (r.parte != parte::pessoa && r.parte != parte::socio && r.parte != parte::empresa))
-        return recusa(QStringLiteral("O nome escolhido esta em branco ou é inválido!"));
+        return recusa(nomeInvalido);
     if (r.itens.empty())
         return recusa(QStringLiteral("Você deve cadastrar as rúbricas primeiro!"));
     if (auto ok = conferePagamento(r); !ok)
@@ -58,7 +79,7 @@ Resultado<> confere(db::Connection &c, const NovoRecibo &r)
     if (r.pagamento == pagamento::dinheiro)
         if (const QString motivo = recusaDataNoCaixa(c, r.data); !motivo.isEmpty())
             return recusa(motivo);
-    return Feito{};
+    return confereDaUniao(c, s, r);
 }
 
 QString rotulo(Lado lado, bool acentuado)
@@ -153,15 +174,22 @@ Money totalItens(const std::vector<ItemRecibo> &itens)
     return t;
 }
 
-bool numeroChequeValido(const QString &numero, int digitos)
+QString recusaNumeroCheque(const QString &numero, const QString &semNumero, int digitos)
 {
     const QString n = numero.trimmed();
-    if (n.isEmpty() || n.size() > digitos)
-        return false;
+    if (n.isEmpty())
+        return semNumero;
     for (const QChar ch : n)
-        if (!ch.isDigit())
-            return false;
-    return true;
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return QStringLiteral("O Nº do Cheque aceita só os algarismos de 0 a 9!");
+    if (n.size() > digitos)
+        return QStringLiteral("O Nº do Cheque pode ter no máximo %1 algarismos!").arg(digitos);
+    return QString();
+}
+
+bool numeroChequeValido(const QString &numero, int digitos)
+{
+    return recusaNumeroCheque(numero, QStringLiteral("-"), digitos).isEmpty();
 }
 
 QString erroAoSalvar()
@@ -180,7 +208,7 @@ bool pagamentoUsaConta(Lado lado, const QString &p)
 
 Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
 {
-    if (auto ok = confere(c, r); !ok)
+    if (auto ok = confere(c, s, r); !ok)
         return recusa(ok.mensagem());
     try {
         const bool mesmo = r.lado == Lado::Entrada && mesmaSequencia(c, s.codStr);

@@ -63,8 +63,12 @@ QString erroAoSalvar();
 // with erroAoSalvar().
 Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, const NovoRecibo &r);
 
-// A cheque number as typed: digits only, at most `digitos`.
+// A cheque number as typed: the digits 0-9 only (no sign, no other
+// script's digits), at most `digitos`.
 bool numeroChequeValido(const QString &numero, int digitos = 18);
+// Why a typed cheque number is refused: `semNumero` when it is empty, the
+// digits' or the length's message; empty when it is acceptable.
+QString recusaNumeroCheque(const QString &numero, const QString &semNumero, int digitos = 18);
 
 // The account that the payment kind needs, or false.
 bool pagamentoUsaConta(Lado lado, const QString &pagamento);

@@ -1,6 +1,7 @@
 #include "cashbook/engine/folha.h"
 
 #include "cashbook/engine/baixas.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
@@ -23,17 +24,20 @@ db::Value seMaior(Money m)
     return m > Money() ? db::Value(m) : db::Value();
 }
 
-Resultado<> conferePagamento(db::Connection &c, const PagamentoFolha &f)
+Resultado<> conferePagamento(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
 {
-    if (f.rubrica <= 0)
+    if (!daUniao(c, s, Registro::RubricaSaida, f.rubrica))
         return recusa(QStringLiteral("A Rubrica escolhida para pagamento de salário em branco ou é inválida!"));
     if (f.pagamento == pagamento::cheque) {
         if (f.idConta <= 0)
             return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
-        if (!numeroChequeValido(f.numeroCheque))
-            return recusa(QStringLiteral("O numero do cheque deve ser informado!"));
+        if (const QString m = recusaNumeroCheque(f.numeroCheque, QStringLiteral("O numero do cheque deve ser informado!"));
+            !m.isEmpty())
+            return recusa(m);
+        if (!daUniao(c, s, Registro::Conta, f.idConta))
+            return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
     } else if (f.pagamento == pagamento::transferencia) {
-        if (f.idConta <= 0)
+        if (!daUniao(c, s, Registro::Conta, f.idConta))
             return recusa(QStringLiteral("A conta escolhida esta em branco ou é inválida!"));
     } else if (f.pagamento != pagamento::dinheiro) {
         return recusa(QStringLiteral("Escolha o tipo do pagamento!"));
@@ -52,7 +56,7 @@ Resultado<> conferePagamento(db::Connection &c, const PagamentoFolha &f)
 Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, const QString &nome, Money salario1,
                           Money salario2)
 {
-    if (pessoa <= 0)
+    if (!daUniao(c, s, Registro::Pessoa, pessoa))
         return recusa(QStringLiteral("Você deve selecionar uma pessoa ou a pessoa informada não esta cadastrada!"));
     if (salario1 <= Money() && salario2 <= Money())
         return recusa(QStringLiteral("Você deve informar ao menos algum Salário!"));
@@ -80,7 +84,7 @@ void excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
 
 Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
 {
-    if (auto ok = conferePagamento(c, f); !ok)
+    if (auto ok = conferePagamento(c, s, f); !ok)
         return recusa(ok.mensagem());
     db::Transaction tx(c);
     std::vector<std::pair<int, Money>> pagamentos;

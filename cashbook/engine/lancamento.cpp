@@ -1,6 +1,6 @@
 #include "cashbook/engine/lancamento.h"
 
-#include "app/caixa/caixa.h"
+#include "app/caixa/data_lancamento.h"
 #include "app/caixa/saldo_diario.h"
 #include "db/error.h"
 

@@ -1,5 +1,8 @@
 #include "cashbook/engine/listas.h"
 
+#include "cashbook/engine/cadastros.h"
+#include "cashbook/engine/plano_contas.h"
+
 namespace qrv::cashbook {
 
 namespace {
@@ -39,6 +42,64 @@ QString sqlHistoricoDelete()
 QString sqlAdicional()
 {
     return QStringLiteral("SELECT * FROM Adicional WHERE codstr = :codStr");
+}
+
+// The charts of accounts.
+
+QString tabelaPlano(Lado lado)
+{
+    return lado == Lado::Entrada ? QStringLiteral("RubricaE") : QStringLiteral("RubricaS");
+}
+
+QString sqlPlano(Lado lado)
+{
+    return QString::fromLatin1(
+               "SELECT codstr, id, pai, contabil, status, rubrica, descricao, "
+               "CAST(CONCAT(TRIM(LEADING '0' FROM SUBSTRING(rubrica, 1, 4)), "
+               "TRIM(LEADING '0' FROM SUBSTRING(rubrica, 5, 4)), "
+               "TRIM(LEADING '0' FROM SUBSTRING(rubrica, 9, 3)), ' ', COALESCE(descricao, '')) AS CHAR(42)) AS conta "
+               "FROM %1 WHERE status = 0 AND (codstr = '9999' OR codstr = :codStr) ORDER BY rubrica, id")
+        .arg(tabelaPlano(lado));
+}
+
+// The registers and the name lookups.
+
+QString sqlCadastro(Cadastro cadastro)
+{
+    switch (cadastro) {
+    case Cadastro::Pessoas:
+        return QStringLiteral("SELECT * FROM Pessoas WHERE codStr = :codStr AND status = 0 ORDER BY nome");
+    case Cadastro::Empresas:
+        return QStringLiteral("SELECT * FROM Empresas WHERE codStr = :codStr AND status = 0 ORDER BY nome");
+    case Cadastro::Contas:
+        return QStringLiteral("SELECT * FROM Contas WHERE codStr = :codStr AND status = 0 ORDER BY conta");
+    }
+    return {};
+}
+
+QString sqlPessoasSTR()
+{
+    return QStringLiteral("SELECT id, nome, status FROM Pessoas WHERE codStr = :codStr AND status = 0 AND sindicato = 1 "
+                          "ORDER BY nome");
+}
+
+QString sqlPessoasConsulta()
+{
+    return QStringLiteral("SELECT id, nome, cpf AS doc, abrev AS apelido, status FROM Pessoas "
+                          "WHERE codStr = :codStr AND status = 0 AND COALESCE(abrev, '') LIKE :apelido ORDER BY nome");
+}
+
+QString sqlEmpresasConsulta()
+{
+    return QStringLiteral("SELECT id, nome, cnpj AS doc, abrev AS apelido, status FROM Empresas "
+                          "WHERE codStr = :codStr AND status = 0 AND COALESCE(abrev, '') LIKE :apelido ORDER BY nome");
+}
+
+QString sqlSociosConsulta()
+{
+    return QStringLiteral("SELECT id, nome, cpf AS doc, apelido, status FROM DADOS "
+                          "WHERE cod = :codStr AND status = 'A' AND nome LIKE :nome AND COALESCE(apelido, '') LIKE :apelido "
+                          "ORDER BY nome");
 }
 
 } // namespace qrv::cashbook

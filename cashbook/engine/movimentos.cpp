@@ -1,5 +1,6 @@
 #include "cashbook/engine/movimentos.h"
 
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/notas.h"
@@ -11,6 +12,7 @@ namespace {
 
 const QString valorIncorreto = QStringLiteral("O valor da transação esta incorreto!");
 constexpr Money minimo = Money::fromReais(1);
+constexpr int digitosChequeMovimento = 9; // Movimentacao.cheque is an INT
 
 db::Value conta(int id)
 {
@@ -26,16 +28,15 @@ Money dinheiro(const QVariant &v)
 
 bool chequeDeMovimentoValido(const QString &numero)
 {
-    constexpr int digitos = 9;
-    return numeroChequeValido(numero, digitos);
+    return numeroChequeValido(numero, digitosChequeMovimento);
 }
 
 Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
                                      const QDate &data)
 {
-    if (contaO <= 0)
+    if (!daUniao(c, s, Registro::Conta, contaO))
         return recusa(QStringLiteral("A conta de origem escolhida esta em branco ou é inválida!"));
-    if (contaD <= 0)
+    if (!daUniao(c, s, Registro::Conta, contaD))
         return recusa(QStringLiteral("A conta de destino escolhida esta em branco ou é inválida!"));
     if (valor < minimo)
         return recusa(valorIncorreto);
@@ -65,15 +66,18 @@ Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const 
     const bool deposito = m.tipo == movimento::deposito;
     if (m.tipo != movimento::saque && m.tipo != movimento::cheque && !deposito)
         return recusa(QStringLiteral("Escolha o tipo da movimentação!"));
-    if (m.idConta <= 0)
+    if (!daUniao(c, s, Registro::Conta, m.idConta))
         return recusa(deposito ? QStringLiteral("A conta escolhida para depósito esta em branco ou é inválida!")
                                : QStringLiteral("A conta escolhida esta em branco ou é inválida!"));
     if (m.valor < minimo)
         return recusa(valorIncorreto);
     if (const QString motivo = recusaDataPagamento(c, m.data); !motivo.isEmpty())
         return recusa(motivo);
-    if (m.tipo == movimento::cheque && !chequeDeMovimentoValido(m.numeroCheque))
-        return recusa(QStringLiteral("O número do cheque deve ser informado!"));
+    if (m.tipo == movimento::cheque)
+        if (const QString r = recusaNumeroCheque(m.numeroCheque, QStringLiteral("O número do cheque deve ser informado!"),
+                                                 digitosChequeMovimento);
+            !r.isEmpty())
+            return recusa(r);
 
     db::Transaction tx(c);
     const int id = int(c.exec(QStringLiteral("INSERT INTO Movimentacao (codstr, tipo, contaO, contaD, data, valor, cheque) "

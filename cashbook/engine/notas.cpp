@@ -1,8 +1,8 @@
 #include "cashbook/engine/notas.h"
 
-#include "app/caixa/caixa.h"
 #include "app/caixa/saldo_diario.h"
 #include "app/engine/log.h"
+#include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "db/transaction.h"
@@ -13,6 +13,7 @@ namespace {
 
 const QString modulo = QStringLiteral("Notas");
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
+const QString contaChequeInvalida = QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!");
 
 constexpr int larguraDoc = 20;
 constexpr int larguraObs = 150;
@@ -32,7 +33,7 @@ Money dinheiro(const QVariant &v)
     return Money::fromDecimalText(v.toString()).value_or(Money());
 }
 
-Resultado<> conferePagamento(db::Connection &c, const CadastroNota &n)
+Resultado<> conferePagamento(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
 {
     const QString &p = n.pagamento;
     if (p == pagamento::dinheiro) {
@@ -43,12 +44,15 @@ Resultado<> conferePagamento(db::Connection &c, const CadastroNota &n)
     if (!n.data.isValid())
         return recusa(QStringLiteral("A data da nota deve ser informada!"));
     if (p == pagamento::pix || p == pagamento::transferencia)
-        return n.idConta > 0 ? Resultado<>(Feito{}) : Resultado<>(recusa(contaInvalida));
+        return daUniao(c, s, Registro::Conta, n.idConta) ? Resultado<>(Feito{}) : Resultado<>(recusa(contaInvalida));
     if (p == pagamento::cheque) {
         if (n.idConta <= 0)
-            return recusa(QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!"));
-        if (!numeroChequeValido(n.numeroCheque))
-            return recusa(QStringLiteral("O numero do cheque deve ser informado!"));
+            return recusa(contaChequeInvalida);
+        if (const QString m = recusaNumeroCheque(n.numeroCheque, QStringLiteral("O numero do cheque deve ser informado!"));
+            !m.isEmpty())
+            return recusa(m);
+        if (!daUniao(c, s, Registro::Conta, n.idConta))
+            return recusa(contaChequeInvalida);
         return Feito{};
     }
     if (p == pagamento::acumula)
@@ -78,6 +82,8 @@ Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNot
     conferido.idRubrica = item.idRubrica;
     if (auto ok = confereItem(conferido); !ok)
         return recusa(ok.mensagem());
+    if (!daUniao(c, s, Registro::RubricaSaida, item.idRubrica))
+        return recusa(QStringLiteral("A Rubrica escolhida esta em branco ou é inválida!"));
     db::Transaction tx(c);
     if (idNota == 0) {
         idNota = int(c.exec(QStringLiteral("INSERT INTO Notas (status, codStr) VALUES (0, :codStr)"),
@@ -135,13 +141,15 @@ Money totalDaNota(db::Connection &c, int idNota)
 
 Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
 {
-    if (n.idEmpresa <= 0)
+    if (!daUniao(c, s, Registro::Empresa, n.idEmpresa))
         return recusa(QStringLiteral("A empresa escolhida esta em branco ou é inválida!"));
     if (n.idNota <= 0 || c.scalar(QStringLiteral("SELECT COUNT(*) FROM ProdutosN WHERE idNota = :nota"),
                                   {{QStringLiteral("nota"), n.idNota}})
                                  .toLongLong() == 0)
         return recusa(QStringLiteral("Você deve cadastrar as rúbricas primeiro!"));
-    if (auto ok = conferePagamento(c, n); !ok)
+    if (n.valor <= Money())
+        return recusa(QStringLiteral("O Valor Total da nota deve ser maior que zero!"));
+    if (auto ok = conferePagamento(c, s, n); !ok)
         return ok;
     if (n.nDoc.size() > larguraDoc)
         return recusa(QStringLiteral("O Nº do Documento pode ter no máximo %1 caracteres!").arg(larguraDoc));
@@ -218,6 +226,10 @@ Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &
         return recusa(QStringLiteral("A data de pagamento deve ser informada!"));
     if (q.valor.isZero())
         return recusa(QStringLiteral("O valor para pagamento não pode ser zero!"));
+    if (q.valor.isNegative())
+        return recusa(valorNegativo());
+    if (auto ok = confereContas(c, s, q); !ok)
+        return ok;
 
     db::Transaction tx(c);
     db::Params p{{QStringLiteral("codStr"), s.codStr}};

@@ -36,34 +36,23 @@ Resultado<> recusaRaiz(int id, const QString &mensagem)
     return Feito{};
 }
 
-Resultado<> altera(db::Connection &c, Lado lado, int id, const char *coluna, const QString &texto, int largura)
+// A union edits its own rubrics and the shared ones, never another union's.
+const QString daUniao = QStringLiteral(" AND codstr IN (:codStr, '9999')");
+
+Resultado<> altera(db::Connection &c, const app::Sessao &s, Lado lado, int id, const char *coluna, const QString &texto,
+                   int largura)
 {
     if (texto.size() > largura)
         return recusa(QStringLiteral("O texto pode ter no máximo %1 caracteres!").arg(largura));
     const auto r = c.exec(sql(lado, "UPDATE %1 SET ") + QLatin1String(coluna) +
-                              QStringLiteral(" = :texto WHERE id = :id AND status = 0"),
-                          {{QStringLiteral("texto"), texto}, {QStringLiteral("id"), id}});
+                              QStringLiteral(" = :texto WHERE id = :id AND status = 0") + daUniao,
+                          {{QStringLiteral("texto"), texto}, {QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}});
     if (r.affectedRows == 0)
         return recusa(rubricaSumiu());
     return Feito{};
 }
 
 } // namespace
-
-QString tabelaPlano(Lado lado)
-{
-    return lado == Lado::Entrada ? QStringLiteral("RubricaE") : QStringLiteral("RubricaS");
-}
-
-QString sqlPlano(Lado lado)
-{
-    return sql(lado,
-               "SELECT codstr, id, pai, contabil, status, rubrica, descricao, "
-               "CAST(CONCAT(TRIM(LEADING '0' FROM SUBSTRING(rubrica, 1, 4)), "
-               "TRIM(LEADING '0' FROM SUBSTRING(rubrica, 5, 4)), "
-               "TRIM(LEADING '0' FROM SUBSTRING(rubrica, 9, 3)), ' ', COALESCE(descricao, '')) AS CHAR(42)) AS conta "
-               "FROM %1 WHERE status = 0 AND (codstr = '9999' OR codstr = :codStr) ORDER BY rubrica, id");
-}
 
 QString textoConta(const QString &rubrica, const QString &descricao)
 {
@@ -74,8 +63,9 @@ QString textoConta(const QString &rubrica, const QString &descricao)
 Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado, int idPai)
 {
     db::Transaction tx(c);
-    const db::ResultSet pai = c.select(sql(lado, "SELECT rubrica FROM %1 WHERE id = :id AND status = 0 FOR UPDATE"),
-                                       {{QStringLiteral("id"), idPai}});
+    const db::ResultSet pai = c.select(sql(lado, "SELECT rubrica FROM %1 WHERE id = :id AND status = 0") + daUniao +
+                                           QStringLiteral(" FOR UPDATE"),
+                                       {{QStringLiteral("id"), idPai}, {QStringLiteral("codStr"), s.codStr}});
     if (pai.rows.empty())
         return recusa(rubricaSumiu());
     const QString codigoPai = pai.rows[0][0].toString();
@@ -98,28 +88,28 @@ Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado
     return int(r.insertId);
 }
 
-Resultado<> alteraDescricao(db::Connection &c, Lado lado, int id, const QString &descricao)
+Resultado<> alteraDescricao(db::Connection &c, const app::Sessao &s, Lado lado, int id, const QString &descricao)
 {
     if (auto r = recusaRaiz(id, QStringLiteral("Esta é a conta principal, você não pode alterar o nome CONTAS DE ENTRADA!")); !r)
         return r;
-    return altera(c, lado, id, "descricao", descricao, larguraDescricao);
+    return altera(c, s, lado, id, "descricao", descricao, larguraDescricao);
 }
 
-Resultado<> alteraContabil(db::Connection &c, Lado lado, int id, const QString &contabil)
+Resultado<> alteraContabil(db::Connection &c, const app::Sessao &s, Lado lado, int id, const QString &contabil)
 {
     if (auto r = recusaRaiz(id, QStringLiteral("Esta é a conta principal, você não pode alterar essa informação!")); !r)
         return r;
-    return altera(c, lado, id, "contabil", contabil, larguraContabil);
+    return altera(c, s, lado, id, "contabil", contabil, larguraContabil);
 }
 
-Resultado<> excluiRubrica(db::Connection &c, Lado lado, int id)
+Resultado<> excluiRubrica(db::Connection &c, const app::Sessao &s, Lado lado, int id)
 {
     if (id == idRaiz)
         return recusa(QString());
-    const db::Params p{{QStringLiteral("id"), id}};
+    const db::Params p{{QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
     // Deleted meanwhile on another workstation: nothing to do, and it is said.
-    if (c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE id = :id AND status = 0"), p).affectedRows == 0)
+    if (c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE id = :id AND status = 0") + daUniao, p).affectedRows == 0)
         return recusa(rubricaSumiu());
     c.exec(sql(lado, "UPDATE %1 neto JOIN %1 filho ON neto.pai = filho.id SET neto.status = 1 WHERE filho.pai = :id"), p);
     c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE pai = :id"), p);

@@ -33,12 +33,14 @@ QString textoConta(const QString &rubrica, const QString &descricao);
 Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado, int idPai);
 
 // Renames a rubric or sets its accounting reference; the root refuses both.
-Resultado<> alteraDescricao(db::Connection &c, Lado lado, int id, const QString &descricao);
-Resultado<> alteraContabil(db::Connection &c, Lado lado, int id, const QString &contabil);
+// Each rubric call acts on the union's own rows and the shared ones only; a
+// row of another union is refused as gone.
+Resultado<> alteraDescricao(db::Connection &c, const app::Sessao &s, Lado lado, int id, const QString &descricao);
+Resultado<> alteraContabil(db::Connection &c, const app::Sessao &s, Lado lado, int id, const QString &contabil);
 
 // Deletes a rubric with its children and grandchildren, of any union, in
 // one transaction. The root is left alone (refused without a message).
-Resultado<> excluiRubrica(db::Connection &c, Lado lado, int id);
+Resultado<> excluiRubrica(db::Connection &c, const app::Sessao &s, Lado lado, int id);
 
 // The deletion question of the 'Excluir' buttons.
 QString perguntaExcluiRubrica(Lado lado, const QString &descricao);

@@ -18,10 +18,8 @@
 #include "ui_pagFluxo.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QSpinBox>
 
 namespace qrv::cashbook {
 
@@ -65,14 +63,11 @@ bool PaginaFluxo::eventFilter(QObject *o, QEvent *e)
 void PaginaFluxo::PageControl9Change()
 {
     app::mostraCaixa();
-    const QDate hoje = QDate::currentDate();
-    for (const char *nome : {"JvDateEdit6", "JvDateEdit10", "JvDateEdit11"})
-        if (auto *ed = ui->PageControl9->findChild<QDateEdit *>(QLatin1String(nome)); ed && isNullDate(dataDe(*ed)))
-            ed->setDate(hoje);
-    const std::pair<const char *, int> competencia[] = {{"SpinEdit7", hoje.month()}, {"SpinEdit8", hoje.year()}};
-    for (const auto &[nome, valor] : competencia)
-        if (auto *sp = ui->PageControl9->findChild<QSpinBox *>(QLatin1String(nome)); sp && sp->value() == 0)
-            sp->setValue(valor);
+    // The salaries' and advances' pages fill their empty dates with today.
+    if (folha_)
+        folha_->completaDatas();
+    if (adiantamentos_)
+        adiantamentos_->completaDatas();
     if (movimentos_)
         movimentos_->RadioGroup17Click();
 }
@@ -158,6 +153,7 @@ void PaginaFluxo::montaPaginas()
     // A reprint of the other side's kind follows that side's 'Duas Vias'.
     saida_->duasViasDoOutroLado = [this] { return entrada_->duasVias(); };
     entrada_->duasViasDoOutroLado = [this] { return saida_->duasVias(); };
+    entrada_->apelidoDaSaida = [this] { return saida_->apelido(); };
     // A receipt stored, settled or deleted: the numbers and the lists again.
     for (PaginaRecibos *p : {saida_, entrada_})
         connect(p, &PaginaRecibos::recibosMudaram, this, [this] {

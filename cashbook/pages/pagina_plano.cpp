@@ -122,8 +122,8 @@ void PaginaPlano::guardaTexto(Lado lado, bool descricao)
     if (!l.arvore->currentItem())
         return;
     const int id = l.arvore->currentItem()->data(0, Qt::UserRole).toInt();
-    const auto r = descricao ? alteraDescricao(conn_, lado, id, l.descricao->text())
-                             : alteraContabil(conn_, lado, id, l.contabil->text());
+    const auto r = descricao ? alteraDescricao(conn_, sessao_, lado, id, l.descricao->text())
+                             : alteraContabil(conn_, sessao_, lado, id, l.contabil->text());
     if (!r) {
         prompt().message(r.mensagem());
         // A rubric deleted on another workstation leaves the tree.
@@ -162,7 +162,7 @@ void PaginaPlano::exclui(Lado lado)
         return;
     if (!prompt().confirm(perguntaExcluiRubrica(lado, l.contas.field(QStringLiteral("descricao")).asString())))
         return;
-    if (const auto r = excluiRubrica(conn_, lado, id); !r && !r.mensagem().isEmpty())
+    if (const auto r = excluiRubrica(conn_, sessao_, lado, id); !r && !r.mensagem().isEmpty())
         prompt().message(r.mensagem());
     l.contas.refresh();
     montaArvore(lado, idRaiz);

@@ -213,6 +213,11 @@ bool PaginaRecibos::duasVias() const
     return ui->CheckBox11->isChecked();
 }
 
+bool PaginaRecibos::apelido() const
+{
+    return ui->CheckBox10->isChecked();
+}
+
 QString PaginaRecibos::letraPagamento() const
 {
     const int i = pagamento_->checkedId();
@@ -261,11 +266,8 @@ void PaginaRecibos::cbNomeRSEnter()
 void PaginaRecibos::cbEmpresaSEnter()
 {
     // The expense page's check box decides on both pages.
-    bool apelido = ui->CheckBox10->isChecked();
-    if (lado_ == Lado::Entrada)
-        if (auto *outra = window()->findChild<QCheckBox *>(QStringLiteral("CheckBox10")))
-            apelido = outra->isChecked();
-    encheNomes(*ui->cbEmpresaS, apelido, parte::empresa);
+    const bool porApelido = lado_ == Lado::Entrada && apelidoDaSaida ? apelidoDaSaida() : apelido();
+    encheNomes(*ui->cbEmpresaS, porApelido, parte::empresa);
 }
 
 void PaginaRecibos::cbContaSEnter()

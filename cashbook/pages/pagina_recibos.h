@@ -49,6 +49,10 @@ public:
     // The other side's 'Duas Vias' (a reprint of the other kind follows it).
     std::function<bool()> duasViasDoOutroLado;
     bool duasVias() const;
+    // The expense side's 'Apelido' (CheckBox10): the companies' list of
+    // both sides shows nicknames by it. Unset, each side follows its own.
+    std::function<bool()> apelidoDaSaida;
+    bool apelido() const;
 
     // Page steps.
     void BitBtn29Click();   // add the item

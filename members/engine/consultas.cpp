@@ -8,6 +8,12 @@
 
 namespace qrv::members {
 
+const char *const sqlExcluidosPorMotivo =
+    "SELECT cpf AS CPF, matricula AS Matricula, nome AS Nome, CASE status WHEN 'F' THEN 'FALECIDO' "
+    "WHEN 'M' THEN 'MUDOU' WHEN 'X' THEN 'DESLIGOU-SE' ELSE 'OUTROS' END AS Motivo, "
+    "DATE(modificacao) AS Modificacao, status, id FROM DADOS WHERE cod = :codstr AND status <> 'A' "
+    "AND status LIKE :motivo ORDER BY nome, id";
+
 // The member register, its details and lists.
 const std::vector<app::QueryDef> &consultasSocios()
 {

@@ -31,7 +31,12 @@ Resultado<std::uint64_t> gravaDependente(db::Connection &c, const app::Sessao &s
         return recusa(QStringLiteral("Informe o nome do dependente!"));
     if (isNullDate(d.nascimento))
         return recusa(QStringLiteral("Informe a data de nascimento!"));
-    static const Largura larguras[] = {{"nome", 45}, {"parentesco", 11}, {"ci", 10}, {"cpf", 14}};
+    if (d.nascimento < nascimentoMinimo || d.nascimento > nascimentoMaximo)
+        return recusa(QStringLiteral("O campo Data Nascimento aceita só datas de %1 a %2.")
+                          .arg(nascimentoMinimo.toString(QStringLiteral("dd/MM/yyyy")),
+                               nascimentoMaximo.toString(QStringLiteral("dd/MM/yyyy"))));
+    // The fields by their captions on the page.
+    static const Largura larguras[] = {{"Nome", 45}, {"Parentesco", 11}, {"C.I", 10}, {"CPF", 14}};
     const QString textos[] = {d.nome, d.parentesco, d.ci, d.cpf};
     for (std::size_t i = 0; i < 4; ++i)
         if (textos[i].size() > larguras[i].max)

@@ -22,6 +22,10 @@ inline constexpr char textoDependentes[] =
 inline QString sqlDependentes() { return QString::fromUtf8(textoDependentes); }
 
 // What the panel holds.
+// The birth dates a dependant may have.
+inline const QDate nascimentoMinimo{1950, 1, 1};
+inline const QDate nascimentoMaximo{2070, 1, 1};
+
 struct Dependente {
     std::uint64_t id = 0;  // the row loaded by the double click; 0 for a new one
     QString nome, parentesco, ci, cpf;

@@ -265,12 +265,6 @@ Resultado<> restauraSocio(db::Connection &c, const app::Sessao &s, const SocioEx
     return Feito{};
 }
 
-const char *const sqlExcluidosPorMotivo =
-    "SELECT cpf AS CPF, matricula AS Matricula, nome AS Nome, CASE status WHEN 'F' THEN 'FALECIDO' "
-    "WHEN 'M' THEN 'MUDOU' WHEN 'X' THEN 'DESLIGOU-SE' ELSE 'OUTROS' END AS Motivo, "
-    "DATE(modificacao) AS Modificacao, status, id FROM DADOS WHERE cod = :codstr AND status <> 'A' "
-    "AND status LIKE :motivo ORDER BY nome, id";
-
 Comando comandoExcluidos(const QString &codStr, const QString &motivo)
 {
     Comando k;

@@ -1,6 +1,6 @@
 #include "members/engine/pagamento.h"
 
-#include "app/caixa/caixa.h"
+#include "app/caixa/data_lancamento.h"
 #include "app/caixa/saldo_diario.h"
 #include "app/engine/log.h"
 #include "core/dates.h"

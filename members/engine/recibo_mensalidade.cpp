@@ -139,11 +139,13 @@ std::vector<std::pair<QString, bool>> bandasRpRecibo(Vias vias)
 
 QStringList memosAjustaveis()
 {
-    return {QStringLiteral("Memo1"),  QStringLiteral("Memo19"), QStringLiteral("Memo37"), QStringLiteral("Memo2"),
-            QStringLiteral("Memo20"), QStringLiteral("Memo38"), QStringLiteral("Memo14"), QStringLiteral("Memo32"),
-            QStringLiteral("Memo50"), QStringLiteral("Memo15"), QStringLiteral("Memo33"), QStringLiteral("Memo51"),
-            QStringLiteral("Memo16"), QStringLiteral("Memo34"), QStringLiteral("Memo52"), QStringLiteral("Memo17"),
-            QStringLiteral("Memo35"), QStringLiteral("Memo53")};
+    // Every memo the receipt fills: each prints its whole text in its box.
+    DadosRecibo qualquer;
+    qualquer.data = QDate(2000, 1, 1);
+    QStringList memos;
+    for (const auto &[memo, texto] : textosRpRecibo(qualquer))
+        memos.append(memo);
+    return memos;
 }
 
 } // namespace qrv::members

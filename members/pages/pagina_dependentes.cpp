@@ -3,6 +3,7 @@
 #include "app/dm/frmDM.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "core/dates.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
@@ -181,6 +182,10 @@ Dependente PaginaDependentes::doPainel() const
 
 void PaginaDependentes::BitBtn17Click()
 {
+    if (const QString m = Funcoes::recusaTextos(*this); !m.isEmpty()) {
+        prompt().message(m);
+        return;
+    }
     const Dependente d = doPainel();
     Resultado<std::uint64_t> r = recusa(QString());
     {

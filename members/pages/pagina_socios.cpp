@@ -14,8 +14,10 @@
 #include "members/pages/busca_socios.h"
 #include "members/pages/campos.h"
 #include "members/pages/consultas.h"
+#include "members/pages/pagina_dependentes.h"
 #include "ui_pagSocios.h"
 
+#include <QBoxLayout>
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -70,6 +72,10 @@ PaginaSocios::PaginaSocios(app::Contexto &ctx, QWidget *parent)
     connect(ui->btNovo, &QPushButton::clicked, this, [this] { app::protegido([&] { btNovoClick(); }); });
     connect(ui->edCPF, &QLineEdit::editingFinished, this, [this] { app::protegido([&] { edCPFExit(); }); });
     connect(ui->PageControl2, &QTabWidget::currentChanged, this, [this] { app::protegido([&] { carregaAdicionais(); }); });
+    connect(ui->BitBtn87, &QPushButton::clicked, this, [this] {
+        if (ganchos.removeConjuge)
+            app::protegido([&] { ganchos.removeConjuge(); });
+    });
     connect(ui->btExclui, &QPushButton::clicked, this, [this] {
         if (idSocio() != QLatin1String("0") && ganchos.exclui)
             ganchos.exclui(idSocio().toULongLong(), QString::fromUtf8("Excluir o Sócio ") + ui->edNome->text());
@@ -377,6 +383,34 @@ void PaginaSocios::btSalvaClick()
     abreDados();
     cpfGuardado_ = carregaSocio(conn_, r->id).value_or(Socio{}).cpf;
     busca_->localizaId(r->id);
+}
+
+void PaginaSocios::poeSubPagina(Aba aba, QWidget *subPagina)
+{
+    QWidget *tab = aba == Aba::Dependentes ? ui->TabDependentes : ui->TabPosses;
+    if (auto *l = qobject_cast<QBoxLayout *>(tab->layout()))
+        l->insertWidget(0, subPagina, 1);
+}
+
+QImage PaginaSocios::fotoMostrada() const
+{
+    return ui->Image1->pixmap().toImage();
+}
+
+void PaginaSocios::mostraFotoJpeg(const QByteArray &jpeg)
+{
+    mostraJpeg(*ui->Image1, jpeg);
+}
+
+QString PaginaSocios::nomeConjuge() const
+{
+    return ui->edConjuge->text();
+}
+
+void PaginaSocios::limpaConjuge()
+{
+    for (QLineEdit *e : {ui->edConjuge, ui->edCID, ui->edCProfissao, ui->edCCPF, ui->edCNascimento})
+        e->clear();
 }
 
 } // namespace qrv::members

@@ -7,6 +7,8 @@
 #include "members/engine/socio.h"
 #include "members/engine/sorteio.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <atomic>
@@ -42,6 +44,7 @@ struct GanchosSocios {
     std::function<void(std::uint64_t)> termo;
     std::function<void(std::uint64_t)> pedeCartao;
     std::function<void()> dependentesMudaram;                    // the spouse's mirror dependant came or went
+    std::function<void()> removeConjuge;                         // 'Remover Conjuge' of 'Dados do Cônjuge'
 };
 
 // The start-up task's job: runs on its own thread over the given connection.
@@ -86,6 +89,18 @@ public:
     // each showing takes before the task starts.
     TarefaDaPartida tarefaInicial() const;
     Ui::PaginaSocios *ui;
+
+    // What the sub-pages and the photo dialog use of the record, so that
+    // none of them looks for the record's controls by name.
+    enum class Aba { Dependentes, Posses };
+    // Puts a sub-page at the top of its tab.
+    void poeSubPagina(Aba aba, QWidget *subPagina);
+    // The member's photo as shown, and a new photo to show.
+    QImage fotoMostrada() const;
+    void mostraFotoJpeg(const QByteArray &jpeg);
+    // The spouse's name in 'Dados do Cônjuge', and the clearing of its fields.
+    QString nomeConjuge() const;
+    void limpaConjuge();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -7,10 +7,6 @@
 #include "members/engine/dependentes.h"
 #include "members/pages/pagina_socios.h"
 
-#include <QBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QLabel>
 #include <memory>
 
 namespace qrv::members {
@@ -26,15 +22,6 @@ struct FotoSocio {
     int geracao = 0;
 };
 
-void poeNaAba(PaginaSocios &socios, const char *aba, QWidget *w)
-{
-    QWidget *tab = socios.findChild<QWidget *>(QLatin1String(aba));
-    if (!tab)
-        return;
-    if (auto *l = qobject_cast<QBoxLayout *>(tab->layout()))
-        l->insertWidget(0, w, 1);
-}
-
 } // namespace
 
 SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto)
@@ -42,10 +29,10 @@ SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto)
     SubPaginasSocio s;
     s.dependentes = new PaginaDependentes;
     s.dependentes->abreFoto = abreFoto;
-    poeNaAba(socios, "TabDependentes", s.dependentes);
+    socios.poeSubPagina(PaginaSocios::Aba::Dependentes, s.dependentes);
 
     s.posses = new PaginaPosses;
-    poeNaAba(socios, "TabPosses", s.posses);
+    socios.poeSubPagina(PaginaSocios::Aba::Posses, s.posses);
     socios.ganchos.carregaPosses = [p = s.posses](std::uint64_t id) { p->carrega(id); };
 
     auto foto = std::make_shared<FotoSocio>();
@@ -66,12 +53,10 @@ SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto)
     socios.ganchos.abreFoto = [&socios, foto, abreFoto] {
         if (!abreFoto)
             return;
-        QLabel *imagem = socios.findChild<QLabel *>(QStringLiteral("Image1"));
         // The photo is for the member open now.
         const std::uint64_t alvo = socios.idSocio().toULongLong();
         const int geracao = foto->geracao;
-        const QImage atual = imagem ? imagem->pixmap().toImage() : QImage();
-        abreFoto(atual, 0, [&socios, foto, alvo, geracao, imagem](std::optional<QByteArray> jpeg) {
+        abreFoto(socios.fotoMostrada(), 0, [&socios, foto, alvo, geracao](std::optional<QByteArray> jpeg) {
             if (!jpeg)
                 return;
             app::protegido([&] {
@@ -81,14 +66,11 @@ SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto)
                     return;
                 if (alvo == 0)
                     foto->pendente = *jpeg;
-                if (imagem)
-                    mostraJpeg(*imagem, *jpeg);
+                socios.mostraFotoJpeg(*jpeg);
             });
         });
     };
-    // 'Remover Conjuge' of 'Dados do Cônjuge'.
-    if (auto *remove = socios.findChild<QPushButton *>(QStringLiteral("BitBtn87")))
-        QObject::connect(remove, &QPushButton::clicked, &socios, [&socios] { app::protegido([&] { BitBtn87Click(socios); }); });
+    socios.ganchos.removeConjuge = [&socios] { BitBtn87Click(socios); };
     return s;
 }
 
@@ -97,18 +79,14 @@ void BitBtn87Click(PaginaSocios &socios)
     db::Query *dados = DM->query(QStringLiteral("qryDados"));
     if (!dados || !dados->isActive() || dados->isEmpty() || dados->field(QStringLiteral("id_1")).isNull())
         return;
-    auto *nome = socios.findChild<QLineEdit *>(QStringLiteral("edConjuge"));
-    if (!prompt().confirm(QStringLiteral("Deseja excluir o Conjuge ") + (nome ? nome->text() : QString()) +
-                          QStringLiteral("?")))
+    if (!prompt().confirm(QStringLiteral("Deseja excluir o Conjuge ") + socios.nomeConjuge() + QStringLiteral("?")))
         return;
     const auto r = removeConjuge(DM->Socios, dados->field(QStringLiteral("id_1")).asString().toULongLong());
     if (!r)
         prompt().message(r.mensagem());
     dados->close();
     dados->open();
-    for (const char *campo : {"edConjuge", "edCID", "edCProfissao", "edCCPF", "edCNascimento"})
-        if (auto *e = socios.findChild<QLineEdit *>(QLatin1String(campo)))
-            e->clear();
+    socios.limpaConjuge();
 }
 
 } // namespace qrv::members

@@ -3,7 +3,7 @@
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "db/query.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_gui_fixture.h"
 #include "members/frmExclusao.h"
 #include "members/frmServicos.h"
 #include "report/painter_backend.h"
@@ -23,21 +23,7 @@ using namespace qrv::members;
 
 namespace {
 
-class DialogosTest : public qrv::members::test::UniaoTest {
-protected:
-    void SetUp() override
-    {
-        qrv::test::guiApp();
-        UniaoTest::SetUp();
-        dm = qrv::test::dmDeTeste();
-        dm->codStr = cod;
-        dm->usa = sessao.usa;
-        dm->nomeUsr = sessao.nomeUsr;
-    }
-    std::unique_ptr<app::TDM> dm;
-    ScriptedPrompt avisos;
-    PromptGuard guarda{avisos};
-};
+class DialogosTest : public qrv::members::test::UniaoGuiTest {};
 
 TEST_F(DialogosTest, RemovalNeedsAReasonAndADateAndLeavesTheSearch)
 {

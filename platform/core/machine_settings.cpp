@@ -38,6 +38,15 @@ const Entry kEntries[] = {
 
 } // namespace
 
+QStringList MachineSettings::otherServerList() const
+{
+    QStringList out;
+    for (const QString &s : otherServers.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!s.trimmed().isEmpty())
+            out << s.trimmed();
+    return out;
+}
+
 std::optional<MachineSettings> MachineSettings::load(const QString &filePath)
 {
     if (!QFileInfo(filePath).isReadable())
@@ -48,6 +57,8 @@ std::optional<MachineSettings> MachineSettings::load(const QString &filePath)
     MachineSettings m;
     for (const Entry &e : kEntries)
         m.*(e.text) = s.value(QLatin1String(e.key), m.*(e.text)).toString();
+    // Written by hand as "a, b", the INI reader hands it over as a list.
+    m.otherServers = s.value(QStringLiteral("database/otherServers")).toStringList().join(QLatin1Char(','));
     m.dbTls = s.value(QStringLiteral("database/tls"), false).toBool();
     m.portalPlainHttp = s.value(QStringLiteral("federation/portalPlainHttp"), false).toBool();
     return m;
@@ -65,6 +76,8 @@ bool MachineSettings::save(const QString &filePath) const
         QSettings s(filePath, QSettings::IniFormat);
         for (const Entry &e : kEntries)
             s.setValue(QLatin1String(e.key), this->*(e.text));
+        if (!otherServers.isEmpty())
+            s.setValue(QStringLiteral("database/otherServers"), otherServerList());
         s.setValue(QStringLiteral("database/tls"), dbTls);
         s.setValue(QStringLiteral("federation/portalPlainHttp"), portalPlainHttp);
         s.sync();

@@ -6,6 +6,7 @@
 // They are read from a configuration file outside the program (see
 // configFilePath()); no value is built into the code.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qrv {
@@ -13,6 +14,9 @@ namespace qrv {
 struct MachineSettings {
     // [database]
     QString defaultServer;          // the federation's central server
+    QString otherServers;           // other servers holding the same data (the other nodes of a
+                                    // cluster), tried in order when the first cannot be reached:
+                                    // "host[:port], host[:port]..."; empty: one server
     QString dbUser = QStringLiteral("socios");
     QString dbPassword;
     QString dbSocket;               // optional local socket (demo, tests)
@@ -45,6 +49,8 @@ struct MachineSettings {
     // $QRV_CONFIG, else ~/.config/quorvane/quorvane.conf when it exists,
     // else /etc/quorvane/quorvane.conf.
     static QString configFilePath();
+    // otherServers as a list, empty entries left out.
+    QStringList otherServerList() const;
 };
 
 } // namespace qrv

@@ -10,8 +10,11 @@
 #include <mysqld_error.h>
 
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <mutex>
 #include <sys/socket.h>
+#include <list>
 #include <unordered_map>
 
 namespace qrv::db {
@@ -46,10 +49,15 @@ using StmtPtr = std::unique_ptr<MYSQL_STMT, StmtCloser>;
 using ResPtr = std::unique_ptr<MYSQL_RES, ResCloser>;
 
 // Prepared statements kept per session, so a statement run again costs one
-// round trip (execute) instead of three (prepare, execute, close).
-// Bounded, and given back when the server's limit on prepared statements
-// (shared by every workstation) is reached.
-constexpr std::size_t kStatementCacheSize = 64;
+// round trip (execute) instead of three (prepare, execute, close). Bounded:
+// the one used longest ago gives way; a quarter of them are given back when
+// the server's limit on prepared statements (shared by every workstation)
+// is reached.
+constexpr std::size_t kStatementCacheSize = 160;
+
+// Runs of a single statement outside a transaction when another session's
+// locks make it the victim (the first run included).
+constexpr int kConflictRetries = 4;
 
 // Frees the stored rows of a cached statement when its run ends, however it
 // ends, so the next execution starts clean.
@@ -225,6 +233,9 @@ ErrorKind kindOf(unsigned code)
     switch (code) {
     case ER_DATA_TOO_LONG:
         return ErrorKind::DataTooLong;
+    case ER_LOCK_DEADLOCK:
+    case ER_LOCK_WAIT_TIMEOUT:
+        return ErrorKind::Conflict;
     case ER_DUP_ENTRY:
     case ER_DUP_ENTRY_WITH_KEY_NAME:
     case ER_BAD_NULL_ERROR:
@@ -259,6 +270,11 @@ bool isLostLinkError(unsigned code)
     case ER_CONNECTION_KILLED:
     case ER_SERVER_SHUTDOWN:
     case 4031: // ER_CLIENT_INTERACTION_TIMEOUT
+    // A cluster node that has left the cluster's primary part, or is still
+    // catching up after a rejoin ("WSREP has not yet prepared node for
+    // application use"), runs no statement until it is ready: as good as
+    // gone; reconnecting may reach another node.
+    case ER_UNKNOWN_COM_ERROR:
         return true;
     default:
         return false;
@@ -267,8 +283,46 @@ bool isLostLinkError(unsigned code)
 
 struct Connection::Handle {
     MYSQL *mysql = nullptr;
-    // Statement text (as sent) to its prepared statement on this session.
-    std::unordered_map<QByteArray, StmtPtr> statements;
+    QString server; // the host (or host:port) this session reached
+    // Statement text (as sent) to its prepared statement on this session,
+    // and the texts from the most recently used to the least.
+    struct Kept {
+        StmtPtr stmt;
+        std::list<QByteArray>::iterator use;
+    };
+    std::unordered_map<QByteArray, Kept> statements;
+    std::list<QByteArray> uses;
+
+    MYSQL_STMT *find(const QByteArray &text)
+    {
+        const auto it = statements.find(text);
+        if (it == statements.end())
+            return nullptr;
+        uses.splice(uses.begin(), uses, it->second.use);
+        return it->second.stmt.get();
+    }
+    void keep(const QByteArray &text, StmtPtr st)
+    {
+        while (statements.size() >= kStatementCacheSize)
+            forgetOldest();
+        uses.push_front(text);
+        statements.emplace(text, Kept{std::move(st), uses.begin()});
+    }
+    void forget(const QByteArray &text)
+    {
+        const auto it = statements.find(text);
+        if (it == statements.end())
+            return;
+        uses.erase(it->second.use);
+        statements.erase(it);
+    }
+    void forgetOldest()
+    {
+        if (uses.empty())
+            return;
+        const QByteArray oldest = uses.back();
+        forget(oldest);
+    }
     ~Handle()
     {
         statements.clear(); // closed before their session
@@ -317,10 +371,52 @@ void Connection::dropLink()
         txDead_ = true;
 }
 
+namespace {
+
+// "host" or "host:port" (port defaults to the connection's own).
+std::pair<QString, unsigned> hostAndPort(const QString &server, unsigned port)
+{
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && server.count(QLatin1Char(':')) == 1) {
+        bool ok = false;
+        const unsigned p = server.mid(colon + 1).toUInt(&ok);
+        if (ok && p > 0 && p < 65536)
+            return {server.left(colon).trimmed(), p};
+    }
+    return {server.trimmed(), port};
+}
+
+} // namespace
+
+QString Connection::server() const { return h_ ? h_->server : QString(); }
+
 void Connection::connect()
 {
     disconnect();
     closing_ = false;
+    // The main server first, then the others in their order; the first that
+    // answers and is ready serves the session.
+    QStringList servers{params_.host};
+    if (params_.unixSocket.isEmpty())
+        for (const QString &other : params_.otherHosts)
+            if (!other.trimmed().isEmpty())
+                servers << other.trimmed();
+    std::optional<Error> last;
+    for (const QString &server : servers) {
+        try {
+            connectTo(server, servers.size() > 1);
+            return;
+        } catch (const Error &e) {
+            if (closing_ || e.kind() != ErrorKind::Connect)
+                throw;
+            last = e;
+        }
+    }
+    throw *last;
+}
+
+void Connection::connectTo(const QString &server, bool checkReady)
+{
     auto h = std::make_unique<Handle>();
     h->mysql = mysql_init(nullptr);
     if (!h->mysql)
@@ -354,14 +450,15 @@ void Connection::connect()
     // No authentication method that would send the password as it is.
     mysql_options(h->mysql, MYSQL_ENABLE_CLEARTEXT_PLUGIN, &off);
     mysql_options(h->mysql, MARIADB_OPT_RESTRICTED_AUTH, kAllowedAuth);
-    const QByteArray host = params_.host.toUtf8();
+    const auto [hostName, port] = hostAndPort(server, params_.port);
+    const QByteArray host = hostName.toUtf8();
     const QByteArray user = params_.user.toUtf8();
     const QByteArray pass = toCp1252(params_.password);
     const QByteArray db = params_.database.toUtf8();
     const QByteArray sock = params_.unixSocket.toLocal8Bit();
     if (!mysql_real_connect(h->mysql, viaSocket ? "localhost" : host.constData(), user.constData(),
                             pass.constData(), db.isEmpty() ? nullptr : db.constData(),
-                            viaSocket ? 0 : params_.port, viaSocket ? sock.constData() : nullptr,
+                            viaSocket ? 0 : port, viaSocket ? sock.constData() : nullptr,
                             CLIENT_FOUND_ROWS)) {
         const unsigned code = mysql_errno(h->mysql);
         const QString text = QString::fromUtf8(mysql_error(h->mysql));
@@ -376,6 +473,29 @@ void Connection::connect()
         const unsigned code = mysql_errno(h->mysql);
         throw Error(ErrorKind::Connect, code, QString::fromUtf8(mysql_error(h->mysql)));
     }
+    if (checkReady) {
+        // One of several servers (the nodes of a cluster): a node that is
+        // still joining accepts the link but runs no statement; try the next.
+        static const char ready[] =
+            "SELECT VARIABLE_NAME, VARIABLE_VALUE FROM information_schema.GLOBAL_VARIABLES "
+            "WHERE VARIABLE_NAME = 'WSREP_ON' UNION ALL SELECT VARIABLE_NAME, VARIABLE_VALUE "
+            "FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'WSREP_READY'";
+        if (mysql_real_query(h->mysql, ready, sizeof ready - 1))
+            throw Error(ErrorKind::Connect, mysql_errno(h->mysql), QString::fromUtf8(mysql_error(h->mysql)));
+        ResPtr r(mysql_store_result(h->mysql));
+        bool cluster = false, isReady = false;
+        while (MYSQL_ROW row = r ? mysql_fetch_row(r.get()) : nullptr) {
+            const bool yes = row[1] && std::strcmp(row[1], "ON") == 0;
+            if (row[0] && std::strcmp(row[0], "WSREP_ON") == 0)
+                cluster = yes;
+            else
+                isReady = yes;
+        }
+        if (cluster && !isReady)
+            throw Error(ErrorKind::Connect, ER_UNKNOWN_COM_ERROR,
+                        QStringLiteral("%1 is not ready (cluster node still joining)").arg(server));
+    }
+    h->server = server;
     {
         std::lock_guard lock(socketMutex_);
         socket_ = int(mysql_get_socket(h->mysql));
@@ -416,40 +536,43 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     MYSQL *m = h_->mysql;
     const PositionalSql ps = toPositional(sql);
     const QByteArray text = statementBytes(ps.sql);
-    auto &cache = h_->statements;
-    auto found = cache.find(text);
-    if (found == cache.end()) {
-        StmtPtr fresh(mysql_stmt_init(m));
+    const bool inTx = txDepth_ > 0;
+    const bool noData = changesNoData(sql);
+    MYSQL_STMT *st = h_->find(text);
+    StmtPtr fresh;
+    const auto newHandle = [&] {
+        fresh.reset(mysql_stmt_init(m));
         if (!fresh)
             throwLast(mysql_errno(m), mysql_error(m), QString());
-        ++roundTrips_;
-        int failed = mysql_stmt_prepare(fresh.get(), text.constData(), static_cast<unsigned long>(text.size()));
-        if (failed && mysql_stmt_errno(fresh.get()) == ER_MAX_PREPARED_STMT_COUNT_REACHED && !cache.empty()) {
-            cache.clear();
-            ++roundTrips_;
-            failed = mysql_stmt_prepare(fresh.get(), text.constData(), static_cast<unsigned long>(text.size()));
-        }
-        if (failed)
-            throwLast(mysql_stmt_errno(fresh.get()), mysql_stmt_error(fresh.get()), QString());
         // Longest value of each column, so the buffers fit the whole result.
         my_bool updateMax = 1;
         mysql_stmt_attr_set(fresh.get(), STMT_ATTR_UPDATE_MAX_LENGTH, &updateMax);
-        if (cache.size() >= kStatementCacheSize)
-            cache.clear();
-        found = cache.emplace(text, std::move(fresh)).first;
-    }
-    MYSQL_STMT *const st = found->second.get();
-    // A statement that failed is prepared again next time: the failure may
-    // have left it unusable.
-    struct DropOnFailure {
-        std::unordered_map<QByteArray, StmtPtr> &cache;
-        QByteArray key;
-        bool ok = false;
-        ~DropOnFailure() { if (!ok) cache.erase(key); }
-    } dropOnFailure{cache, text};
+        st = fresh.get();
+    };
+    if (!st)
+        newHandle();
+    // Prepared together with its execute (one trip): a first run outside a
+    // transaction, or a read inside one (checked before the next write).
+    const bool direct = fresh && (!inTx || noData);
+    // A statement kept stays kept after an error of its own; a failure of
+    // the link or of the statement handle makes it prepared again.
+    struct KeepUnlessBroken {
+        Handle &h;
+        const QByteArray &key;
+        MYSQL_STMT *&st;
+        bool kept;
+        ~KeepUnlessBroken()
+        {
+            if (!kept || !std::uncaught_exceptions())
+                return;
+            const unsigned code = mysql_stmt_errno(st);
+            if (code >= CR_MIN_ERROR || code == ER_UNKNOWN_STMT_HANDLER || code == ER_NEED_REPREPARE)
+                h.forget(key);
+        }
+    } keepUnlessBroken{*h_, text, st, !fresh};
 
     const auto count = std::size_t(ps.names.size());
-    if (mysql_stmt_param_count(st) != count)
+    if (!fresh && mysql_stmt_param_count(st) != count)
         throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter count mismatch in: %1").arg(sql));
     ParamStorage store;
     store.binds.resize(count);
@@ -464,14 +587,64 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
             throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter :%1 not set").arg(n));
         bindValue(store, i, params.value(n), n);
     }
-    if (count && mysql_stmt_bind_param(st, store.binds.data()))
-        throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
+    const auto bind = [&] {
+        if (!count)
+            return;
+        if (direct) {
+            unsigned int n = unsigned(count);
+            mysql_stmt_attr_set(st, STMT_ATTR_PREBIND_PARAMS, &n);
+        }
+        if (mysql_stmt_bind_param(st, store.binds.data()))
+            throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
+    };
+    const auto makeRoom = [&] {
+        for (std::size_t i = 0, n = std::max<std::size_t>(1, h_->statements.size() / 4); i < n; ++i)
+            h_->forgetOldest();
+    };
+
+    if (fresh && !direct) {
+        ++roundTrips_;
+        int failed = mysql_stmt_prepare(st, text.constData(), static_cast<unsigned long>(text.size()));
+        if (failed && mysql_stmt_errno(st) == ER_MAX_PREPARED_STMT_COUNT_REACHED && !h_->statements.empty()) {
+            makeRoom();
+            ++roundTrips_;
+            failed = mysql_stmt_prepare(st, text.constData(), static_cast<unsigned long>(text.size()));
+        }
+        if (failed)
+            throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
+        h_->keep(text, std::move(fresh));
+        keepUnlessBroken.kept = true;
+        if (mysql_stmt_param_count(st) != count)
+            throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter count mismatch in: %1").arg(sql));
+        // The prepare may have been where a cluster node aborted the
+        // transaction, without a word: ask before anything runs outside it.
+        confirmTransaction();
+    } else if (inTx && txUnconfirmed_ && !noData) {
+        confirmTransaction();
+    }
+    bind();
 
     stage = Stage::Execute;
     ++roundTrips_;
     ResultFreer freer{st};
-    if (mysql_stmt_execute(st))
+    if (direct) {
+        if (inTx)
+            txUnconfirmed_ = true;
+        int failed = mariadb_stmt_execute_direct(st, text.constData(), std::size_t(text.size()));
+        if (failed && mysql_stmt_errno(st) == ER_MAX_PREPARED_STMT_COUNT_REACHED && !h_->statements.empty()) {
+            // Refused at its prepare: nothing ran.
+            makeRoom();
+            newHandle();
+            bind();
+            freer.st = st;
+            ++roundTrips_;
+            failed = mariadb_stmt_execute_direct(st, text.constData(), std::size_t(text.size()));
+        }
+        if (failed)
+            throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
+    } else if (mysql_stmt_execute(st)) {
         throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
+    }
 
     Outcome out;
     if (mysql_stmt_field_count(st) > 0) {
@@ -565,7 +738,10 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     out.exec.insertId = mysql_stmt_insert_id(st);
     if (out.exec.affectedRows == static_cast<my_ulonglong>(-1))
         out.exec.affectedRows = 0;
-    dropOnFailure.ok = true;
+    if (fresh) {
+        h_->keep(text, std::move(fresh));
+        keepUnlessBroken.kept = true;
+    }
     return out;
 }
 
@@ -597,6 +773,7 @@ bool Connection::recoverLink(const Error &cause)
 Connection::Outcome Connection::run(const QString &sql, const Params &params)
 {
     BusyScope busy;
+    int conflicts = 0;
     for (;;) {
         if (txDead_)
             throw Error(ErrorKind::TransactionLost, 0,
@@ -609,6 +786,10 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
             return out;
         } catch (const Error &e) {
             if (!isLostLinkError(e.code())) {
+                // A statement of its own (no transaction open) that lost a
+                // lock conflict was undone whole by the server: run it again.
+                if (e.kind() == ErrorKind::Conflict && txDepth_ == 0 && ++conflicts < kConflictRetries)
+                    continue;
                 checkTransactionAfterError();
                 throw;
             }
@@ -704,13 +885,32 @@ void Connection::beginTransaction()
         }
         rollbackOnly_ = false;
         txDead_ = false;
+        txUnconfirmed_ = false;
     }
     ++txDepth_;
 }
 
+void Connection::confirmTransaction()
+{
+    txUnconfirmed_ = false;
+    MYSQL *m = h_->mysql;
+    static const char probe[] = "SELECT @@in_transaction";
+    ++roundTrips_;
+    if (mysql_real_query(m, probe, sizeof probe - 1) != 0)
+        throwLast(mysql_errno(m), mysql_error(m), QString());
+    ResPtr r(mysql_store_result(m));
+    MYSQL_ROW row = r ? mysql_fetch_row(r.get()) : nullptr;
+    if (row && row[0] && row[0][0] != '0')
+        return;
+    txDead_ = true;
+    throw Error(ErrorKind::Conflict, ER_LOCK_DEADLOCK,
+                QStringLiteral("the server ended the open transaction (another session's write came first); "
+                               "nothing more of it was sent"));
+}
+
 void Connection::checkTransactionAfterError()
 {
-    if (txDepth_ == 0 || !isConnected())
+    if (txDepth_ == 0 || txDead_ || !isConnected())
         return;
     // Some errors (a deadlock) make the server roll the whole transaction
     // back, and an error packet does not say so: ask. Without it, what the
@@ -763,6 +963,27 @@ void Connection::commitTransaction()
                     QStringLiteral("an inner step ended without its commit; the transaction was rolled back"));
     }
     BusyScope busy;
+    if (txUnconfirmed_) {
+        // A read was prepared inside since the server last said the
+        // transaction stands: it may be gone without a word, and a COMMIT
+        // would then report success for it. (Every write prepared inside was
+        // confirmed before it ran; an execute reports an abort itself.)
+        try {
+            if (!isConnected())
+                throw Error(ErrorKind::ConnectionLost, CR_SERVER_GONE_ERROR, QStringLiteral("not connected"));
+            confirmTransaction();
+        } catch (const Error &e) {
+            txDead_ = false;
+            rollbackOnly_ = false;
+            if (!isLostLinkError(e.code()))
+                throw;
+            // Nothing was committed: the server rolls back a transaction
+            // whose link drops.
+            dropLink();
+            recoverLink(e);
+            throw Error(ErrorKind::TransactionLost, e.code(), e.text());
+        }
+    }
     try {
         runDirect(QStringLiteral("COMMIT"));
     } catch (const Error &e) {

@@ -24,7 +24,18 @@
 // a separate SELECT LAST_INSERT_ID().
 //
 // Statements are prepared once per session and kept (a repeat costs one
-// round trip); a reconnect starts with none.
+// round trip); a reconnect starts with none. The first run of a statement
+// outside a transaction, and of a read inside one, sends its prepare and its
+// execute together (one trip); it then counts as sent, so a write cut off
+// there is never sent again. A write prepared inside a transaction is
+// prepared alone and the server asked whether the transaction is still open
+// before it runs: a cluster node may abort a transaction during a prepare
+// without saying so, and what followed would then commit on its own. A read
+// prepared inside is asked about before the next write or the COMMIT; a
+// transaction found gone fails with ErrorKind::Conflict (the action may run
+// again) and nothing more of it is sent. A statement stays kept after an error of its
+// own (a deadlock, a duplicate key); only a failure of the link or of the
+// statement itself makes it prepared again.
 //
 // Over TCP the link is encrypted whenever the server offers TLS; tlsCa
 // makes the server prove itself, tls refuses a link without it. No
@@ -37,6 +48,7 @@
 #include "db/params.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <atomic>
 #include <cstdint>
@@ -50,6 +62,10 @@ namespace qrv::db {
 struct ConnectionParams {
     QString host;
     unsigned port = 3306;
+    // Servers tried in order after host when it cannot be reached or is
+    // not ready (the other nodes of a cluster), at every connect and every
+    // reconnect; each "host" or "host:port". Not used over a local socket.
+    QStringList otherHosts;
     QString user;
     QString password;
     QString database;
@@ -93,6 +109,9 @@ public:
     void connect();
     void disconnect();
     bool isConnected() const;
+    // The server (host or host:port) the session reached; empty when not
+    // connected.
+    QString server() const;
     // Bumped at every successful connect; lets holders of state tied to one
     // session (transactions) see that the session has changed.
     std::uint64_t generation() const { return generation_; }
@@ -131,6 +150,10 @@ private:
     enum class Stage { Prepare, Execute };
     Outcome run(const QString &sql, const Params &params);
     Outcome runOnce(const QString &sql, const Params &params, Stage &stage);
+    void connectTo(const QString &server, bool checkReady);
+    // Asks the server whether the open transaction still stands; when not,
+    // marks it lost and throws ErrorKind::Conflict.
+    void confirmTransaction();
     void runDirect(const QString &sql);
     QByteArray statementBytes(const QString &sql) const;
     void closeHandle();
@@ -152,6 +175,8 @@ private:
     int txDepth_ = 0;
     bool rollbackOnly_ = false;
     bool txDead_ = false; // the server no longer holds the open transaction
+    bool txUnconfirmed_ = false; // a read was prepared inside the transaction since the server last
+                                 // confirmed it stands
     bool sessionState_ = false; // this session holds temporary tables or @variables
     std::uint64_t roundTrips_ = 0;
     RecoverHandler recover_;

@@ -43,6 +43,9 @@ QString Error::userMessage() const
     }
     case ErrorKind::Constraint:
         return QStringLiteral("Dados inválidos, nada foi gravado: %1").arg(text_);
+    case ErrorKind::Conflict:
+        return QStringLiteral("Outra estação estava gravando os mesmos dados ao mesmo tempo, por isso nada "
+                              "foi gravado. Tente novamente.");
     case ErrorKind::Denied:
         return QStringLiteral("O banco de dados recusou a operação (sem permissão): %1").arg(text_);
     case ErrorKind::Usage:

@@ -21,6 +21,9 @@ enum class ErrorKind {
     TextNotStorable,  // text with characters the single-byte columns cannot hold
     DataTooLong,      // text longer than its column (strict mode refuses it)
     Constraint,       // duplicate key, check constraint, missing required value
+    Conflict,         // another session held the rows: a deadlock, a lock wait that timed
+                      // out, or a cluster's certification failure; the action's transaction
+                      // was undone and may be run again (see db/acao.h)
     Denied,           // the account lacks a right
     InvalidValue,     // a bound value the column cannot take as it stands (bad decimal text)
     Usage,            // misuse of the layer (unknown field, parameter, closed data set)

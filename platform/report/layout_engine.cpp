@@ -37,6 +37,7 @@ public:
         paginate();
         PreparedReport report;
         report.name = in_.design.name;
+        report.title = in_.design.title.isEmpty() ? in_.design.name : in_.design.title;
         report.page = in_.design.page;
         report.pages = std::move(pages_);
         return report;

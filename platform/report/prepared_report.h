@@ -48,6 +48,7 @@ struct PreparedPage {
 
 struct PreparedReport {
     QString name;
+    QString title;                  // the template's caption; the name when it has none
     PageSetup page;
     std::vector<PreparedPage> pages;
 

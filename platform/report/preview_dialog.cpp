@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -32,7 +34,7 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, PreviewOptions o
     : QDialog(parent), report_(std::move(report)), options_(std::move(options)),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    setWindowTitle(options_.title.isEmpty() ? report_.name : options_.title);
+    setWindowTitle(options_.title.isEmpty() ? report_.title : options_.title);
     printer_->setFullPage(true);
     printer_->setPageLayout(pageLayoutOf(report_));
     preview_ = new QPrintPreviewWidget(printer_.get(), this);
@@ -42,7 +44,19 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report, PreviewOptions o
     layout->setContentsMargins(0, 0, 0, 0);
     addToolBar();
     layout->addWidget(preview_);
-    resize(900, 1000);
+    fitToScreen();
+}
+
+void ReportPreviewDialog::fitToScreen()
+{
+    // As tall as a page wants, but never beyond the screen's free area.
+    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+    const QMargins frame(8, 32, 8, 8);  // room for the window manager's decorations
+    const QRect room = area.marginsRemoved(frame);
+    const QSize size = QSize(900, 1000).boundedTo(room.size());
+    resize(size);
+    move(room.left() + (room.width() - size.width()) / 2, room.top() + (room.height() - size.height()) / 2);
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;

@@ -13,7 +13,7 @@ class QPrintPreviewWidget;
 namespace qrv::report {
 
 struct PreviewOptions {
-    QString title;          // window title; the report's name when empty
+    QString title;          // window title; the template's title when empty
     QString pdfFileName;    // offered by the PDF export, e.g. "Lista de Cartoes.pdf"
     QString xlsxFileName;   // offered by the XLSX export; the PDF name with .xlsx when empty
 };
@@ -40,6 +40,7 @@ private:
     void choosePdfFile();
     void chooseXlsxFile();
     void addToolBar();
+    void fitToScreen();
 
     PreparedReport report_;
     PreviewOptions options_;

@@ -6,6 +6,7 @@
 #include "report/data_set.h"
 #include "report/prepared_report.h"
 #include "report/report_model.h"
+#include "report/value_format.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -77,6 +78,8 @@ public:
 
     // The date of [Date]; today's date at prepare() unless set.
     void setPrintDate(const QDate &date) { printDate_ = date; }
+    // Month names and decimal separators; Brazilian Portuguese unless set,
+    // whatever the machine's locale.
     void setLocale(const QLocale &locale) { locale_ = locale; }
 
     // Lays the report out; runs the hooks. Throws ReportError when a master
@@ -93,7 +96,7 @@ private:
     std::map<QString, ReportDataSet> dataSets_;
     std::map<QString, BandHook> hooks_;
     std::optional<QDate> printDate_;
-    QLocale locale_ = QLocale::system();
+    QLocale locale_ = reportLocale();
 };
 
 } // namespace qrv::report

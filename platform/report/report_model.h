@@ -30,9 +30,14 @@ struct TextStyle {
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = true;
+    // Wrapped lines may also break inside a word too long for a line (set by
+    // shrinking below kShrinkMinPoints).
+    bool breakWords = false;
     // The font shrinks until the text fits its box on one line, down to
     // kShrinkMinPoints; below that the text wraps at that size, and shrinks
-    // further only when the wrapped lines would not all fit the box.
+    // further only when the wrapped lines would not all fit the box, every
+    // line no wider than the box; below kShrinkMinPoints a word too long for
+    // a line breaks inside.
     bool shrinkToFit = false;
 };
 
@@ -104,6 +109,7 @@ struct PageSetup {
 
 struct ReportTemplate {
     QString name;
+    QString title;                  // what the report shows: the preview's caption
     PageSetup page;
     std::vector<Band> bands;        // in design order
 };

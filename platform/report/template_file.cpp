@@ -47,7 +47,7 @@ const QStringList kLineAttributes{"name", "x1", "y1", "x2", "y2", "visible"};
 const QStringList kBandAttributes{"kind", "name", "height", "visible", "stretch", "dataset",
                                   "master", "condition", "keepTogether", "printIfEmpty",
                                   "reprintOnNewPage"};
-const QStringList kReportAttributes{"name", "page", "width", "height", "orientation", "margins",
+const QStringList kReportAttributes{"name", "title", "page", "width", "height", "orientation", "margins",
                                     "marginLeft", "marginTop", "marginRight", "marginBottom"};
 
 class Parser {
@@ -156,6 +156,7 @@ private:
         report.name = text("name");
         if (report.name.isEmpty())
             fail(QStringLiteral("a report needs a name"));
+        report.title = text("title");
         report.page.size = choice("page", pageSizes(), QSizeF(210, 297));
         report.page.size = QSizeF(number("width", report.page.size.width()),
                                   number("height", report.page.size.height()));

@@ -40,7 +40,9 @@ QString layoutText(QString text)
 double breakLines(QTextLayout &layout, const TextStyle &style, double width)
 {
     QTextOption option(style.alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    option.setWrapMode(!style.wordWrap    ? QTextOption::NoWrap
+                       : style.breakWords ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                          : QTextOption::WordWrap);
     layout.setTextOption(option);
     double y = 0;
     layout.beginLayout();
@@ -103,6 +105,19 @@ struct Measured {
 
 } // namespace
 
+bool fitsBox(const QString &text, const TextStyle &style, const QSizeF &boxMm)
+{
+    const Measured measured(text, style, boxMm.width());
+    if (measured.fitting(boxMm.height()) < measured.layout.lineCount())
+        return false;
+    // A word longer than a wrapped line overflows it.
+    const double width = std::max(boxMm.width() - 2 * kGapMm, 0.0) * kDotsPerMm;
+    for (int i = 0; i < measured.layout.lineCount(); ++i)
+        if (measured.layout.lineAt(i).naturalTextWidth() > width)
+            return false;
+    return true;
+}
+
 TextStyle fittedStyle(const QString &text, const TextStyle &style, const QSizeF &boxMm)
 {
     if (!style.shrinkToFit)
@@ -110,20 +125,13 @@ TextStyle fittedStyle(const QString &text, const TextStyle &style, const QSizeF 
     constexpr double step = 0.5;
     constexpr double floorPoints = 1;
     TextStyle fitted = style;
-    const auto fits = [&] {
-        const Measured measured(text, fitted, boxMm.width());
-        if (measured.fitting(boxMm.height()) < measured.layout.lineCount())
-            return false;
-        if (fitted.wordWrap)
-            return true;
-        const double width = std::max(boxMm.width() - 2 * kGapMm, 0.0) * kDotsPerMm;
-        for (int i = 0; i < measured.layout.lineCount(); ++i)
-            if (measured.layout.lineAt(i).naturalTextWidth() > width)
-                return false;
-        return true;
-    };
+    const auto fits = [&] { return fitsBox(text, fitted, boxMm); };
+    // As designed, when the whole text fits that way.
+    if (fits())
+        return fitted;
     // On one line (or the lines the text itself breaks), smaller and smaller.
     fitted.wordWrap = false;
+    fitted.breakWords = false;
     for (double size = style.pointSize;; size = std::max(size - step, kShrinkMinPoints)) {
         fitted.pointSize = size;
         if (fits())
@@ -131,10 +139,16 @@ TextStyle fittedStyle(const QString &text, const TextStyle &style, const QSizeF 
         if (size <= kShrinkMinPoints)
             break;
     }
-    // Wrapped inside the box; smaller than the least size only when the
-    // wrapped lines still overflow it, so no part of the text is dropped.
+    // Wrapped between words at the least size.
     fitted.wordWrap = true;
-    for (double size = std::min(style.pointSize, kShrinkMinPoints); size > floorPoints; size -= step) {
+    fitted.pointSize = std::min(style.pointSize, kShrinkMinPoints);
+    if (fits())
+        return fitted;
+    // Smaller than the least size only when the wrapped lines still overflow
+    // the box, and then breaking inside a word too long for a line, so no
+    // part of the text is dropped or printed over its neighbours.
+    fitted.breakWords = true;
+    for (double size = fitted.pointSize - step; size > floorPoints; size -= step) {
         fitted.pointSize = size;
         if (fits())
             return fitted;

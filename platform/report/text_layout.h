@@ -20,6 +20,10 @@ QFont fontFor(const TextStyle &style);
 // Height in mm of the text broken into lines of the given width.
 double textHeightMm(const QString &text, const TextStyle &style, double widthMm);
 
+// Whether every line of the text, broken as in a memo of the given size in
+// mm, lies inside it: none below its bottom, none wider than it.
+bool fitsBox(const QString &text, const TextStyle &style, const QSizeF &boxMm);
+
 // The style a memo of the given size in mm prints its text in: the style
 // itself, or for a memo that shrinks to fit, the size (and wrapping) at
 // which the whole text fits the box.

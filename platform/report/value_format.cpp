@@ -31,6 +31,8 @@ QChar decimalSeparatorOf(const QLocale &locale)
     return s.isEmpty() ? QLatin1Char('.') : s.at(0);
 }
 
+QLocale reportLocale() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
+
 std::optional<qrv::Money> toMoney(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<qrv::Money>())

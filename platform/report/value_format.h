@@ -28,4 +28,8 @@ QString formatValue(const QVariant &value, const QString &numberFormat,
 
 QChar decimalSeparatorOf(const QLocale &locale);
 
+// The locale every report prints in: Brazilian Portuguese ("1.234,56",
+// "25 de setembro de 2024"), whatever the machine's.
+QLocale reportLocale();
+
 } // namespace qrv::report

@@ -1,7 +1,7 @@
 // The card confirmation: its texts, and `sn` as the user left the dialog.
 #include "cards/dialogs/frmConfirmaCartao.h"
 #include "core/prompt.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 #include "tests/support/test_app.h"
 #include "ui_frmConfirmaCartao.h"
 

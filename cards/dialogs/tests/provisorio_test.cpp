@@ -2,7 +2,7 @@
 // QR code decoded from the printed page by an outside reader.
 #include "cards/dialogs/provisorio.h"
 #include "core/prompt.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 #include "report/painter_backend.h"
 #include "tests/support/oracle.h"
 #include "tests/support/test_app.h"

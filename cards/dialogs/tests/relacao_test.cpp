@@ -1,7 +1,7 @@
 // The detailed card list dialog: its order kept between showings and its export.
 #include "cards/dialogs/frmRelacaoCartao.h"
 #include "core/prompt.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 #include "spreadsheet/sheet_writer.h"
 #include "tests/support/test_app.h"
 

@@ -1,6 +1,6 @@
 // Card counters, the detailed card list and its export, on the real schema.
 #include "cards/engine/contadores.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 #include "spreadsheet/sheet_writer.h"
 
 using namespace qrv;

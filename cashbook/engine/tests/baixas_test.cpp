@@ -3,7 +3,7 @@
 #include "cashbook/engine/baixas.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/listas.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "db/query.h"
 
 #include <thread>

@@ -1,6 +1,6 @@
 // The registers' inserts, warnings and soft deletions.
 #include "cashbook/engine/cadastros.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 namespace qrv::cashbook::teste {
 namespace {

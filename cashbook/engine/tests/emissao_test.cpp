@@ -1,7 +1,7 @@
 // Issuing receipts: numbers, rows, cash postings and log rows, all or nothing.
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/numeracao.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 #include <thread>
 

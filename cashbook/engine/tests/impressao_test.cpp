@@ -1,7 +1,7 @@
 // What a receipt prints on the receipt printer and on the report.
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/impressao.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 namespace qrv::cashbook::teste {
 namespace {

@@ -1,7 +1,7 @@
 // Bills: items and header, registration, settlement and deletion, with the
 // cash following the bills and one-time actions applying once.
 #include "cashbook/engine/notas.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 namespace qrv::cashbook::teste {
 namespace {
@@ -13,7 +13,9 @@ protected:
         LivroCaixa::SetUp();
         sql(QStringLiteral("DELETE FROM Notas WHERE codStr = '0301'; DELETE FROM ProdutosN;"));
         poeSaldo(hoje.addDays(-6), hoje, reais("100.00"));
+        empresa = novaEmpresa(QStringLiteral("LOJA"));
     }
+    int empresa = 0;
 
     // A bill of one item, registered with `pag` on `data`; its id.
     int nota(const char *valor, const QString &pag, const QDate &data, const QString &nDoc = QStringLiteral("NF-1"))
@@ -22,7 +24,7 @@ protected:
         EXPECT_TRUE(id) << id.mensagem().toStdString();
         CadastroNota n;
         n.idNota = *id;
-        n.idEmpresa = 4;
+        n.idEmpresa = empresa;
         n.pagamento = pag;
         n.data = data;
         n.valor = reais(valor);
@@ -99,7 +101,7 @@ TEST_F(Notas, RegistrationRefusesAWrongDateBeforeWritingAnything)
     ASSERT_TRUE(id);
     CadastroNota n;
     n.idNota = *id;
-    n.idEmpresa = 4;
+    n.idEmpresa = empresa;
     n.pagamento = pagamento::dinheiro;
     n.valor = reais("10.00");
     EXPECT_EQ(cadastraNota(*conn, sessao, n).mensagem(), QStringLiteral("A data de pagamento deve ser informada!"));

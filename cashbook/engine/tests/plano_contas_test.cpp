@@ -1,6 +1,6 @@
 // The charts' codes, the root's protection and the cascade of a deletion.
 #include "cashbook/engine/plano_contas.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "db/query.h"
 
 #include <thread>
@@ -49,7 +49,7 @@ TEST_F(Plano, ChildrenAreNumberedAfterTheirLiveSiblings)
             .arg(tres));
     const int cinco = filho(tres);
     EXPECT_EQ(codigo(cinco), QStringLiteral("003.005"));
-    ASSERT_TRUE(excluiRubrica(*conn, Lado::Saida, cinco));
+    ASSERT_TRUE(excluiRubrica(*conn, sessao, Lado::Saida, cinco));
     EXPECT_EQ(codigo(filho(tres)), QStringLiteral("003.005"));
 
     sql(QStringLiteral("INSERT INTO RubricaS (codstr, pai, rubrica, descricao) VALUES ('0301', %1, '001.002', 'X')").arg(um));
@@ -69,13 +69,13 @@ TEST_F(Plano, TheListShowsCodesWithoutLeadingZerosAndDeletionTakesTheSubtree)
     EXPECT_EQ(contas(Lado::Entrada), (QStringList{QStringLiteral(" CONTAS DE ENTRADA"), QStringLiteral("1 Receitas"),
                                                   QStringLiteral("1.12 Sociais"), QStringLiteral("1.12.3 Taxas")}));
     EXPECT_EQ(textoConta(QStringLiteral("001.012.003"), QStringLiteral("Taxas")), QStringLiteral("1.12.3 Taxas"));
-    ASSERT_TRUE(excluiRubrica(*conn, Lado::Entrada, 20));
+    ASSERT_TRUE(excluiRubrica(*conn, sessao, Lado::Entrada, 20));
     EXPECT_EQ(contas(Lado::Entrada), QStringList{QStringLiteral(" CONTAS DE ENTRADA")});
     EXPECT_EQ(conta(QStringLiteral("RubricaE"), QStringLiteral("status = 1")), 4);   // every union's rows below it
-    EXPECT_FALSE(excluiRubrica(*conn, Lado::Entrada, idRaiz));
-    EXPECT_EQ(alteraDescricao(*conn, Lado::Saida, idRaiz, QStringLiteral("X")).mensagem(),
+    EXPECT_FALSE(excluiRubrica(*conn, sessao, Lado::Entrada, idRaiz));
+    EXPECT_EQ(alteraDescricao(*conn, sessao, Lado::Saida, idRaiz, QStringLiteral("X")).mensagem(),
               QStringLiteral("Esta é a conta principal, você não pode alterar o nome CONTAS DE ENTRADA!"));
-    EXPECT_EQ(alteraContabil(*conn, Lado::Entrada, idRaiz, QStringLiteral("1")).mensagem(),
+    EXPECT_EQ(alteraContabil(*conn, sessao, Lado::Entrada, idRaiz, QStringLiteral("1")).mensagem(),
               QStringLiteral("Esta é a conta principal, você não pode alterar essa informação!"));
     EXPECT_EQ(conta(QStringLiteral("RubricaE"), QStringLiteral("id = 1 AND status = 0 AND contabil IS NULL")), 1);
 }
@@ -83,15 +83,15 @@ TEST_F(Plano, TheListShowsCodesWithoutLeadingZerosAndDeletionTakesTheSubtree)
 TEST_F(Plano, ARubricDeletedElsewhereIsNeitherDeletedAgainNorEdited)
 {
     const int id = filho(idRaiz);
-    ASSERT_TRUE(excluiRubrica(*conn, Lado::Saida, id));
+    ASSERT_TRUE(excluiRubrica(*conn, sessao, Lado::Saida, id));
     const QString sumiu = QStringLiteral("A rúbrica selecionada não existe mais. A lista foi atualizada.");
-    EXPECT_EQ(excluiRubrica(*conn, Lado::Saida, id).mensagem(), sumiu);
-    EXPECT_EQ(alteraDescricao(*conn, Lado::Saida, id, QStringLiteral("Nova")).mensagem(), sumiu);
-    EXPECT_EQ(alteraContabil(*conn, Lado::Saida, id, QStringLiteral("1")).mensagem(), sumiu);
+    EXPECT_EQ(excluiRubrica(*conn, sessao, Lado::Saida, id).mensagem(), sumiu);
+    EXPECT_EQ(alteraDescricao(*conn, sessao, Lado::Saida, id, QStringLiteral("Nova")).mensagem(), sumiu);
+    EXPECT_EQ(alteraContabil(*conn, sessao, Lado::Saida, id, QStringLiteral("1")).mensagem(), sumiu);
     EXPECT_EQ(conta(QStringLiteral("RubricaS"), QStringLiteral("descricao = 'Nova' OR contabil = '1'")), 0);
     const int vivo = filho(idRaiz);
-    EXPECT_TRUE(alteraDescricao(*conn, Lado::Saida, vivo, QStringLiteral("Nova")));
-    EXPECT_TRUE(alteraDescricao(*conn, Lado::Saida, vivo, QStringLiteral("Nova")));   // the same text again
+    EXPECT_TRUE(alteraDescricao(*conn, sessao, Lado::Saida, vivo, QStringLiteral("Nova")));
+    EXPECT_TRUE(alteraDescricao(*conn, sessao, Lado::Saida, vivo, QStringLiteral("Nova")));   // the same text again
 }
 
 TEST_F(Plano, TwoWorkstationsAddingUnderOneNodeGetTwoCodes)

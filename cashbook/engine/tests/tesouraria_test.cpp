@@ -6,7 +6,7 @@
 #include "cashbook/engine/folha.h"
 #include "cashbook/engine/movimentos.h"
 #include "cashbook/engine/numeracao.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 namespace qrv::cashbook::teste {
 namespace {

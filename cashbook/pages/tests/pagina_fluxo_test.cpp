@@ -3,13 +3,14 @@
 #include "app/abas/contexto.h"
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "core/prompt.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_server.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,26 @@ protected:
     app::Contexto ctx;
     std::unique_ptr<PaginaFluxo> pagina;
 };
+
+TEST_F(Fluxo, BothSidesListTheCompaniesByTheExpensePagesNicknameBox)
+{
+    sql(QStringLiteral("INSERT INTO Empresas (codStr, nome, abrev) VALUES ('0301', 'AGROPECUARIA SANTA RITA LTDA', 'AGRO')"));
+    pagina = std::make_unique<PaginaFluxo>(ctx);
+    pagina->registro().primeiraExibicao();
+    PaginaRecibos &saida = *pagina->recibos(false);
+    PaginaRecibos &entrada = *pagina->recibos(true);
+    auto *empresas = entrada.findChild<QComboBox *>(QStringLiteral("cbEmpresaE"));
+    auto *apelidoSaida = saida.findChild<QCheckBox *>(QStringLiteral("CheckBox10"));
+    auto *apelidoEntrada = entrada.findChild<QCheckBox *>(QStringLiteral("CheckBox12"));
+    ASSERT_TRUE(empresas && apelidoSaida && apelidoEntrada);
+    apelidoEntrada->setChecked(true);
+    entrada.cbEmpresaSEnter();
+    EXPECT_EQ(empresas->itemText(0), QStringLiteral("AGROPECUARIA SANTA RITA LTDA"));
+    apelidoSaida->setChecked(true);
+    apelidoEntrada->setChecked(false);
+    entrada.cbEmpresaSEnter();
+    EXPECT_EQ(empresas->itemText(0), QStringLiteral("AGRO"));
+}
 
 TEST_F(Fluxo, TheFirstShowingBuildsThePagesAndTheNumbersFollowANewReceipt)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A cash-book page on the test server, offscreen: the union's fixture with
 // the widget application, and the lookup of a page's control by name.
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "tests/support/test_app.h"
 
 #include <QWidget>

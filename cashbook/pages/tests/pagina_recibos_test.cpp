@@ -1,5 +1,5 @@
 // The receipts page tried as a user would, offscreen, against the real server.
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "cashbook/pages/dialogo_motivo.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "app/funcoes/impressao_recibo.h"

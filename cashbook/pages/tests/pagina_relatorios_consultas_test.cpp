@@ -221,25 +221,28 @@ TEST_F(PaginaRelatoriosConsultasTest, TheCashTabHostsThePageCorrectsFromItsPanel
     EXPECT_EQ(pc->tabText(pc->indexOf(relatorios)), QString::fromUtf8("Relatórios e Consultas"));
 
     // Fields of the salaries and advances pages: empty ones get today.
-    auto *outra = new QWidget;
-    auto *pagamento = new QDateEdit(outra);
-    pagamento->setObjectName(QStringLiteral("JvDateEdit6"));
-    preparaData(*pagamento);
-    auto *adiantamento = new QDateEdit(outra);
-    adiantamento->setObjectName(QStringLiteral("JvDateEdit10"));
-    preparaData(*adiantamento, QDate(2024, 2, 3));
-    auto *mes = new QSpinBox(outra);
-    mes->setObjectName(QStringLiteral("SpinEdit7"));
-    auto *ano = new QSpinBox(outra);
-    ano->setObjectName(QStringLiteral("SpinEdit8"));
-    ano->setMaximum(9999);
-    ano->setValue(2020);
-    pc->insertTab(0, outra, QStringLiteral("Outra"));
+    fluxo.registro().primeiraExibicao();
+    // An empty date edit of these pages shows their lowest date.
+    auto *pagamento = filho<QDateEdit>(fluxo, "JvDateEdit6");
+    pagamento->setDate(pagamento->minimumDate());
+    auto *adiantamento = filho<QDateEdit>(fluxo, "JvDateEdit10");
+    adiantamento->setDate(QDate(2024, 2, 3));
+    auto *devolucao = filho<QDateEdit>(fluxo, "JvDateEdit11");
+    devolucao->setDate(devolucao->minimumDate());
+    auto *mes = filho<QSpinBox>(fluxo, "SpinEdit7");
+    mes->setValue(5);
+    auto *ano = filho<QSpinBox>(fluxo, "SpinEdit8");
+    ano->setValue(0);
     pc->setCurrentIndex(0);
     pc->setCurrentWidget(relatorios);
     EXPECT_EQ(pagamento->date(), hoje);
     EXPECT_EQ(adiantamento->date(), QDate(2024, 2, 3));
-    EXPECT_EQ(mes->value(), hoje.month());
+    EXPECT_EQ(devolucao->date(), hoje);
+    EXPECT_EQ(mes->value(), 5);
+    EXPECT_EQ(ano->value(), hoje.year());
+    ano->setValue(2020);
+    pc->setCurrentIndex(0);
+    pc->setCurrentWidget(relatorios);
     EXPECT_EQ(ano->value(), 2020);
     auto *painel = filho<QLabel>(fluxo, "Panel22");
     EXPECT_EQ(painel->text(), app::textoCaixa(rs(321.12)));

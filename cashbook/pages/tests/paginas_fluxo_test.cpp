@@ -1,5 +1,5 @@
 // The accumulated receipts, the charts and the registers, offscreen.
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "cashbook/pages/pagina_acumulados.h"
 #include "cashbook/pages/pagina_cadastros.h"
 #include "cashbook/pages/pagina_plano.h"

@@ -1,6 +1,6 @@
 // The debt declaration printed to PDF and read back.
 #include "cashbook/engine/convenios.h"
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 #include "cashbook/pages/relatorio_termo.h"
 #include "report/painter_backend.h"
 #include "tests/support/test_app.h"

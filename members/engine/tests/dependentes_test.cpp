@@ -1,6 +1,6 @@
 // Dependants, their photos and the member's photo against the real schema.
 #include "members/engine/dependentes.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 using namespace qrv;
 using namespace qrv::members;
@@ -52,6 +52,9 @@ TEST_F(DependentesTest, RefusalsComeInOrderAndWriteNothing)
         {false, 0, "  ", QDate(), "Informe o nome do dependente!"},
         {false, 0, "JOAO", QDate(), "Informe a data de nascimento!"},
         {false, 0, "JOAO", qrv::nullDate(), "Informe a data de nascimento!"},
+        {false, 0, "JOAO", QDate(1949, 12, 31), "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+        {false, 0, "JOAO", QDate(1900, 1, 1), "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+        {false, 0, "JOAO", QDate(2070, 1, 2), "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
     };
     const qlonglong antes = linhas("DEPENDENTES") + linhas("Log") + linhas("AnexosG");
     for (const Caso &c : casos) {
@@ -63,6 +66,12 @@ TEST_F(DependentesTest, RefusalsComeInOrderAndWriteNothing)
                   QString::fromUtf8(c.mensagem));
     }
     EXPECT_EQ(linhas("DEPENDENTES") + linhas("Log") + linhas("AnexosG"), antes);
+    // The two ends of the range are dates a dependant may have.
+    for (const QDate dia : {QDate(1950, 1, 1), QDate(2070, 1, 1)}) {
+        Dependente d = maria();
+        d.nascimento = dia;
+        EXPECT_TRUE(gravaDependente(*conn, sessao, membro, d, std::nullopt)) << dia.toString().toStdString();
+    }
 }
 
 TEST_F(DependentesTest, UpdateKeepsTheIdAndARemovedOneIsNotRevived)

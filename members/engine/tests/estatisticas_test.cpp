@@ -1,6 +1,6 @@
 // The chart counts over the union's live members.
 #include "members/engine/estatisticas.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 using namespace qrv;
 using namespace qrv::members;

@@ -1,7 +1,7 @@
 // Member removal and the services of a member against the real schema.
 #include "members/engine/exclusao.h"
 #include "members/engine/servicos.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 using namespace qrv;
 using namespace qrv::members;

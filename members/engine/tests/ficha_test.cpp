@@ -1,7 +1,7 @@
 // What the record sheet and the member card read.
 #include "members/engine/consultas.h"
 #include "members/engine/ficha.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 using namespace qrv;
 using namespace qrv::members;

@@ -3,7 +3,7 @@
 // stand together or not at all, and a receipt goes once.
 #include "members/engine/historico_mensalidades.h"
 #include "members/engine/pagamento.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 #include <atomic>
 #include <thread>

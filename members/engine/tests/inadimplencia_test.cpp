@@ -1,6 +1,6 @@
 // The good-standing rule and its recomputations against the real schema.
 #include "members/engine/inadimplencia.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 // The general list, its filters, layout and export, and the restore of a
 // removed member, against the real schema.
 #include "members/engine/listas.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 #include "spreadsheet/sheet_writer.h"
 
 using namespace qrv;

@@ -1,7 +1,7 @@
 // Dues payments against the real schema: rows, number, cash, log and flag
 // together or not at all.
 #include "members/engine/pagamento.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 #include <atomic>
 #include <set>

@@ -1,6 +1,6 @@
 // Land, crops, possessions and livestock against the real schema.
 #include "members/engine/propriedades.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 #include <QLocale>
 

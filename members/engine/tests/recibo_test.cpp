@@ -1,6 +1,6 @@
 // The dues receipt's text lines and report texts.
 #include "members/engine/recibo_mensalidade.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 #include <QLocale>
 #include <map>

@@ -1,6 +1,6 @@
 // The member save against the real schema.
 #include "members/engine/socio.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 using namespace qrv;
 using namespace qrv::members;

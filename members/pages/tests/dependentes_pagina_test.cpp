@@ -5,7 +5,7 @@
 #include "core/prompt.h"
 #include "db/query.h"
 #include "members/engine/dependentes.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/campos.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/subpaginas_socio.h"
@@ -34,16 +34,11 @@ QByteArray jpeg(Qt::GlobalColor cor)
     return b;
 }
 
-class DependentesPaginaTest : public qrv::members::test::UniaoTest {
+class DependentesPaginaTest : public qrv::members::test::UniaoGuiTest {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        UniaoTest::SetUp();
-        dm = qrv::test::dmDeTeste();
-        dm->codStr = cod;
-        dm->usa = sessao.usa;
-        dm->nomeUsr = sessao.nomeUsr;
+        UniaoGuiTest::SetUp();
         a = socio(0);
         b = socio(0);
         dm->abreConsultas();
@@ -62,10 +57,6 @@ protected:
         d().rgSexoDep1->setChecked(true);
         d().edDtaNascDep->setText(nascimento);
     }
-    std::unique_ptr<app::TDM> dm;
-    app::Contexto ctx;
-    ScriptedPrompt avisos;
-    PromptGuard guarda{avisos};
     std::unique_ptr<PaginaSocios> pagina;
     SubPaginasSocio sub;
     std::vector<int> destinos;
@@ -107,6 +98,30 @@ TEST_F(DependentesPaginaTest, IncludeUpdateAndRemoveThroughThePanel)
     d().BitBtn18->click();
     EXPECT_EQ(d().DBGrid10->model()->rowCount(), 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT status FROM DEPENDENTES WHERE id = %1").arg(id)).toInt(), 1);
+}
+
+TEST_F(DependentesPaginaTest, TextsTheDatabaseCannotHoldAndBirthDatesOutOfRangeAreRefusedByCaption)
+{
+    const qlonglong antes = conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES")) + conta(QStringLiteral("SELECT COUNT(*) FROM Log"));
+    const struct {
+        const char *nome, *ci, *nascimento, *mensagem;
+    } casos[] = {
+        {"ANA→", "", "04/05/2010",
+         "O campo Nome tem um caractere que não pode ser gravado (\"→\"). Use só letras, números e sinais do teclado."},
+        {"ANA", "12😀", "04/05/2010",
+         "O campo C.I tem um caractere que não pode ser gravado (\"😀\"). Use só letras, números e sinais do teclado."},
+        {"ANA", "", "31/12/1949", "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+        {"ANA", "", "01/01/1900", "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+        {"ANA", "", "02/01/2070", "O campo Data Nascimento aceita só datas de 01/01/1950 a 01/01/2070."},
+    };
+    for (const auto &c : casos) {
+        preenche(QString::fromUtf8(c.nome), QString::fromUtf8(c.nascimento));
+        d().edCIDep->setText(QString::fromUtf8(c.ci));
+        d().BitBtn17->click();
+        EXPECT_EQ(avisos.lastText(), QString::fromUtf8(c.mensagem)) << c.nome << c.ci << c.nascimento;
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES")) + conta(QStringLiteral("SELECT COUNT(*) FROM Log")), antes);
+    EXPECT_EQ(d().DBGrid10->model()->rowCount(), 0);
 }
 
 TEST_F(DependentesPaginaTest, APhotoLandsOnWhomItWasChosenFor)

@@ -4,7 +4,7 @@
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "db/query.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "tests/support/dm_fixture.h"
 #include "tests/support/test_app.h"
@@ -17,16 +17,11 @@ using namespace qrv::members;
 
 namespace {
 
-class ExclusaoNaGradeTest : public qrv::members::test::UniaoTest {
+class ExclusaoNaGradeTest : public qrv::members::test::UniaoGuiTest {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        UniaoTest::SetUp();
-        dm = qrv::test::dmDeTeste();
-        dm->codStr = cod;
-        dm->usa = sessao.usa;
-        dm->nomeUsr = sessao.nomeUsr;
+        UniaoGuiTest::SetUp();
         membro = socio(0);
         for (int d = 20; d >= 0; --d)
             admin().exec(QStringLiteral("INSERT INTO vCaixa (codstr, data, caixa) VALUES (:c, :d, 100.00)"),
@@ -56,10 +51,6 @@ protected:
         QTest::keyClick(pagina->ui->sg, Qt::Key_Delete);
     }
     qlonglong excluidas() { return conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod AND deletado = 1")); }
-    std::unique_ptr<app::TDM> dm;
-    app::Contexto ctx;
-    ScriptedPrompt avisos;
-    PromptGuard guarda{avisos};
     std::unique_ptr<PaginaMensalidades> pagina;
     std::uint64_t membro = 0;
 };

@@ -3,7 +3,7 @@
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/pagina_relatorios.h"
 #include "spreadsheet/sheet_writer.h"
 #include "tests/support/dm_fixture.h"
@@ -21,17 +21,8 @@ using namespace qrv::members;
 
 namespace {
 
-class PaginaRelatoriosTest : public qrv::members::test::UniaoTest {
+class PaginaRelatoriosTest : public qrv::members::test::UniaoGuiTest {
 protected:
-    void SetUp() override
-    {
-        qrv::test::guiApp();
-        UniaoTest::SetUp();
-        dm = qrv::test::dmDeTeste();
-        dm->codStr = cod;
-        dm->usa = sessao.usa;
-        dm->nomeUsr = sessao.nomeUsr;
-    }
     std::uint64_t membro(const QString &nome, const QString &status = QStringLiteral("A"), int sexo = 0)
     {
         return admin()
@@ -41,10 +32,6 @@ protected:
                    {QStringLiteral("x"), sexo}})
             .insertId;
     }
-    std::unique_ptr<app::TDM> dm;
-    app::Contexto ctx;
-    ScriptedPrompt avisos;
-    PromptGuard guarda{avisos};
 };
 
 TEST_F(PaginaRelatoriosTest, RecordSheetSearchAndNoMember)

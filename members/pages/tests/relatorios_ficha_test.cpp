@@ -1,5 +1,5 @@
 // The record sheet and the member card, read back from their PDF.
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 #include "members/pages/relatorios_ficha.h"
 #include "report/painter_backend.h"
 #include "tests/support/oracle.h"

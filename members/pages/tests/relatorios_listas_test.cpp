@@ -1,6 +1,6 @@
 // The general list and the removed members' list, printed to PDF and read back.
 #include "members/pages/relatorios_listas.h"
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 #include "report/painter_backend.h"
 #include "tests/support/oracle.h"
 #include "tests/support/test_app.h"

@@ -3,11 +3,13 @@
 #include "db/query.h"
 #include "tests/support/test_server.h"
 #include "db/transaction.h"
+#include "db/acao.h"
 
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -277,6 +279,49 @@ TEST_F(Db, AfterADeadlockTheRestOfTheActionIsRefused)
     EXPECT_EQ(count(), 1);
 }
 
+// Two actions that lock the same rows in opposite orders: the one the
+// server picks as the victim runs again inside db::acao, and both stand.
+TEST_F(Db, AnActionThatLostADeadlockRunsAgainAndStands)
+{
+    Connection other(QStringLiteral("other"));
+    other.setParams(sharedServer().appParams());
+    other.connect();
+    std::atomic<int> runs{0};
+    auto side = [&](Connection &conn, int first, int second, int delayMs) {
+        acao(conn, [&] {
+            ++runs;
+            Transaction tx(conn);
+            conn.exec(QStringLiteral("UPDATE qrvtest.dl SET n = n + 1 WHERE id = :i"), {{QStringLiteral("i"), first}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            conn.exec(QStringLiteral("UPDATE qrvtest.dl SET n = n + 1 WHERE id = :i"), {{QStringLiteral("i"), second}});
+            conn.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('par')"));
+            tx.commit();
+        });
+    };
+    const int antes = sharedServer().admin().scalar(QStringLiteral("SELECT SUM(n) FROM qrvtest.dl")).toInt();
+    std::thread t([&] { side(other, 2, 1, 400); });
+    side(c, 1, 2, 150);
+    t.join();
+    EXPECT_EQ(runs.load(), 3); // one of the two ran twice
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(sharedServer().admin().scalar(QStringLiteral("SELECT SUM(n) FROM qrvtest.dl")).toInt(), antes + 4);
+
+    // An action that keeps losing gives up after three more runs, with the
+    // conflict's own message; other errors are never run again.
+    int vezes = 0;
+    try {
+        acao(c, [&] { ++vezes; throw Error(ErrorKind::Conflict, 1213, QStringLiteral("Deadlock found")); });
+        ADD_FAILURE();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Conflict);
+        EXPECT_TRUE(e.userMessage().startsWith(QStringLiteral("Outra estação")));
+    }
+    EXPECT_EQ(vezes, 1 + kAcaoRepeticoes);
+    vezes = 0;
+    EXPECT_THROW(acao(c, [&] { ++vezes; throw Error(ErrorKind::Constraint, 1062, QStringLiteral("dup")); }), Error);
+    EXPECT_EQ(vezes, 1);
+}
+
 // A server that stops answering (a cut cable) is a lost link after the read
 // timeout; a COMMIT caught by it is reported as uncertain, never as undone.
 TEST_F(Db, SilentServerTimesOutAndAnUncertainCommitIsSaidSo)
@@ -415,7 +460,8 @@ TEST_F(Db, SessionBoundStatementsAreNotRepeatedOnANewSession)
     EXPECT_TRUE(leavesSessionState(QStringLiteral("SELECT @n := 1")));
 }
 
-// A repeated statement costs one round trip; a reconnect starts afresh.
+// A statement's first run sends its prepare and its execute in one trip, a
+// repeat only the execute; a reconnect starts afresh.
 TEST_F(Db, RepeatedStatementsArePreparedOncePerSession)
 {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = :n");
@@ -424,12 +470,12 @@ TEST_F(Db, RepeatedStatementsArePreparedOncePerSession)
         c.scalar(sql, {{QStringLiteral("n"), QStringLiteral("x")}});
         return c.roundTrips() - before;
     };
-    EXPECT_EQ(trips(), 2u);
+    EXPECT_EQ(trips(), 1u);
     EXPECT_EQ(trips(), 1u);
     c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('x')"));
     EXPECT_EQ(c.scalar(sql, {{QStringLiteral("n"), QStringLiteral("x")}}).toInt(), 1);
     c.connect();
-    EXPECT_EQ(trips(), 2u);
+    EXPECT_EQ(trips(), 1u);
     // A failed run leaves a statement that works next time.
     const QString insert = QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES (:n)");
     EXPECT_THROW(c.exec(insert, {{QStringLiteral("n"), QStringLiteral("longo demais!")}}), Error);
@@ -520,4 +566,93 @@ TEST_F(Db, StatusColumnsReadAsIntegers)
         ASSERT_EQ(r.columns.size(), 1u);
         EXPECT_EQ(r.columns[0].type, ColumnType::Int);
     }
+}
+
+// A statement stays prepared after an error of its own; inside a
+// transaction a write prepared there runs only once the server has said the
+// transaction still stands, and a read prepared there is asked about before
+// the next write or the commit.
+TEST_F(Db, StatementsPreparedInsideATransactionRunOnlyWhileItStands)
+{
+    const auto trips = [&](const std::function<void()> &f) {
+        const auto before = c.roundTrips();
+        f();
+        return c.roundTrips() - before;
+    };
+    const QString insert = QStringLiteral("INSERT INTO qrvtest.dl (id, n) VALUES (:i, 0)");
+    EXPECT_THROW(c.exec(insert, {{QStringLiteral("i"), 1}}), Error); // duplicate key, prepared with it
+    EXPECT_EQ(trips([&] { EXPECT_THROW(c.exec(insert, {{QStringLiteral("i"), 2}}), Error); }), 1u);
+    EXPECT_EQ(trips([&] { c.exec(insert, {{QStringLiteral("i"), 3}}); }), 1u);
+
+    {
+        Transaction tx(c);
+        // A new write: prepare, the question, execute.
+        EXPECT_EQ(trips([&] { c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('um')")); }), 3u);
+        // A new read: one trip; the commit then asks first.
+        EXPECT_EQ(trips([&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = 'um'")); }), 1u);
+        EXPECT_EQ(trips([&] { tx.commit(); }), 2u);
+    }
+    EXPECT_EQ(count(QStringLiteral("nome = 'um'")), 1);
+    {
+        // Kept statements: one trip each, no question.
+        Transaction tx(c);
+        EXPECT_EQ(trips([&] { c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('um')")); }), 1u);
+        EXPECT_EQ(trips([&] { tx.commit(); }), 1u);
+    }
+
+    // The server ends the transaction without an error (as a cluster node
+    // aborting it during a prepare does; here a ROLLBACK the layer does not
+    // see): nothing that follows runs on its own, and the commit fails.
+    const auto perdida = [&](const std::function<void()> &depois) {
+        try {
+            Transaction tx(c);
+            c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('um')"));
+            c.exec(QStringLiteral("ROLLBACK"));
+            depois();
+            tx.commit();
+            ADD_FAILURE() << "a lost transaction reported success";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Conflict);
+            EXPECT_TRUE(e.userMessage().startsWith(QStringLiteral("Outra estação")));
+        }
+    };
+    perdida([&] { c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('dois')")); });
+    perdida([&] {
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = 'dois'"));
+        c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('tres')")); // kept, asked first
+    });
+    perdida([&] { c.scalar(QStringLiteral("SELECT MAX(id) FROM qrvtest.t WHERE nome = 'dois'")); });
+    EXPECT_EQ(count(QStringLiteral("nome <> 'um'")), 0);
+    EXPECT_EQ(count(QStringLiteral("nome = 'um'")), 2);
+    // The next action runs normally.
+    acao(c, [&] {
+        Transaction tx(c);
+        c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('dois')"));
+        tx.commit();
+    });
+    EXPECT_EQ(count(QStringLiteral("nome = 'dois'")), 1);
+}
+
+// Several servers: the first that answers serves the session, at the
+// connect and at every reconnect; a cluster node still joining counts as
+// gone.
+TEST_F(Db, TheOtherServersAreTriedInOrder)
+{
+    EXPECT_TRUE(isLostLinkError(1047)); // "WSREP has not yet prepared node for application use"
+    ConnectionParams p = sharedServer().appParams();
+    const QString real = QStringLiteral("127.0.0.1:%1").arg(p.port);
+    p.host = QStringLiteral("127.0.0.1:1"); // nobody listens there
+    p.otherHosts = {QStringLiteral(" "), real};
+    c.setParams(p);
+    c.connect();
+    EXPECT_EQ(c.server(), real);
+    int asked = 0;
+    c.setRecoverHandler([&](Connection &, const Error &) { return ++asked < 5; });
+    sharedServer().exec(QStringLiteral("KILL CONNECTION %1").arg(c.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong()));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT 7")).toInt(), 7);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(c.server(), real);
+    p.otherHosts.clear();
+    c.setParams(p);
+    EXPECT_THROW(c.connect(), Error);
 }

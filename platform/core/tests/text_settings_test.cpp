@@ -62,6 +62,31 @@ TEST(MachineSettings, SaveLoadKeepsValuesAndOwnerOnlyMode)
     EXPECT_FALSE(MachineSettings::load(dir.filePath(QStringLiteral("missing.conf"))));
 }
 
+// One server stays the default; several are written by hand, in order.
+TEST(MachineSettings, OtherServersAreAListInOrder)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("q.conf"));
+    const auto escreve = [&](const QByteArray &text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    escreve("[database]\ndefaultServer=central.example\n");
+    auto m = MachineSettings::load(file);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->defaultServer, QStringLiteral("central.example"));
+    EXPECT_TRUE(m->otherServerList().isEmpty());
+    escreve("[database]\ndefaultServer=no1.example\notherServers=no2.example:3307, no3.example\n");
+    m = MachineSettings::load(file);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->otherServerList(), (QStringList{QStringLiteral("no2.example:3307"), QStringLiteral("no3.example")}));
+    escreve("[database]\notherServers=so.example\n");
+    EXPECT_EQ(MachineSettings::load(file)->otherServerList(), QStringList{QStringLiteral("so.example")});
+    ASSERT_TRUE(m->save(file));
+    EXPECT_EQ(MachineSettings::load(file)->otherServerList(), m->otherServerList());
+}
+
 TEST(Params, NamedMarkersOutsideLiteralsOnly)
 {
     const auto p = db::toPositional(QStringLiteral(

@@ -2,6 +2,7 @@
 #include "report/painter_backend.h"
 #include "report/preview_dialog.h"
 #include "report/report.h"
+#include "report/template_file.h"
 #include "report/tests/test_support.h"
 #include "report/text_layout.h"
 #include "report/xlsx_export.h"
@@ -12,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -346,4 +348,77 @@ TEST(Output, ShrinkingMemosPrintTheirWholeTextInsideTheBox)
         const QRectF near = box.adjusted(-0.15, -0.15, 0.15, 0.15);
         EXPECT_EQ(test::inkIn(sheet, box.adjusted(-5, -5, 5, 5), 300) - test::inkIn(sheet, near, 300), 0);
     }
+}
+
+TEST(Output, ShrinkFitsEveryLineAndBreaksAWordTooLongBelowTheLeastSize)
+{
+    Report report = reportFromXml(QString::fromUtf8(R"(<reports form="T"><report name="r" margins="10">
+  <band kind="reportTitle" name="Title" height="60">
+    <memo name="Estreito" x="0" y="0" w="40" h="5" size="10" shrink="true"/>
+    <memo name="Vizinho" x="42" y="0" w="40" h="5" size="10">VIZINHO</memo>
+    <memo name="Centrado" x="0" y="10" w="150" h="5" size="10" align="center" shrink="true"/>
+    <memo name="Alto" x="0" y="20" w="40" h="12" size="10" shrink="true"/>
+  </band>
+</report></reports>)"), QStringLiteral("r"));
+    const QString email = QStringLiteral("maria.aparecida.conceicao@sindicato");
+    ASSERT_EQ(email.size(), 35);
+    const QString frase = QStringLiteral("Contato da secretaria do sindicato dos trabalhadores rurais: ") + email +
+                          QStringLiteral(" ou pelo telefone da sede");
+    struct Caso { const char *memo; QString texto; };
+    const Caso casos[] = {{"Estreito", email}, {"Centrado", frase}, {"Alto", email + QStringLiteral(" ") + email}};
+    for (const auto &c : casos)
+        report.setText(QString::fromLatin1(c.memo), c.texto);
+    const PreparedReport prepared = report.prepare();
+    const PreparedPage &page = prepared.pages.at(0);
+    const QImage sheet = renderPage(prepared, 0, 300);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("palavra.pdf"));
+    ASSERT_TRUE(writePdf(prepared, pdf));
+    const std::optional<QString> lido = test::pdfText(pdf);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.memo);
+        const PageItem *item = page.first(QString::fromLatin1(c.memo));
+        const QStringList lines = fittingLines(item->text, item->style, item->rect.size());
+        EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(c.texto).remove(QLatin1Char(' ')));
+        // Every line inside the box: no ink around it, none over the neighbour.
+        const QRectF box = item->rect;
+        EXPECT_EQ(test::inkIn(sheet, box.adjusted(-2, -2, 2, 2), 300) -
+                      test::inkIn(sheet, box.adjusted(-0.15, -0.15, 0.15, 0.15), 300),
+                  0);
+        EXPECT_GT(test::inkIn(sheet, box, 300), 0);
+        // Broken inside the word only below the least size.
+        const TextStyle fitted = fittedStyle(item->text, item->style, box.size());
+        EXPECT_TRUE(fitsBox(item->text, fitted, box.size())) << fitted.pointSize;
+        if (fitted.breakWords) {
+            EXPECT_LT(fitted.pointSize, kShrinkMinPoints);
+        }
+        if (lido) {
+            EXPECT_TRUE(QString(*lido).remove(QRegularExpression(QStringLiteral("\\s"))).contains(
+                QString(c.texto).remove(QLatin1Char(' '))))
+                << lido->toStdString();
+        }
+    }
+    EXPECT_GT(test::inkIn(sheet, page.first(QStringLiteral("Vizinho"))->rect, 300), 0);
+}
+
+TEST(Output, PreviewOpensInsideTheScreenTitledWithWhatItShows)
+{
+    struct Caso { const char *arquivo; const char *relatorio; const char *titulo; };
+    const Caso casos[] = {{"frmPrincipal.reports.xml", "rpRecibo", "Recibo"},
+                          {"frmPrincipal.reports.xml", "rpFicha", "Ficha do Sócio"},
+                          {"frmPrincipal.reports.xml", "rpLista", "Lista Geral"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.relatorio);
+        const TemplateFile file = TemplateFile::load(test::formsFile(QString::fromLatin1(c.arquivo)));
+        PreparedReport prepared;
+        prepared.name = QString::fromLatin1(c.relatorio);
+        prepared.title = file.report(prepared.name).title;
+        ReportPreviewDialog preview(prepared, {});
+        EXPECT_EQ(preview.windowTitle(), QString::fromUtf8(c.titulo));
+        preview.show();
+        const QRect area = preview.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(preview.frameGeometry())) << area.height() << " " << preview.frameGeometry().bottom();
+    }
+    // The prepared report carries the template's title.
+    EXPECT_EQ(test::mainWindowReport(QStringLiteral("rpRecibo")).prepare().title, QStringLiteral("Recibo"));
 }

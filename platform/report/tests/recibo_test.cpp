@@ -138,13 +138,13 @@ TEST(Recibo, LongFieldsKeepToTheirRows)
     const PreparedReport prepared = report.prepare();
     const PreparedPage &page = prepared.pages.at(0);
 
-    // Each memo prints the lines its box holds; the space between its rule
-    // line and the next row stays blank.
+    // Each memo prints its whole text in the lines its box holds; the space
+    // between its rule line and the next row stays blank.
     struct Case { const char *memo; int lines; QRectF gap; };   // gap in the block, mm
     const Case cases[] = {
         {"Memo14", 1, {29, 39.3, 111, 1.6}},
         {"Memo15", 1, {29, 46.3, 158, 1.6}},
-        {"Memo17", 2, {3, 71.8, 104, 0.5}},
+        {"Memo17", 3, {3, 71.8, 104, 0.5}},
     };
     const double dpi = 300;
     const QImage sheet = renderPage(prepared, 0, dpi);
@@ -152,7 +152,9 @@ TEST(Recibo, LongFieldsKeepToTheirRows)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.memo);
         const PageItem *memo = page.first(QString::fromLatin1(c.memo));
-        EXPECT_EQ(fittingLines(memo->text, memo->style, memo->rect.size()).size(), c.lines);
+        const QStringList lines = fittingLines(memo->text, memo->style, memo->rect.size());
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.join(QLatin1Char(' ')).simplified(), memo->text.simplified());
         EXPECT_GT(test::inkIn(sheet, memo->rect, dpi), 0);
         EXPECT_EQ(test::inkIn(sheet, c.gap.translated(block), dpi), 0);
     }

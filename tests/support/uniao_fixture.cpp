@@ -1,4 +1,4 @@
-#include "members/engine/tests/fixture.h"
+#include "tests/support/uniao_fixture.h"
 
 #include "tests/support/test_app.h"
 

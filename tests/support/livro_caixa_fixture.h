@@ -39,6 +39,7 @@ protected:
     Money saldo(const QDate &dia) const;
     void poeSaldo(const QDate &desde, const QDate &ate, Money valor) const;
     int novaPessoa(const QString &nome, const QString &cpf = QString()) const;
+    int novaEmpresa(const QString &nome) const;
     int novaContaBancaria(const QString &numero) const;
 
     app::Sessao sessao;

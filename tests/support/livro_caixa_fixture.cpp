@@ -1,4 +1,4 @@
-#include "cashbook/engine/tests/fixture.h"
+#include "tests/support/livro_caixa_fixture.h"
 
 #include "tests/support/test_app.h"
 #include "tests/support/test_server.h"
@@ -35,6 +35,14 @@ void LivroCaixa::SetUp()
         "DELETE FROM Divide; DELETE FROM TransAcu; DELETE FROM Produtos;"
         "DELETE FROM vCaixa WHERE codstr = '0301';"
         "DROP TRIGGER IF EXISTS falhaAdicional;"));
+    // The shared rubrics the tests book on (a test of the charts may have
+    // removed them).
+    QStringList rubricas;
+    for (int id = 2; id <= 15; ++id)
+        rubricas << QStringLiteral("(%1, '9999', 1, '%2', 'RUBRICA %1')").arg(id).arg(id, 3, 10, QLatin1Char('0'));
+    for (const char *chart : {"RubricaS", "RubricaE"})
+        sql(QStringLiteral("INSERT IGNORE INTO %1 (id, codstr, pai, rubrica, descricao) VALUES %2;")
+                .arg(QLatin1String(chart), rubricas.join(QStringLiteral(", "))));
     sessao.codStr = uniao;
     sessao.usa = 7;
     sessao.nomeUsr = QStringLiteral("MARIA");
@@ -87,6 +95,15 @@ int LivroCaixa::novaPessoa(const QString &nome, const QString &cpf) const
                    .admin()
                    .exec(QStringLiteral("INSERT INTO SOCIOS2.Pessoas (codStr, nome, abrev, cpf, status) VALUES (:c, :n, '', :cpf, 0)"),
                          {{QStringLiteral("c"), uniao}, {QStringLiteral("n"), nome}, {QStringLiteral("cpf"), cpf}})
+                   .insertId);
+}
+
+int LivroCaixa::novaEmpresa(const QString &nome) const
+{
+    return int(sharedServer()
+                   .admin()
+                   .exec(QStringLiteral("INSERT INTO SOCIOS2.Empresas (codStr, nome, status) VALUES (:c, :n, 0)"),
+                         {{QStringLiteral("c"), uniao}, {QStringLiteral("n"), nome}})
                    .insertId);
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// An action run again when it lost a lock conflict.
+//
+//   return db::acao(conn, [&] {
+//       db::Transaction tx(conn);
+//       ...                      // the action's statements
+//       tx.commit();
+//       return resultado;
+//   });
+//
+// A deadlock, a lock wait that timed out or a cluster's certification
+// failure (ErrorKind::Conflict) undoes the action's transaction; the server
+// stored nothing of it, so the whole action runs again, up to three more
+// times, before the error reaches the user (whose message then says that
+// another workstation held the same rows). Every other error passes at once.
+//
+// Called while a transaction is already open on the connection, it runs the
+// action once: the outermost action is the one that runs again. The action
+// must therefore be safe to run from its start: it reads what it needs inside
+// its transaction and shows nothing to the user before it returns.
+#include "db/connection.h"
+#include "db/error.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace qrv::db {
+
+inline constexpr int kAcaoRepeticoes = 3;
+
+template <typename F>
+decltype(auto) acao(Connection &c, F &&f)
+{
+    if (c.inTransaction())
+        return f();
+    for (int vez = 0;; ++vez) {
+        try {
+            return f();
+        } catch (const Error &e) {
+            if (e.kind() != ErrorKind::Conflict || vez >= kAcaoRepeticoes || c.inTransaction())
+                throw;
+        }
+        // A short, uneven pause, so the workstations that met do not meet again.
+        thread_local std::minstd_rand sorteio{std::random_device{}()};
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + sorteio() % (20 * (vez + 1))));
+    }
+}
+
+} // namespace qrv::db

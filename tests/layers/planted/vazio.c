@@ -1,0 +1,1 @@
+int qrv_planted(void) { return 0; }

@@ -1,0 +1,18 @@
+#include "tests/support/uniao_gui_fixture.h"
+
+#include "tests/support/dm_fixture.h"
+#include "tests/support/test_app.h"
+
+namespace qrv::members::test {
+
+void UniaoGuiTest::SetUp()
+{
+    qrv::test::guiApp();
+    UniaoTest::SetUp();
+    dm = qrv::test::dmDeTeste();
+    dm->codStr = cod;
+    dm->usa = sessao.usa;
+    dm->nomeUsr = sessao.nomeUsr;
+}
+
+} // namespace qrv::members::test
