@@ -141,6 +141,21 @@ CREATE TABLE `vCaixa` (
   UNIQUE KEY `uq_vcaixa_day` (`codstr`, `data`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
 
+-- Traces of the actions that must never be done twice (a receipt, a dues
+-- payment, a bill...): each such action writes its own random token here
+-- in its transaction. When the link falls while the action's COMMIT is
+-- being confirmed, the workstation looks for its token on the new session
+-- and so knows whether the action stands. Rows older than a few days are
+-- of no more use and are cleared by the workstations now and then.
+CREATE TABLE `Gravacoes` (
+  `token`   CHAR(32)    CHARACTER SET ascii NOT NULL,
+  `codstr`  CHAR(4)     NOT NULL,
+  `momento` DATETIME    NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  `acao`    VARCHAR(40) NULL,
+  PRIMARY KEY (`token`),
+  KEY `ix_gravacoes_union_time` (`codstr`, `momento`)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
+
 -- ---------------------------------------------------------------------
 -- Member register
 -- ---------------------------------------------------------------------

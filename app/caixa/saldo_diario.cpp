@@ -1,10 +1,7 @@
 #include "app/caixa/saldo_diario.h"
 
+#include "db/acao.h"
 #include "db/transaction.h"
-
-#include <QRandomGenerator>
-#include <chrono>
-#include <thread>
 
 namespace qrv::app {
 
@@ -12,8 +9,10 @@ namespace {
 
 db::Params doSindicato(const QString &codStr) { return {{QStringLiteral("codstr"), codStr}}; }
 
-constexpr unsigned deadlock = 1213;
-constexpr int tentativas = 10;
+// A union's very first row has no row to queue on, so workstations
+// creating it together may deadlock; each round leaves at least one winner,
+// so this many runs serve eight workstations.
+constexpr int repeticoesDoPrimeiro = 9;
 
 void levaUmaVez(db::Connection &c, const QString &codStr)
 {
@@ -23,9 +22,7 @@ void levaUmaVez(db::Connection &c, const QString &codStr)
     // ends. The first row, not the latest: a lock on the latest row would
     // also hold the gap after it, where today's row goes, and two
     // workstations holding that gap would deadlock on their inserts.
-    const db::ResultSet primeiro = c.select(
-        QStringLiteral("SELECT id FROM vCaixa WHERE codstr = :codstr ORDER BY data LIMIT 1 FOR UPDATE"),
-        doSindicato(codStr));
+    const db::ResultSet primeiro = travaPrimeiroSaldo(c, codStr);
     if (primeiro.rows.empty()) {
         c.exec(QStringLiteral("INSERT IGNORE INTO vCaixa (codstr, data, caixa) VALUES (:codstr, CURDATE(), 0)"),
                doSindicato(codStr));
@@ -37,31 +34,12 @@ void levaUmaVez(db::Connection &c, const QString &codStr)
         c.exec(QStringLiteral(
                    "INSERT IGNORE INTO vCaixa (codstr, data, caixa) "
                    "SELECT :codstr, ultimo.data + INTERVAL dias.seq DAY, ultimo.caixa "
-                   "FROM (SELECT data, caixa FROM vCaixa WHERE codstr = :codstr ORDER BY data DESC LIMIT 1) AS ultimo "
+                   "FROM (SELECT data, caixa FROM vCaixa FORCE INDEX (uq_vcaixa_day) WHERE codstr = :codstr "
+                   "ORDER BY data DESC LIMIT 1) AS ultimo "
                    "JOIN seq_1_to_36525 AS dias ON dias.seq <= DATEDIFF(CURDATE(), ultimo.data)"),
                doSindicato(codStr));
     }
     tx.commit();
-}
-
-// A union's very first row has no row to queue on, so workstations
-// creating it together may deadlock; the server then ends the losers'
-// transactions. When the transaction was the step's own, nothing else was
-// lost and the step runs again after a short random pause (each round
-// leaves at least one winner, so eight rounds serve eight workstations).
-template <typename Passo>
-auto repeteSeImpasse(db::Connection &c, Passo passo)
-{
-    for (int tentativa = 1;; ++tentativa) {
-        const bool propria = !c.inTransaction();
-        try {
-            return passo();
-        } catch (const db::Error &e) {
-            if (!propria || e.code() != deadlock || tentativa == tentativas)
-                throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(5, 30)));
-        }
-    }
 }
 
 } // namespace
@@ -71,16 +49,26 @@ QDate hojeNoServidor(db::Connection &c)
     return c.scalar(QStringLiteral("SELECT CURDATE()")).toDate();
 }
 
+const QString indiceDoSindicato = QStringLiteral("vCaixa FORCE INDEX (uq_vcaixa_day)");
+
+db::ResultSet travaPrimeiroSaldo(db::Connection &c, const QString &codStr)
+{
+    return c.select(QStringLiteral("SELECT id FROM ") + indiceDoSindicato +
+                        QStringLiteral(" WHERE codstr = :codstr ORDER BY data LIMIT 1 FOR UPDATE"),
+                    doSindicato(codStr));
+}
+
 void levaSaldoAte(db::Connection &c, const QString &codStr)
 {
-    repeteSeImpasse(c, [&] { levaUmaVez(c, codStr); });
+    db::acao(c, [&] { levaUmaVez(c, codStr); }, repeticoesDoPrimeiro);
 }
 
 std::uint64_t lancaNoSaldo(db::Connection &c, const QString &codStr, const QString &tipo, Money valor,
                            const QDate &data)
 {
     const Money variacao = tipo == QLatin1String("D") ? -valor : valor;
-    return c.exec(QStringLiteral("UPDATE vCaixa SET caixa = caixa + :valor WHERE codstr = :codstr AND data >= :data"),
+    return c.exec(QStringLiteral("UPDATE ") + indiceDoSindicato +
+                      QStringLiteral(" SET caixa = caixa + :valor WHERE codstr = :codstr AND data >= :data"),
                   {{QStringLiteral("valor"), variacao}, {QStringLiteral("codstr"), codStr},
                    {QStringLiteral("data"), data}})
         .affectedRows;
@@ -89,13 +77,16 @@ std::uint64_t lancaNoSaldo(db::Connection &c, const QString &codStr, const QStri
 std::uint64_t lancaCaixa(db::Connection &c, const QString &codStr, const QString &tipo, Money valor,
                          const QDate &data)
 {
-    return repeteSeImpasse(c, [&] {
-        db::Transaction tx(c);
-        levaUmaVez(c, codStr);
-        const std::uint64_t linhas = lancaNoSaldo(c, codStr, tipo, valor, data);
-        tx.commit();
-        return linhas;
-    });
+    return db::acao(
+        c,
+        [&] {
+            db::Transaction tx(c);
+            levaUmaVez(c, codStr);
+            const std::uint64_t linhas = lancaNoSaldo(c, codStr, tipo, valor, data);
+            tx.commit();
+            return linhas;
+        },
+        repeticoesDoPrimeiro);
 }
 
 std::optional<Money> saldoDeHoje(db::Connection &c, const QString &codStr)

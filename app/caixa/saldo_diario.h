@@ -12,6 +12,19 @@
 
 namespace qrv::app {
 
+// Every locking statement on the balances names the union's index
+// (codstr, data), so the locks it takes never reach another union's rows,
+// whatever the server's statistics say (right after a restart they may
+// say a full scan is cheaper). For statements written elsewhere: "vCaixa
+// FORCE INDEX (uq_vcaixa_day)".
+extern const QString indiceDoSindicato;
+
+// The write lock on the union's first balance row, the lock every posting,
+// carry-forward, correction and report of the union queues on before it
+// touches its balances (inside the caller's transaction). The row's id, or
+// no row for a union without balances.
+db::ResultSet travaPrimeiroSaldo(db::Connection &c, const QString &codStr);
+
 // The server's date (CURDATE()) on this connection.
 QDate hojeNoServidor(db::Connection &c);
 

@@ -79,8 +79,12 @@ void TDM::build()
     qryGeral = query(QStringLiteral("qryGeral"));
     qryGeral2 = query(QStringLiteral("qryGeral2"));
     qryGeral3 = query(QStringLiteral("qryGeral3"));
+    for (const QString &name : lidasAoMostrar())
+        if (db::Query *q = query(name))
+            q->setPagina(kPaginaHistorico);
     qryLog = query(QStringLiteral("qryLog"));
     relLog = query(QStringLiteral("relLog"));
+    relLog->setPagina(kPaginaHistorico);
 
     using db::ColumnType;
     const std::vector<db::MemTable::FieldDef> produtos = {
@@ -182,12 +186,25 @@ QStringList TDM::ordemAbertura()
     };
 }
 
+QStringList TDM::lidasAoMostrar()
+{
+    // The receipt histories: each page that shows one reads it, a page of
+    // rows at a time, when it is shown.
+    static const QStringList names = {
+        QStringLiteral("qryRecibosS"), QStringLiteral("qryRecibosE"), QStringLiteral("qryRecibosA"),
+        QStringLiteral("qryHistoricoDelete"), QStringLiteral("qryHistoricoDeleteMensa")};
+    return names;
+}
+
 void TDM::abreConsultas()
 {
     for (const QString &name : ordemAbertura()) {
         db::Query *q = query(name);
         if (!q || !q->hasStatement())
             continue;
+        const bool lidaAoMostrar = lidasAoMostrar().contains(name);
+        if (lidaAoMostrar)
+            q->close(); // a new session's rows are read when shown
         const bool detalhe = detalhesDoSocio().contains(name);
         for (const QString &p : q->paramNames()) {
             if (p == QLatin1String("codstr"))
@@ -197,7 +214,8 @@ void TDM::abreConsultas()
             else if (name == QLatin1String("qryServicos"))
                 q->setParam(p, 0); // the services of no member
         }
-        q->open();
+        if (!lidaAoMostrar)
+            q->open();
     }
 }
 
@@ -220,11 +238,17 @@ void TDM::abreSessao(const Sessao &s)
     p4 = s.p4;
     p5 = s.p5;
     master = s.master;
-    for (db::Query *q : {query(QStringLiteral("qryConfig")), qryLog, relLog}) {
+    db::Query *config = query(QStringLiteral("qryConfig"));
+    config->close();
+    config->setParam(QStringLiteral("codstr"), codStr);
+    config->open();
+    // The log and its view are set on the union, and read when shown.
+    for (db::Query *q : {qryLog, relLog}) {
         q->close();
         q->setParam(QStringLiteral("codstr"), codStr);
-        q->open();
     }
+    Socios.alteracoes().setUniao(codStr);
+    SociosT.alteracoes().setUniao(codStr);
 }
 
 Sessao TDM::sessao() const

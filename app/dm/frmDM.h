@@ -55,8 +55,8 @@ public:
     bool master = false;
     // The session as the engines take it.
     Sessao sessao() const;
-    // Takes the session of a good login: its union's settings, log and log
-    // view are opened for it.
+    // Takes the session of a good login: its union's settings are opened
+    // for it, its log and log view set on it (read when shown).
     void abreSessao(const Sessao &s);
 
     // Every named query, by name (nullptr for an unknown name).
@@ -82,10 +82,15 @@ public:
 
     // Opens the member-detail queries for no member and the union's shared
     // lists for codStr, in the start-up order. Queries whose statements
-    // have not been written are skipped.
+    // have not been written are skipped; the histories (lidasAoMostrar) get
+    // their parameters and are read by the page that shows them.
     void abreConsultas();
     // The start-up order of abreConsultas(), for tests.
     static QStringList ordemAbertura();
+    // The histories read when shown, a page of rows at a time (the log view
+    // relLog too).
+    static QStringList lidasAoMostrar();
+    static constexpr int kPaginaHistorico = 200;
 
     // Appends one audit row; dados is cut to its column's 100 characters.
     // Errors reach the caller. The log view (relLog) is read again only

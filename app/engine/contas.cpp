@@ -2,6 +2,7 @@
 
 #include "app/engine/log.h"
 #include "core/cp1252.h"
+#include "db/acao.h"
 #include "db/dataset.h"
 #include "db/transaction.h"
 
@@ -58,7 +59,7 @@ Usuario usuarioDaLinha(const db::DataSet &usuarios)
 
 QString semPermissao() { return QStringLiteral("Você não tem permisssão para atualizar essas informações!"); }
 
-Resultado<> criaUsuario(db::Connection &c, const Sessao &s, const QString &chave, const QString &nome,
+static Resultado<> criaUsuarioUmaVez(db::Connection &c, const Sessao &s, const QString &chave, const QString &nome,
                         const QString &senha, const QString &confirmacao, const Restricoes &marcadas)
 {
     if (nome.trimmed().isEmpty())
@@ -87,7 +88,13 @@ Resultado<> criaUsuario(db::Connection &c, const Sessao &s, const QString &chave
     return Feito{};
 }
 
-Resultado<> salvaRestricoes(db::Connection &c, const Sessao &s, const Usuario &mostrado, const Restricoes &marcadas)
+Resultado<> criaUsuario(db::Connection &c, const Sessao &s, const QString &chave, const QString &nome,
+                        const QString &senha, const QString &confirmacao, const Restricoes &marcadas)
+{
+    return db::acao(c, [&] { return criaUsuarioUmaVez(c, s, chave, nome, senha, confirmacao, marcadas); });
+}
+
+static Resultado<> salvaRestricoesUmaVez(db::Connection &c, const Sessao &s, const Usuario &mostrado, const Restricoes &marcadas)
 {
     if (!s.master)
         return recusa(QStringLiteral("Somente o usuário Master pode alterar essas configurações!"));
@@ -114,6 +121,11 @@ Resultado<> salvaRestricoes(db::Connection &c, const Sessao &s, const Usuario &m
     return Feito{};
 }
 
+Resultado<> salvaRestricoes(db::Connection &c, const Sessao &s, const Usuario &mostrado, const Restricoes &marcadas)
+{
+    return db::acao(c, [&] { return salvaRestricoesUmaVez(c, s, mostrado, marcadas); });
+}
+
 Resultado<> podeExcluir(const Sessao &s, const Usuario &mostrado)
 {
     if (mostrado.id == 0)
@@ -125,7 +137,7 @@ Resultado<> podeExcluir(const Sessao &s, const Usuario &mostrado)
     return Feito{};
 }
 
-Resultado<> excluiUsuario(db::Connection &c, const Sessao &s, const Usuario &mostrado)
+static Resultado<> excluiUsuarioUmaVez(db::Connection &c, const Sessao &s, const Usuario &mostrado)
 {
     if (auto pode = podeExcluir(s, mostrado); !pode)
         return pode;
@@ -143,7 +155,12 @@ Resultado<> excluiUsuario(db::Connection &c, const Sessao &s, const Usuario &mos
     return Feito{};
 }
 
-Resultado<> alteraSenha(db::Connection &c, const Sessao &s, const QString &chave, const QString &atual,
+Resultado<> excluiUsuario(db::Connection &c, const Sessao &s, const Usuario &mostrado)
+{
+    return db::acao(c, [&] { return excluiUsuarioUmaVez(c, s, mostrado); });
+}
+
+static Resultado<> alteraSenhaUmaVez(db::Connection &c, const Sessao &s, const QString &chave, const QString &atual,
                         const QString &nova, const QString &confirmacao)
 {
     const bool confere =
@@ -172,6 +189,12 @@ Resultado<> alteraSenha(db::Connection &c, const Sessao &s, const QString &chave
     gravaLog(c, s, QStringLiteral("Alterou"), kModulo, QStringLiteral("Senha"));
     tx.commit();
     return Feito{};
+}
+
+Resultado<> alteraSenha(db::Connection &c, const Sessao &s, const QString &chave, const QString &atual,
+                        const QString &nova, const QString &confirmacao)
+{
+    return db::acao(c, [&] { return alteraSenhaUmaVez(c, s, chave, atual, nova, confirmacao); });
 }
 
 } // namespace qrv::app::contas

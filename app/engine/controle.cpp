@@ -1,6 +1,7 @@
 #include "app/engine/controle.h"
 
 #include "app/engine/log.h"
+#include "db/acao.h"
 #include "db/connection.h"
 #include "db/transaction.h"
 
@@ -20,12 +21,17 @@ void registraSaida(db::Connection &c, const QString &codstr)
            {{QStringLiteral("codstr"), codstr}});
 }
 
-void encerraSessao(db::Connection &c, const Sessao &s)
+static void encerraSessaoUmaVez(db::Connection &c, const Sessao &s)
 {
     db::Transaction tx(c);
     registraSaida(c, s.codStr);
     gravaLog(c, s, QStringLiteral("Logout"), QStringLiteral("Login/Logout"), QStringLiteral("Saiu do sistema"));
     tx.commit();
+}
+
+void encerraSessao(db::Connection &c, const Sessao &s)
+{
+    return db::acao(c, [&] { return encerraSessaoUmaVez(c, s); });
 }
 
 } // namespace qrv::app

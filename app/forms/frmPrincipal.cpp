@@ -138,12 +138,11 @@ void TfPrincipal::FormShow()
     if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->isActive())
         controle->refresh();
 
-    // The log view is read again when it is shown (the 'Relatórios' page).
+    // The log view on the members' module, read when it is shown (the
+    // 'Relatórios' page).
+    DM->relLog->close();
     DM->relLog->setParam(QStringLiteral("modulo"), QStringLiteral("Sócios"));
-    if (!DM->relLog->isActive()) {
-        DM->relLog->setParam(QStringLiteral("codstr"), codSTR);
-        DM->relLog->open();
-    }
+    DM->relLog->setParam(QStringLiteral("codstr"), codSTR);
     ctx_.anunciaSessao();
     executa(&Aba::exibe);
     PageControl1Change(ui->PageControl1->currentIndex());

@@ -24,13 +24,16 @@ bool protegido(F &&acao)
     return false;
 }
 
-// Shows an engine call's refusal, when it carries a message; true when the
+// Shows an engine call's refusal, when it carries a message, or the notice
+// of a success the user must hear about (Resultado::aviso); true when the
 // call went through.
 template <typename T>
 bool aceito(const Resultado<T> &r)
 {
     if (!r && !r.mensagem().isEmpty())
         prompt().message(r.mensagem());
+    if (r && !r.aviso().isEmpty())
+        prompt().message(r.aviso());
     return r.ok();
 }
 

@@ -121,7 +121,8 @@ TEST_F(Startup, AGoodLoginOpensTheSharedQueriesForTheUnion)
     for (const QString &name : TDM::ordemAbertura()) {
         db::Query *q = p.dm()->query(name);
         ASSERT_NE(q, nullptr) << name.toStdString();
-        EXPECT_EQ(q->isActive(), q->hasStatement()) << name.toStdString();
+        // The histories are read by the pages that show them, when shown.
+        EXPECT_EQ(q->isActive(), q->hasStatement() && !TDM::lidasAoMostrar().contains(name)) << name.toStdString();
     }
     EXPECT_EQ(p.dm()->query(QStringLiteral("qryUsuarios"))->param(QStringLiteral("codStr")).debugText(),
               QStringLiteral("0042"));

@@ -1,10 +1,12 @@
 #include "cashbook/engine/baixas.h"
 
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "cashbook/engine/convenios.h"
 #include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -176,7 +178,7 @@ PagamentoQuitacao gravaPagamentoQuitacao(db::Connection &c, const QString &codSt
     return g;
 }
 
-Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+static Resultado<> quitaRecibosUmaVez(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
     if (auto ok = confere(c, s, q); !ok)
         return ok;
@@ -212,6 +214,13 @@ Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao
     return Feito{};
 }
 
+Resultado<> quitaRecibos(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    return app::gravaUmaVez<Feito>(
+        c, s, QStringLiteral("Quitação de recibos"), [&] { return quitaRecibosUmaVez(c, s, q); },
+        [](const Feito &) { return QString::fromUtf8("A quitação dos recibos foi salva."); });
+}
+
 Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecibo)
 {
     const auto r = c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr "
@@ -222,7 +231,7 @@ Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecib
     return Feito{};
 }
 
-Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
+static Resultado<> excluiReciboUmaVez(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
 {
     if (motivo.size() > larguraMotivo)
         return recusa(QStringLiteral("O motivo pode ter no máximo %1 caracteres!").arg(larguraMotivo));
@@ -254,6 +263,11 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
     app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Recibos"), rotulo(lado) + QString::number(numero));
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int idRecibo, const QString &motivo)
+{
+    return db::acao(c, [&] { return excluiReciboUmaVez(c, s, lado, idRecibo, motivo); });
 }
 
 std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, int idRecibo)

@@ -1,12 +1,15 @@
 #include "cashbook/engine/convenios.h"
 
 #include "app/caixa/saldo_diario.h"
+#include "app/engine/gravacao.h"
 #include "cashbook/engine/da_uniao.h"
+#include "cashbook/engine/emissao.h"
 #include "cashbook/engine/impressao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
 #include "cashbook/engine/numeracao.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <array>
@@ -118,7 +121,7 @@ Resultado<int> cadastraProduto(db::Connection &c, const app::Sessao &s, const Pr
                    .insertId);
 }
 
-Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto)
+static Resultado<> excluiProdutoUmaVez(db::Connection &c, const app::Sessao &s, int idProduto)
 {
     db::Transaction tx(c);
     if (c.select(QStringLiteral("SELECT id FROM PedidosS WHERE id = :id AND CodStr = :codStr AND Status = 0 FOR UPDATE"),
@@ -132,6 +135,11 @@ Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto
     c.exec(QStringLiteral("UPDATE PedidosS SET Status = 1 WHERE id = :id"), {{QStringLiteral("id"), idProduto}});
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiProduto(db::Connection &c, const app::Sessao &s, int idProduto)
+{
+    return db::acao(c, [&] { return excluiProdutoUmaVez(c, s, idProduto); });
 }
 
 Estoque estoque(db::Connection &c, int idProduto)
@@ -165,7 +173,7 @@ Money valorDoPedido(Money qtde, Money unitario)
     return Money::fromCents((produto + metade) / 100);
 }
 
-Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
+static Resultado<PedidoFeito> registraPedidoUmaVez(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
 {
     if (p.idProduto <= 0)
         return recusa(QStringLiteral("Selecione o produto do pedido!"));
@@ -230,13 +238,20 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
     return feito;
 }
 
+Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, const NovoPedido &p)
+{
+    return app::gravaUmaVez<PedidoFeito>(
+        c, s, QStringLiteral("Pedido"), [&] { return registraPedidoUmaVez(c, s, p); },
+        [](const PedidoFeito &feito) { return feito.numero.isEmpty() ? QString::fromUtf8("O pedido foi salvo.") : reciboFoiSalvo(feito.numero); });
+}
+
 Money pagoDoPedido(db::Connection &c, int idPedido)
 {
     return dinheiro(c.scalar(QStringLiteral("SELECT COALESCE(SUM(pp.valor), 0) FROM PagPedidos pp WHERE pp.idPedidos = :id AND ") + pagamentoVivo,
                              {{QStringLiteral("id"), idPedido}}));
 }
 
-Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
+static Resultado<PedidoFeito> pagaPedidoUmaVez(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
 {
     if (p.idPedido <= 0)
         return recusa(QStringLiteral("Selecione o pedido a pagar!"));
@@ -285,7 +300,14 @@ Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const
     return feito;
 }
 
-Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
+Resultado<PedidoFeito> pagaPedido(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
+{
+    return app::gravaUmaVez<PedidoFeito>(
+        c, s, QStringLiteral("Pagamento de pedido"), [&] { return pagaPedidoUmaVez(c, s, p); },
+        [](const PedidoFeito &feito) { return feito.numero.isEmpty() ? QString::fromUtf8("O pagamento do pedido foi salvo.") : reciboFoiSalvo(feito.numero); });
+}
+
+static Resultado<> excluiPedidoUmaVez(db::Connection &c, const app::Sessao &s, int idPedido)
 {
     db::Transaction tx(c);
     if (c.select(QStringLiteral("SELECT id FROM Pedidos WHERE id = :id AND codStr = :codStr AND Status = 0 FOR UPDATE"),
@@ -299,6 +321,11 @@ Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
     c.exec(QStringLiteral("UPDATE Pedidos SET Status = 5 WHERE id = :id"), {{QStringLiteral("id"), idPedido}});
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiPedido(db::Connection &c, const app::Sessao &s, int idPedido)
+{
+    return db::acao(c, [&] { return excluiPedidoUmaVez(c, s, idPedido); });
 }
 
 void reabrePedidoDoRecibo(db::Connection &c, int idRecibo)

@@ -1,5 +1,6 @@
 #include "cashbook/engine/correcao_caixa.h"
 
+#include "app/engine/gravacao.h"
 #include "core/dates.h"
 #include "db/transaction.h"
 
@@ -24,7 +25,7 @@ std::optional<Money> saldoDoDia(db::Connection &c, const QString &codStr, const 
     return leSaldo(c, codStr, dia, false);
 }
 
-Resultado<Correcao> corrigeCaixa(db::Connection &c, const app::Sessao &sessao, const QDate &dia, Money mostrado,
+static Resultado<Correcao> corrigeCaixaUmaVez(db::Connection &c, const app::Sessao &sessao, const QDate &dia, Money mostrado,
                                  Money digitado)
 {
     if (isNullDate(dia))
@@ -42,6 +43,14 @@ Resultado<Correcao> corrigeCaixa(db::Connection &c, const app::Sessao &sessao, c
         r.aviso = QString::fromUtf8("O saldo de %1 mudou enquanto o valor era digitado; com a correção ele é %2.")
                       .arg(dateText(dia), r.saldo.toDisplay(QLatin1Char(',')));
     return r;
+}
+
+Resultado<Correcao> corrigeCaixa(db::Connection &c, const app::Sessao &sessao, const QDate &dia, Money mostrado,
+                                 Money digitado)
+{
+    return app::gravaUmaVez<Correcao>(
+        c, sessao, QStringLiteral("Correção do Caixa"), [&] { return corrigeCaixaUmaVez(c, sessao, dia, mostrado, digitado); },
+        [](const Correcao &) { return QString::fromUtf8("A correção do Caixa foi salva."); });
 }
 
 } // namespace qrv::cashbook

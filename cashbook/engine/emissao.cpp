@@ -1,5 +1,6 @@
 #include "cashbook/engine/emissao.h"
 
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/lancamento.h"
@@ -210,19 +211,43 @@ Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, co
 {
     if (auto ok = confere(c, s, r); !ok)
         return recusa(ok.mensagem());
-    try {
-        const bool mesmo = r.lado == Lado::Entrada && mesmaSequencia(c, s.codStr);
-        return grava(c, s, r, mesmo);
-    } catch (const db::Error &) {
-        // Everything was rolled back; the number shown is again the next one.
+    const auto registraErro = [&] {
+        // Nothing was stored; the number shown is again the next one.
         try {
             app::gravaLog(c, s, QStringLiteral("ERRO"), QStringLiteral("Recibos"),
                           rotulo(r.lado, false) + reciboSeguinte(c, s.codStr, r.lado));
         } catch (const db::Error &) {
-            // The link itself is gone; the message below still stands.
+            // The link itself is gone; the message still stands.
         }
+    };
+    try {
+        Resultado<ReciboEmitido> feito = app::gravaUmaVez<ReciboEmitido>(
+            c, s, QStringLiteral("Recibo"),
+            [&]() -> Resultado<ReciboEmitido> {
+                const bool mesmo = r.lado == Lado::Entrada && mesmaSequencia(c, s.codStr);
+                return grava(c, s, r, mesmo);
+            },
+            [](const ReciboEmitido &e) { return reciboFoiSalvo(e.numero); });
+        if (!feito)
+            registraErro();
+        return feito;
+    } catch (const db::Error &e) {
+        // An outcome that could not be found out passes as it is: the
+        // receipt may stand, so no "ERRO" row and the entry stays for the
+        // user to check.
+        if (e.kind() == db::ErrorKind::CommitUnknown)
+            throw;
+        registraErro();
+        // Another workstation held the rows through every run.
+        if (e.kind() == db::ErrorKind::Conflict)
+            return recusa(e.userMessage());
         return recusa(erroAoSalvar());
     }
+}
+
+QString reciboFoiSalvo(const QString &numero)
+{
+    return QString::fromUtf8("O recibo Nº %1 foi salvo.").arg(numero);
 }
 
 } // namespace qrv::cashbook

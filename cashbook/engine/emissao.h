@@ -53,14 +53,23 @@ struct ReciboEmitido {
 
 // The message shown when storing fails; nothing of the receipt stands.
 QString erroAoSalvar();
+// "O recibo Nº 000042 foi salvo." (the number as the panel shows it).
+QString reciboFoiSalvo(const QString &numero);
 
 // Checks the receipt, then in one transaction takes its number (the first
 // statement), writes the cheque (expense by cheque), the receipt, its items
 // and their extra rows, the cash posting of a cash receipt and the
 // "Cadastrou" row, and commits. A check that fails is refused with its
-// message and nothing written. A failure while storing rolls everything back
-// (the number returns to the counter), writes the "ERRO" row and is refused
-// with erroAoSalvar().
+// message and nothing written. The action is done at most once
+// (app/engine/gravacao.h): a lock conflict runs it again; when the link
+// falls while the commit is confirmed, the receipt is either found stored
+// (returned with the notice reciboFoiSalvo() in aviso()) or refused with
+// app::nadaFoiGravado(); when that cannot be found out, the CommitUnknown
+// error passes and no "ERRO" row is written. Any other failure while
+// storing rolls everything back (the number returns to the counter),
+// writes the "ERRO" row and is refused: with the conflict's message when
+// another workstation held the rows through every run, with erroAoSalvar()
+// otherwise.
 Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, const NovoRecibo &r);
 
 // A cheque number as typed: the digits 0-9 only (no sign, no other

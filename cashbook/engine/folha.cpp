@@ -1,11 +1,13 @@
 #include "cashbook/engine/folha.h"
 
+#include "app/engine/gravacao.h"
 #include "cashbook/engine/baixas.h"
 #include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -53,7 +55,7 @@ Resultado<> conferePagamento(db::Connection &c, const app::Sessao &s, const Paga
 
 } // namespace
 
-Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, const QString &nome, Money salario1,
+static Resultado<> incluiNaFolhaUmaVez(db::Connection &c, const app::Sessao &s, int pessoa, const QString &nome, Money salario1,
                           Money salario2)
 {
     if (!daUniao(c, s, Registro::Pessoa, pessoa))
@@ -76,13 +78,19 @@ Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, c
     return Feito{};
 }
 
+Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, const QString &nome, Money salario1,
+                          Money salario2)
+{
+    return db::acao(c, [&] { return incluiNaFolhaUmaVez(c, s, pessoa, nome, salario1, salario2); });
+}
+
 void excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
 {
     c.exec(QStringLiteral("DELETE FROM Folha WHERE id = :id AND codStr = :codStr"),
            {{QStringLiteral("id"), idFolha}, {QStringLiteral("codStr"), s.codStr}});
 }
 
-Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
+static Resultado<int> pagaFolhaUmaVez(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
 {
     if (auto ok = conferePagamento(c, s, f); !ok)
         return recusa(ok.mensagem());
@@ -122,7 +130,14 @@ Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const Pagament
     return int(pagamentos.size());
 }
 
-Resultado<> excluiSalario(db::Connection &c, const app::Sessao &s, int idSalario)
+Resultado<int> pagaFolha(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
+{
+    return app::gravaUmaVez<int>(
+        c, s, QStringLiteral("Folha"), [&] { return pagaFolhaUmaVez(c, s, f); },
+        [](const int &) { return QString::fromUtf8("O pagamento da folha foi salvo."); });
+}
+
+static Resultado<> excluiSalarioUmaVez(db::Connection &c, const app::Sessao &s, int idSalario)
 {
     const db::Params p{{QStringLiteral("id"), idSalario}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
@@ -135,6 +150,11 @@ Resultado<> excluiSalario(db::Connection &c, const app::Sessao &s, int idSalario
         lancaNoCaixa(c, s.codStr, QStringLiteral("C"), dinheiro(row[1]), row[2].toDate());
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiSalario(db::Connection &c, const app::Sessao &s, int idSalario)
+{
+    return db::acao(c, [&] { return excluiSalarioUmaVez(c, s, idSalario); });
 }
 
 } // namespace qrv::cashbook

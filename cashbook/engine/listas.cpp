@@ -3,6 +3,8 @@
 #include "cashbook/engine/cadastros.h"
 #include "cashbook/engine/plano_contas.h"
 
+#include <algorithm>
+
 namespace qrv::cashbook {
 
 namespace {
@@ -37,6 +39,24 @@ QString sqlHistoricoDelete()
            QStringLiteral("JOIN HistoricoDelete h ON h.recibo = r.nRecibo AND h.CodStr = r.codStr "
                           "WHERE r.codStr = :codStr AND h.tipo = :tipo AND r.tipo = :tipo2 AND r.status = 1 "
                           "ORDER BY h.data DESC, h.id DESC");
+}
+
+std::optional<int> posicaoDoRecibo(db::Connection &c, const QString &sqlLista, const db::Params &params,
+                                   const QString &inicio)
+{
+    // A number is digits only.
+    if (inicio.isEmpty() || std::any_of(inicio.begin(), inicio.end(), [](QChar ch) { return !ch.isDigit(); }))
+        return std::nullopt;
+    db::Params p = params;
+    p.set(QStringLiteral("qrvInicioNumero"), inicio + QLatin1Char('%'));
+    const QVariant n = c.scalar(
+        QStringLiteral("SELECT w.posicao FROM (SELECT q.nRecibo, ROW_NUMBER() OVER (ORDER BY q.nRecibo DESC, q.id DESC) - 1 AS posicao "
+                       "FROM (%1) q) w WHERE CAST(w.nRecibo AS CHAR) LIKE :qrvInicioNumero ORDER BY w.posicao LIMIT 1")
+            .arg(sqlLista),
+        p);
+    if (!n.isValid() || n.isNull())
+        return std::nullopt;
+    return n.toInt();
 }
 
 QString sqlAdicional()

@@ -3,7 +3,10 @@
 // for the deleted list, the side (:tipo 1 or 2, :tipo2 "S" or "E").
 #include "cashbook/engine/letras.h"
 
+#include "db/connection.h"
+
 #include <QString>
+#include <optional>
 
 namespace qrv::cashbook {
 
@@ -17,6 +20,15 @@ QString sqlRecibosA();
 QString sqlHistoricoDelete();
 // The union's extra item rows.
 QString sqlAdicional();
+
+// Rows a receipt list reads at a time; the rest as the user scrolls.
+inline constexpr int kPaginaRecibos = 100;
+
+// Where, in a receipt list (the statement of sqlRecibos, filtered or not,
+// with its parameters), the first receipt whose number begins with
+// `inicio` stands: 0 for the first row; nothing when none does.
+std::optional<int> posicaoDoRecibo(db::Connection &c, const QString &sqlLista, const db::Params &params,
+                                   const QString &inicio);
 
 // The deleted list's parameters for a side.
 inline int tipoHistorico(Lado lado) { return lado == Lado::Saida ? 1 : 2; }

@@ -1,9 +1,11 @@
 #include "cashbook/engine/movimentos.h"
 
+#include "app/engine/gravacao.h"
 #include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/notas.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -31,7 +33,7 @@ bool chequeDeMovimentoValido(const QString &numero)
     return numeroChequeValido(numero, digitosChequeMovimento);
 }
 
-Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
+static Resultado<int> registraTransferenciaUmaVez(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
                                      const QDate &data)
 {
     if (!daUniao(c, s, Registro::Conta, contaO))
@@ -52,6 +54,14 @@ Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, in
                    .insertId);
 }
 
+Resultado<int> registraTransferencia(db::Connection &c, const app::Sessao &s, int contaO, int contaD, Money valor,
+                                     const QDate &data)
+{
+    return app::gravaUmaVez<int>(
+        c, s, QStringLiteral("Transferência"), [&] { return registraTransferenciaUmaVez(c, s, contaO, contaD, valor, data); },
+        [](const int &) { return QString::fromUtf8("A transferência foi salva."); });
+}
+
 Resultado<> excluiTransferencia(db::Connection &c, const app::Sessao &s, int idMovimento)
 {
     if (c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr AND tipo = 5"),
@@ -61,7 +71,7 @@ Resultado<> excluiTransferencia(db::Connection &c, const app::Sessao &s, int idM
     return Feito{};
 }
 
-Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
+static Resultado<int> registraMovimentoUmaVez(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
 {
     const bool deposito = m.tipo == movimento::deposito;
     if (m.tipo != movimento::saque && m.tipo != movimento::cheque && !deposito)
@@ -95,7 +105,14 @@ Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const 
     return id;
 }
 
-Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovimento)
+Resultado<int> registraMovimento(db::Connection &c, const app::Sessao &s, const MovimentoCaixa &m)
+{
+    return app::gravaUmaVez<int>(
+        c, s, QStringLiteral("Movimentação"), [&] { return registraMovimentoUmaVez(c, s, m); },
+        [](const int &) { return QString::fromUtf8("A movimentação foi salva."); });
+}
+
+static Resultado<> excluiMovimentoUmaVez(db::Connection &c, const app::Sessao &s, int idMovimento)
 {
     const db::Params p{{QStringLiteral("id"), idMovimento}, {QStringLiteral("codStr"), s.codStr}};
     db::Transaction tx(c);
@@ -109,6 +126,11 @@ Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovim
                  row[2].toDate());
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiMovimento(db::Connection &c, const app::Sessao &s, int idMovimento)
+{
+    return db::acao(c, [&] { return excluiMovimentoUmaVez(c, s, idMovimento); });
 }
 
 } // namespace qrv::cashbook

@@ -1,10 +1,12 @@
 #include "cashbook/engine/notas.h"
 
 #include "app/caixa/saldo_diario.h"
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -74,7 +76,7 @@ QString recusaDataPagamento(db::Connection &c, const QDate &data)
     return recusaDataNoCaixa(c, data);
 }
 
-Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, const ItemNota &item)
+static Resultado<int> incluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota, const ItemNota &item)
 {
     ItemRecibo conferido;
     conferido.quantidade = item.quantidade;
@@ -104,7 +106,12 @@ Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNot
     return idNota;
 }
 
-int excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
+Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, const ItemNota &item)
+{
+    return db::acao(c, [&] { return incluiItemNotaUmaVez(c, s, idNota, item); });
+}
+
+static int excluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
 {
     db::Transaction tx(c);
     if (c.select(QStringLiteral("SELECT id FROM Notas WHERE id = :id AND codStr = :codStr AND pagamento IS NULL FOR UPDATE"),
@@ -122,7 +129,12 @@ int excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idIt
     return vazia ? 0 : idNota;
 }
 
-void descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
+int excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
+{
+    return db::acao(c, [&] { return excluiItemNotaUmaVez(c, s, idNota, idItem); });
+}
+
+static void descartaNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota)
 {
     if (idNota == 0)
         return;
@@ -133,13 +145,18 @@ void descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
     tx.commit();
 }
 
+void descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
+{
+    return db::acao(c, [&] { return descartaNotaUmaVez(c, s, idNota); });
+}
+
 Money totalDaNota(db::Connection &c, int idNota)
 {
     return dinheiro(c.scalar(QStringLiteral("SELECT COALESCE(SUM(quantidade * valor), 0) FROM ProdutosN WHERE idNota = :nota"),
                              {{QStringLiteral("nota"), idNota}}));
 }
 
-Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
+static Resultado<> cadastraNotaUmaVez(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
 {
     if (!daUniao(c, s, Registro::Empresa, n.idEmpresa))
         return recusa(QStringLiteral("A empresa escolhida esta em branco ou é inválida!"));
@@ -187,7 +204,14 @@ Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const Cadastro
     return Feito{};
 }
 
-Resultado<> excluiNota(db::Connection &c, const app::Sessao &s, int idNota)
+Resultado<> cadastraNota(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
+{
+    return app::gravaUmaVez<Feito>(
+        c, s, QStringLiteral("Nota"), [&] { return cadastraNotaUmaVez(c, s, n); },
+        [](const Feito &) { return QString::fromUtf8("A nota foi salva."); });
+}
+
+static Resultado<> excluiNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota)
 {
     db::Transaction tx(c);
     const db::ResultSet r = c.select(QStringLiteral("SELECT pagamento, valor, data, dataQuitacao, nDoc FROM Notas "
@@ -209,6 +233,11 @@ Resultado<> excluiNota(db::Connection &c, const app::Sessao &s, int idNota)
     return Feito{};
 }
 
+Resultado<> excluiNota(db::Connection &c, const app::Sessao &s, int idNota)
+{
+    return db::acao(c, [&] { return excluiNotaUmaVez(c, s, idNota); });
+}
+
 Resultado<> excluiNotaAcumulada(db::Connection &c, const app::Sessao &s, int idNota)
 {
     if (c.exec(QStringLiteral("UPDATE Notas SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0 AND pagamento = 'A'"),
@@ -218,7 +247,7 @@ Resultado<> excluiNotaAcumulada(db::Connection &c, const app::Sessao &s, int idN
     return Feito{};
 }
 
-Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+static Resultado<> quitaNotasUmaVez(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
     if (q.ids.empty())
         return recusa(QStringLiteral("Selecione as notas a quitar!"));
@@ -262,6 +291,13 @@ Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &
         lancaNoCaixa(c, s.codStr, QStringLiteral("D"), g.emDinheiro, q.data);
     tx.commit();
     return Feito{};
+}
+
+Resultado<> quitaNotas(db::Connection &c, const app::Sessao &s, const Quitacao &q)
+{
+    return app::gravaUmaVez<Feito>(
+        c, s, QStringLiteral("Quitação de notas"), [&] { return quitaNotasUmaVez(c, s, q); },
+        [](const Feito &) { return QString::fromUtf8("A quitação das notas foi salva."); });
 }
 
 } // namespace qrv::cashbook

@@ -1,5 +1,6 @@
 #include "cashbook/engine/plano_contas.h"
 
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::cashbook {
@@ -60,7 +61,7 @@ QString textoConta(const QString &rubrica, const QString &descricao)
            QLatin1Char(' ') + descricao;
 }
 
-Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado, int idPai)
+static Resultado<int> novaSubrubricaUmaVez(db::Connection &c, const app::Sessao &s, Lado lado, int idPai)
 {
     db::Transaction tx(c);
     const db::ResultSet pai = c.select(sql(lado, "SELECT rubrica FROM %1 WHERE id = :id AND status = 0") + daUniao +
@@ -88,6 +89,11 @@ Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado
     return int(r.insertId);
 }
 
+Resultado<int> novaSubrubrica(db::Connection &c, const app::Sessao &s, Lado lado, int idPai)
+{
+    return db::acao(c, [&] { return novaSubrubricaUmaVez(c, s, lado, idPai); });
+}
+
 Resultado<> alteraDescricao(db::Connection &c, const app::Sessao &s, Lado lado, int id, const QString &descricao)
 {
     if (auto r = recusaRaiz(id, QStringLiteral("Esta é a conta principal, você não pode alterar o nome CONTAS DE ENTRADA!")); !r)
@@ -102,7 +108,7 @@ Resultado<> alteraContabil(db::Connection &c, const app::Sessao &s, Lado lado, i
     return altera(c, s, lado, id, "contabil", contabil, larguraContabil);
 }
 
-Resultado<> excluiRubrica(db::Connection &c, const app::Sessao &s, Lado lado, int id)
+static Resultado<> excluiRubricaUmaVez(db::Connection &c, const app::Sessao &s, Lado lado, int id)
 {
     if (id == idRaiz)
         return recusa(QString());
@@ -115,6 +121,11 @@ Resultado<> excluiRubrica(db::Connection &c, const app::Sessao &s, Lado lado, in
     c.exec(sql(lado, "UPDATE %1 SET status = 1 WHERE pai = :id"), p);
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiRubrica(db::Connection &c, const app::Sessao &s, Lado lado, int id)
+{
+    return db::acao(c, [&] { return excluiRubricaUmaVez(c, s, lado, id); });
 }
 
 QString perguntaExcluiRubrica(Lado lado, const QString &descricao)

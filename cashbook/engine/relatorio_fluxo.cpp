@@ -1,6 +1,8 @@
 #include "cashbook/engine/relatorio_fluxo.h"
 
+#include "app/caixa/saldo_diario.h"
 #include "core/dates.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <cstdlib>
@@ -62,9 +64,9 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
     // latest row).
     const db::Params dias{{QStringLiteral("c"), cod}, {QStringLiteral("anterior"), r.diaAnterior},
                           {QStringLiteral("de"), periodo.de}, {QStringLiteral("ate"), periodo.ate}};
-    c.select(QStringLiteral("SELECT id FROM vCaixa WHERE codstr = :c ORDER BY data LIMIT 1 FOR UPDATE"), dias);
+    app::travaPrimeiroSaldo(c, cod);
     const db::ResultSet saldos = c.select(
-        QStringLiteral("SELECT data, caixa FROM vCaixa WHERE codstr = :c"
+        QStringLiteral("SELECT data, caixa FROM ") + app::indiceDoSindicato + QStringLiteral(" WHERE codstr = :c"
                        " AND (data = :anterior OR (data >= :de AND data <= :ate)) ORDER BY data FOR UPDATE"),
         dias);
     const QDate hoje = pedido.hoje.isValid() ? pedido.hoje : c.scalar(QStringLiteral("SELECT CURDATE()")).toDate();
@@ -161,20 +163,16 @@ Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao
     }
     // Read committed: the work table's rows of one union are deleted and
     // inserted without locking the gaps next to other unions' rows, where
-    // two unions' reports would deadlock. A deadlock that still happens
-    // rolled the whole run back, which then runs again.
-    constexpr unsigned impasse = 1213;
-    const bool propria = !c.inTransaction();
-    for (int tentativa = 1;; ++tentativa) {
-        try {
-            if (propria)
+    // two unions' reports would deadlock. A lock conflict that still
+    // happens rolled the whole run back, which then runs again.
+    return db::acao(
+        c,
+        [&]() -> Resultado<RelatorioFluxo> {
+            if (!c.inTransaction())
                 c.execScript(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
             return executa(c, sessao, pedido, periodo, aposTravar);
-        } catch (const db::Error &e) {
-            if (!propria || e.code() != impasse || tentativa == 5)
-                throw;
-        }
-    }
+        },
+        4);
 }
 
 } // namespace qrv::cashbook

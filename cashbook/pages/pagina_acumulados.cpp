@@ -1,5 +1,6 @@
 #include "cashbook/pages/pagina_acumulados.h"
 
+#include "app/funcoes/acompanha.h"
 #include "app/funcoes/enche_contas.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/listas.h"
@@ -66,7 +67,8 @@ PaginaAcumulados::PaginaAcumulados(db::Connection &conn, const app::Sessao &sess
         });
     connect(ui->BitBtn35, &QPushButton::clicked, this, &PaginaAcumulados::BitBtn35Click);
     connect(ui->BitBtn75, &QPushButton::clicked, this, &PaginaAcumulados::BitBtn75Click);
-    atualiza();
+    // The list follows every stored receipt, read when the page is shown.
+    (new Funcoes::Acompanha(*this, conn_, {QStringLiteral("Recibos")}, [this] { atualiza(); }))->marca();
 }
 
 PaginaAcumulados::~PaginaAcumulados() = default;
@@ -152,7 +154,6 @@ void PaginaAcumulados::BitBtn35Click()
     atualiza();
     ui->vTotalRAcu->setValue(Money());
     RadioGroup16Click();
-    emit recibosMudaram();
 }
 
 void PaginaAcumulados::BitBtn75Click()

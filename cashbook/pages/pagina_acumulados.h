@@ -30,8 +30,6 @@ public:
     void BitBtn75Click();         // delete the current receipt
     void atualiza();
 
-signals:
-    void recibosMudaram();
 
 private:
     std::vector<int> selecionados() const;

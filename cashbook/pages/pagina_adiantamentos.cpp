@@ -1,5 +1,6 @@
 #include "cashbook/pages/pagina_adiantamentos.h"
 
+#include "app/funcoes/acompanha.h"
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/adiantamentos.h"
@@ -85,7 +86,8 @@ PaginaAdiantamentos::PaginaAdiantamentos(db::Connection &conn, const app::Sessao
     connect(parte_, &QButtonGroup::idClicked, this, &PaginaAdiantamentos::RadioGroup24Click);
     connect(ui->BitBtn51, &QPushButton::clicked, this, &PaginaAdiantamentos::BitBtn51Click);
     connect(ui->BitBtn52, &QPushButton::clicked, this, &PaginaAdiantamentos::BitBtn52Click);
-    atualiza();
+    // The list follows every stored receipt, read when the page is shown.
+    (new Funcoes::Acompanha(*this, conn_, {QStringLiteral("Recibos")}, [this] { atualiza(); }))->marca();
 }
 
 PaginaAdiantamentos::~PaginaAdiantamentos() = default;
@@ -150,7 +152,6 @@ void PaginaAdiantamentos::BitBtn51Click()
     }
     const QString nome = ui->ComboBox25->currentText();
     lista_.refresh();
-    emit recibosMudaram();
     novoReciboAdiantamento();
     if (imprime)
         imprime(Lado::Saida, *r, nome, a.idNome, tipoRecibo::adiantamento, ui->CheckBox16->isChecked());
@@ -176,7 +177,6 @@ void PaginaAdiantamentos::BitBtn52Click()
     const QString nome = lista_.field(QStringLiteral("extenso")).asString();
     lista_.refresh();
     dtsAdiantamentosDataChange();
-    emit recibosMudaram();
     novoReciboAdiantamento();
     if (imprime)
         imprime(Lado::Entrada, *r, nome, a.idNome, tipoRecibo::devolucao, ui->CheckBox17->isChecked());

@@ -45,8 +45,6 @@ public:
     void completaDatas();
     void atualiza();
 
-signals:
-    void recibosMudaram();
 
 private:
     void novoReciboAdiantamento();

@@ -296,7 +296,6 @@ void PaginaConvenios::BitBtn58Click()
     const QString nome = ui->listaSocios->currentText();
     abre(*pedidos_);
     dtsPedidosSDataChange();
-    emit caixaMudou();
     if (r->idRecibo != 0 && ui->CheckBox23->isChecked() && imprimeRecibo)
         imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.entrada}, nome, p.idSocio);
     if (const auto termo = termoDoPedido(*conn_, sessao_, r->idPedido, false); termo && mostraTermo)
@@ -380,7 +379,6 @@ void PaginaConvenios::BitBtn59Click()
     }
     ui->JvValidateEdit21->setValue(Money());
     abre(*pedidos_);
-    emit caixaMudou();
     if (r->idRecibo != 0 && imprimeRecibo)
         imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.valor}, nome, idSocio);
 }

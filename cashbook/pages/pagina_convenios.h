@@ -62,8 +62,6 @@ public:
     void atualizaDatasConvenios();
     void atualiza();
 
-signals:
-    void caixaMudou();
 
 private:
     void monta(db::Connection &conn, const app::Sessao &sessao);

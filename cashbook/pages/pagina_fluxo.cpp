@@ -3,6 +3,7 @@
 #include "app/abas/contexto.h"
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
+#include "app/funcoes/acompanha.h"
 #include "app/funcoes/mostra_recibos.h"
 #include "cashbook/frmAdiantamentosD.h"
 #include "cashbook/pages/pagina_acumulados.h"
@@ -38,6 +39,11 @@ PaginaFluxo::PaginaFluxo(app::Contexto &ctx, QWidget *parent)
     connect(ui->PageControl5, &QTabWidget::currentChanged, this, &PaginaFluxo::PageControl5Change);
     // A double click on the panel corrects the balance by hand.
     ui->Panel22->installEventFilter(this);
+    // The balance and the next numbers follow every stored action that
+    // moved them, whichever page stored it.
+    new Funcoes::Acompanha(*ui->Panel22, DM->Socios, {QStringLiteral("vCaixa")}, [] { app::mostraCaixa(); });
+    new Funcoes::Acompanha(*ui->nReciboS, DM->Socios, {QStringLiteral("Config"), QStringLiteral("Recibos")},
+                           [this] { mostraNumeros(); });
 
     relatorios_ = new PaginaRelatoriosConsultas(ui->PageControl9);
     ui->PageControl9->addTab(relatorios_, QString::fromUtf8("Relatórios e Consultas"));
@@ -93,10 +99,15 @@ app::Aba PaginaFluxo::registro()
 // Entering, and after the union's numbering is saved: the next receipt numbers.
 void PaginaFluxo::entraFluxo()
 {
-    if (db::Query *config = DM->query(QStringLiteral("qryConfig")); config && config->isActive())
-        Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
+    mostraNumeros();
     if (relatorios_ && ui->PageControl9->currentWidget() == relatorios_)
         relatorios_->entra();
+}
+
+void PaginaFluxo::mostraNumeros()
+{
+    if (db::Query *config = DM->query(QStringLiteral("qryConfig")); config && config->isActive())
+        Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
 }
 
 void PaginaFluxo::montaPaginas()
@@ -141,40 +152,17 @@ void PaginaFluxo::montaPaginas()
                                                           {movimentos_, "Movimentações"}};
     for (int i = 0; i < 4; ++i)
         ui->PageControl9->insertTab(antesDosRelatorios + i, paginas[i].first, QString::fromUtf8(paginas[i].second));
-    connect(notas_, &PaginaNotas::caixaMudou, this, [] { app::mostraCaixa(); });
-    connect(folha_, &PaginaFolha::caixaMudou, this, [] { app::mostraCaixa(); });
-    connect(movimentos_, &PaginaMovimentos::caixaMudou, this, [] { app::mostraCaixa(); });
-    connect(adiantamentos_, &PaginaAdiantamentos::recibosMudaram, this, [this] {
-        entraFluxo();
-        for (PaginaRecibos *p : {saida_, entrada_})
-            p->atualizaListas();
-        app::mostraCaixa();
-    });
     // A reprint of the other side's kind follows that side's 'Duas Vias'.
     saida_->duasViasDoOutroLado = [this] { return entrada_->duasVias(); };
     entrada_->duasViasDoOutroLado = [this] { return saida_->duasVias(); };
     entrada_->apelidoDaSaida = [this] { return saida_->apelido(); };
-    // A receipt stored, settled or deleted: the numbers and the lists again.
-    for (PaginaRecibos *p : {saida_, entrada_})
-        connect(p, &PaginaRecibos::recibosMudaram, this, [this] {
-            entraFluxo();
-            adiantamentos_->atualiza();
-            acumulados_->atualiza();
-            app::mostraCaixa();
-        });
-    connect(acumulados_, &PaginaAcumulados::recibosMudaram, this, [this] {
-        saida_->atualizaListas();
-        app::mostraCaixa();
-    });
     entraFluxo();
 }
 
+// Each receipts page keeps its own lists current with what is stored.
 void PaginaFluxo::PageControl5Change(int)
 {
     entraFluxo();
-    if (saida_)
-        for (PaginaRecibos *p : {saida_, entrada_})
-            p->atualizaListas();
 }
 
 // First showing after the login: the selected nodes of both charts of

@@ -58,6 +58,7 @@ protected:
 private:
     void PageControl5Change(int index);
     void entraFluxo();
+    void mostraNumeros();
     void expandeContas();
     void atualizaPeriodoFluxo();
 

@@ -148,7 +148,6 @@ void PaginaFolha::BitBtn27Click()
     }
     salarios_.refresh();
     ui->JvDBGrid1->clearSelection();
-    emit caixaMudou();
 }
 
 void PaginaFolha::BitBtn43Click()
@@ -161,7 +160,6 @@ void PaginaFolha::BitBtn43Click()
     if (const auto r = excluiSalario(conn_, sessao_, salarios_.field(QStringLiteral("id")).asInt()); !r)
         prompt().message(r.mensagem());
     salarios_.refresh();
-    emit caixaMudou();
 }
 
 } // namespace qrv::cashbook

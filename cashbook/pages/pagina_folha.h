@@ -36,8 +36,6 @@ public:
     void completaDatas();
     void atualiza();
 
-signals:
-    void caixaMudou();
 
 private:
     db::Connection &conn_;

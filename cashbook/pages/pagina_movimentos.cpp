@@ -115,7 +115,6 @@ void PaginaMovimentos::BitBtn74Click()
     }
     entradas_.refresh();
     entradas_.moveTo(0);
-    emit caixaMudou();
 }
 
 void PaginaMovimentos::BitBtn73Click()
@@ -128,7 +127,6 @@ void PaginaMovimentos::BitBtn73Click()
     if (!r)
         prompt().message(r.mensagem());
     entradas_.refresh();
-    emit caixaMudou();
 }
 
 } // namespace qrv::cashbook

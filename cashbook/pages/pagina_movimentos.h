@@ -31,8 +31,6 @@ public:
     void RadioGroup17Click();
     void atualiza();
 
-signals:
-    void caixaMudou();
 
 private:
     db::Connection &conn_;

@@ -188,7 +188,6 @@ void PaginaNotas::BitBtn56Click()
     abre(acumuladas_);
     idNota_ = 0; // registered: 'Nova Nota' leaves it as it is
     novaNota();
-    emit caixaMudou();
 }
 
 void PaginaNotas::BitBtn55Click()
@@ -244,7 +243,6 @@ void PaginaNotas::BitBtn70Click()
     if (const auto r = excluiNota(conn_, sessao_, notas_.field(QStringLiteral("id")).asInt()); !r)
         prompt().message(r.mensagem());
     notas_.refresh();
-    emit caixaMudou();
 }
 
 void PaginaNotas::BitBtn76Click()
@@ -319,7 +317,6 @@ void PaginaNotas::BitBtn42Click()
         return;
     }
     atualiza();
-    emit caixaMudou();
 }
 
 } // namespace qrv::cashbook

@@ -48,8 +48,6 @@ public:
     void BitBtn76Click();   // delete the current accumulated bill
     void atualiza();
 
-signals:
-    void caixaMudou();
 
 private:
     void novaNota();

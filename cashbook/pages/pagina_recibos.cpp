@@ -1,5 +1,6 @@
 #include "cashbook/pages/pagina_recibos.h"
 
+#include "app/funcoes/acompanha.h"
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/enche_contas.h"
 #include "app/funcoes/impressao_recibo.h"
@@ -148,8 +149,13 @@ PaginaRecibos::PaginaRecibos(Lado lado, db::Connection &conn, const app::Sessao 
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
     }
+    lista_.setPagina(kPaginaRecibos);
+    excluidos_.setPagina(kPaginaRecibos);
     ligaControles();
-    atualizaListas();
+    // The lists follow every stored receipt and deletion, read when the page
+    // is shown; the first time too.
+    (new Funcoes::Acompanha(*this, conn_, {QStringLiteral("Recibos"), QStringLiteral("HistoricoDelete")},
+                            [this] { atualizaListas(); }))->marca();
     BitBtn33Click();
     rgPagRSClick();
 }
@@ -340,7 +346,6 @@ void PaginaRecibos::BitBtn33Click()
     Funcoes::encheCombo(*ui->ComboBox4, rubricas_, QStringLiteral("conta"), QStringLiteral("1"));
     ui->ComboBox4->setCurrentIndex(ui->ComboBox4->findData(rubrica));
     ui->numeroRecibo->setText(reciboSeguinte(conn_, sessao_.codStr, lado_));
-    emit recibosMudaram();
 }
 
 void PaginaRecibos::BitBtn30Click()
@@ -375,10 +380,11 @@ void PaginaRecibos::BitBtn30Click()
         prompt().message(feito.mensagem());
         return;
     }
+    if (!feito.aviso().isEmpty())
+        prompt().message(feito.aviso());
     // Stored: the entry is cleared before printing, so nothing can be issued twice.
     const int idNome = r.idNome;
     BitBtn33Click();
-    atualizaListas();
     lista_.first();
     imprimeDepoisDeSalvar(*feito, nome, idNome);
 }
@@ -429,12 +435,22 @@ void PaginaRecibos::Edit14Change(const QString &texto)
 {
     if (texto.isEmpty() || !lista_.isActive())
         return;
-    for (int i = 0; i < lista_.recordCount(); ++i)
-        if (lista_.fieldAt(i, QStringLiteral("nRecibo")).asString().startsWith(texto)) {
-            lista_.moveTo(i);
-            ui->JvDBGrid7->selectRow(i);
-            return;
-        }
+    auto localiza = [&] {
+        for (int i = 0; i < lista_.recordCount(); ++i)
+            if (lista_.fieldAt(i, QStringLiteral("nRecibo")).asString().startsWith(texto)) {
+                lista_.moveTo(i);
+                ui->JvDBGrid7->selectRow(i);
+                return true;
+            }
+        return false;
+    };
+    if (localiza() || !lista_.temMais())
+        return;
+    // Beyond the rows read: the list reads on to the receipt, if there is one.
+    if (const auto posicao = posicaoDoRecibo(conn_, lista_.sql(), lista_.params(), texto)) {
+        lista_.leAte(*posicao + 1);
+        localiza();
+    }
 }
 
 void PaginaRecibos::BitBtn34Click()
@@ -484,7 +500,6 @@ void PaginaRecibos::PageControl13Change(int index)
     ui->BitBtn31->setEnabled(ativos);
     ui->BitBtn32->setEnabled(ativos);
     excluidos_.isActive() ? excluidos_.refresh() : excluidos_.open();
-    emit recibosMudaram();
 }
 
 void PaginaRecibos::BitBtn31Click()
@@ -510,8 +525,6 @@ void PaginaRecibos::BitBtn32Click()
     const auto r = excluiRecibo(conn_, sessao_, lado_, lista_.field(QStringLiteral("id")).asInt(), *motivo);
     if (!r)
         prompt().message(r.mensagem());
-    atualizaListas();
-    emit recibosMudaram();
 }
 
 } // namespace qrv::cashbook

@@ -80,10 +80,6 @@ public:
     // Set while a receipt is being stored and printed; a second press does nothing.
     bool emitindo() const { return emitindo_; }
 
-signals:
-    // A receipt was issued or deleted: the next-number panels and the
-    // accumulated list are out of date.
-    void recibosMudaram();
 
 private:
     struct Nomes;

@@ -2,6 +2,7 @@
 
 #include "app/engine/log.h"
 #include "app/funcoes/documentos.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 namespace qrv::members {
@@ -87,17 +88,9 @@ Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const C
 {
     if (auto r = recusaDoCadastro(f, fotoJpeg))
         return recusa(*r);
-    const bool sozinho = !c.inTransaction();
-    try {
-        return gravaUmaVez(c, s, f, fotoJpeg);
-    } catch (const db::Error &e) {
-        // Two new employees of one CPF at once: the server ends one of them;
-        // run alone, that one is tried again and finds the other.
-        const bool impasse = e.code() == 1213 || e.kind() == db::ErrorKind::TransactionLost; // ER_LOCK_DEADLOCK
-        if (!sozinho || !impasse || !c.isConnected())
-            throw;
-    }
-    return gravaUmaVez(c, s, f, fotoJpeg);
+    // Two new employees of one CPF at once: the server ends one of them,
+    // which runs again and finds the other.
+    return db::acao(c, [&] { return gravaUmaVez(c, s, f, fotoJpeg); });
 }
 
 Resultado<> excluiColaborador(db::Connection &c, int idFunc)

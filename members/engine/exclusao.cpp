@@ -2,6 +2,7 @@
 
 #include "app/engine/log.h"
 #include "core/dates.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <QDateTime>
@@ -15,7 +16,7 @@ QString letraExclusao(int motivo)
     return motivo >= 0 && motivo < int(letras.size()) ? QLatin1String(letras[std::size_t(motivo)]) : QString();
 }
 
-Resultado<> excluiSocio(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int motivo,
+static Resultado<> excluiSocioUmaVez(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int motivo,
                         const QDate &data, const QString &nome)
 {
     const QString letra = letraExclusao(motivo);
@@ -33,6 +34,12 @@ Resultado<> excluiSocio(db::Connection &c, const app::Sessao &s, std::uint64_t i
     app::gravaLog(c, s, QStringLiteral("Excluiu"), QString::fromUtf8("Sócios"), nome.trimmed());
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiSocio(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int motivo,
+                        const QDate &data, const QString &nome)
+{
+    return db::acao(c, [&] { return excluiSocioUmaVez(c, s, idSocio, motivo, data, nome); });
 }
 
 } // namespace qrv::members

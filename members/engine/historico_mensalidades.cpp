@@ -3,6 +3,7 @@
 #include "app/caixa/saldo_diario.h"
 #include "app/engine/log.h"
 #include "core/money.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 #include "members/engine/inadimplencia.h"
 
@@ -31,7 +32,7 @@ QString perguntaVariosMeses()
                              "o recibo e todos meses pagos juntos serão excluídos. Deseja realmente excluir?");
 }
 
-Resultado<> excluiReciboMensalidade(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int recibo,
+static Resultado<> excluiReciboMensalidadeUmaVez(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int recibo,
                                     const QString &motivo, const QDateTime &momento)
 {
     if (motivo.size() > 100)
@@ -72,6 +73,12 @@ Resultado<> excluiReciboMensalidade(db::Connection &c, const app::Sessao &s, std
                   QStringLiteral("Recibo Mensalidade: ") + QString::number(recibo));
     tx.commit();
     return Feito{};
+}
+
+Resultado<> excluiReciboMensalidade(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int recibo,
+                                    const QString &motivo, const QDateTime &momento)
+{
+    return db::acao(c, [&] { return excluiReciboMensalidadeUmaVez(c, s, idSocio, recibo, motivo, momento); });
 }
 
 } // namespace qrv::members

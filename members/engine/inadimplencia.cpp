@@ -1,8 +1,10 @@
 #include "members/engine/inadimplencia.h"
 
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -91,13 +93,52 @@ int recalculaSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tole
     return flag;
 }
 
+namespace {
+
+// The flags of a set of members, read without locking (a plain SELECT reads
+// the committed rows and takes no lock a payment could wait for): id, stored
+// flag, flag by the rule.
+const QString fonteLista = QStringLiteral("SELECT d.id, d.inadimplente, IF(d.tipoSocio = 1, 1, ") + expressaoRegra +
+                           QStringLiteral(") FROM DADOS d WHERE d.cod = :cod");
+const QString fontePartida = QStringLiteral("SELECT d.id, d.inadimplente, ") + expressaoRegra +
+                             QStringLiteral(" FROM DADOS d WHERE d.cod = :cod AND d.status = 'A' "
+                                            "AND d.tipoSocio NOT IN (1, 2)");
+
+// Writes each flag that differs from the stored one, by the member's key,
+// one single-row statement each, and only while the stored flag is still
+// the one read (a payment that wrote it meanwhile computed it from newer
+// rows). Returns the number of flags written.
+int gravaFlags(db::Connection &c, const QString &fonte, const P &p)
+{
+    const db::ResultSet r = c.select(fonte, p);
+    int gravados = 0;
+    for (const auto &row : r.rows) {
+        const QVariant antes = row[1];
+        const int novo = row[2].toInt();
+        if (!antes.isNull() && antes.toInt() == novo)
+            continue;
+        P chave{{QStringLiteral("id"), row[0].toULongLong()}, {QStringLiteral("flag"), novo}};
+        QString sql = QStringLiteral("UPDATE DADOS SET inadimplente = :flag WHERE id = :id AND ");
+        if (antes.isNull()) {
+            sql += QStringLiteral("inadimplente IS NULL");
+        } else {
+            sql += QStringLiteral("inadimplente = :antes");
+            chave.set(QStringLiteral("antes"), antes.toInt());
+        }
+        gravados += int(c.exec(sql, chave).affectedRows);
+    }
+    return gravados;
+}
+
+} // namespace
+
 void atualizaInadimplentes(db::Connection &c, const QString &codStr, int tolerancia)
 {
-    db::Transaction tx(c);
-    c.exec(QStringLiteral("UPDATE DADOS d SET d.inadimplente = IF(d.tipoSocio = 1, 1, ") + expressaoRegra +
-               QStringLiteral(") WHERE d.cod = :cod"),
-           P{{QStringLiteral("cod"), codStr}, {QStringLiteral("meses"), tolerancia}});
-    tx.commit();
+    db::acao(c, [&] {
+        db::Transaction tx(c);
+        gravaFlags(c, fonteLista, P{{QStringLiteral("cod"), codStr}, {QStringLiteral("meses"), tolerancia}});
+        tx.commit();
+    });
 }
 
 namespace {
@@ -114,8 +155,9 @@ int recalculaNaPartida(db::Connection &c, const QString &codStr, int tolerancia,
         QStringLiteral("SELECT id FROM DADOS WHERE cod = :cod AND status = 'A' AND tipoSocio NOT IN (1, 2) "
                        "ORDER BY id"),
         P{{QStringLiteral("cod"), codStr}});
-    const QString porLote = atualizaPartida + QStringLiteral(" AND d.id BETWEEN :de AND :ate");
+    const QString porLote = fontePartida + QStringLiteral(" AND d.id BETWEEN :de AND :ate");
     int lotes = 0;
+    std::optional<db::Error> primeiraFalha;
     const std::size_t n = ids.rows.size();
     for (std::size_t inicio = 0; inicio < n; inicio += std::size_t(tamanhoLote)) {
         if (parar.load())
@@ -124,32 +166,39 @@ int recalculaNaPartida(db::Connection &c, const QString &codStr, int tolerancia,
         const P p{{QStringLiteral("cod"), codStr}, {QStringLiteral("meses"), tolerancia},
                   {QStringLiteral("de"), ids.rows[inicio][0].toULongLong()},
                   {QStringLiteral("ate"), ids.rows[fim][0].toULongLong()}};
-        for (;;) {
+        for (int vez = 0;; ++vez) {
             try {
-                c.exec(porLote, p);
+                gravaFlags(c, porLote, p);
                 break;
             } catch (const db::Error &e) {
-                // The link came back after the user's "Sim", but the update
-                // was cut off and is never re-sent by the layer: run it again
-                // (it computes from the stored rows, so once or twice is the
-                // same).
-                if (e.kind() != db::ErrorKind::WriteInterrupted || parar.load())
+                // The link came back after the user's "Sim", but an update
+                // was cut off and is never re-sent by the layer: run the
+                // batch again (it computes from the stored rows, so once or
+                // twice is the same). A link the user gave up ends the walk.
+                if (parar.load() || e.kind() == db::ErrorKind::ConnectionLost || e.kind() == db::ErrorKind::Connect)
                     throw;
+                if (e.kind() == db::ErrorKind::WriteInterrupted || (e.kind() == db::ErrorKind::Conflict && vez < 3))
+                    continue;
+                // Any other failure: the batch keeps its flags, the walk
+                // goes on with the rest of the union, and the failure is
+                // reported when the walk ends.
+                if (!primeiraFalha)
+                    primeiraFalha = e;
+                break;
             }
         }
         ++lotes;
     }
+    if (primeiraFalha)
+        throw *primeiraFalha;
     return lotes;
 }
 
 std::function<void(db::Connection &, const std::atomic<bool> &)> tarefaDaPartida(QString codStr, int tolerancia)
 {
     return [codStr = std::move(codStr), tolerancia](db::Connection &c, const std::atomic<bool> &parar) {
-        try {
-            recalculaNaPartida(c, codStr, tolerancia, parar);
-        } catch (const db::Error &) {
-            // Ends quietly; what was stored stays.
-        }
+        // A failure reaches the task's runner, which records it.
+        recalculaNaPartida(c, codStr, tolerancia, parar);
     };
 }
 

@@ -65,23 +65,31 @@ int flagDoSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tipoSoc
 int recalculaSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tolerancia);
 
 // Every member row of the union, whatever its status, in one transaction:
-// computed by the rule, members without live rows at 0, then every type-1
-// member at 1. A failure leaves every flag as it was.
+// computed by the rule, members without live rows at 0, every type-1 member
+// at 1. The dues are read without locking and only the flags that change
+// are written, each by the member's key, so a payment beside it never
+// deadlocks with it. A failure leaves every flag as it was.
 void atualizaInadimplentes(db::Connection &c, const QString &codStr, int tolerancia);
 
 // The start-up recomputation of every live member of types other than 1 and
-// 2, in batches of members by id; each batch is one update. Stops between
-// batches when `parar` is set. A batch cut off by a lost link (after the user
-// chose to reconnect) is run again; any other failure ends the walk and
-// reaches the caller. Returns the number of batches run.
+// 2, in batches of members by id: each batch reads its members' dues
+// without locking, then writes each flag that changed by the member's key,
+// a single statement on one member row (never a lock a payment waits for
+// across members). Stops between batches when `parar` is set. A batch cut
+// off by a lost link (after the user chose to reconnect) or by a lock
+// conflict is run again; a batch that fails otherwise keeps its flags, the
+// walk goes on with the rest of the union and the first failure then
+// reaches the caller. A link the user gave up ends the walk at once.
+// Returns the number of batches run.
 int recalculaNaPartida(db::Connection &c, const QString &codStr, int tolerancia,
                        const std::atomic<bool> &parar, int tamanhoLote = 500);
 
 // The start-up task's job over its own connection, with the union and the
 // tolerance taken before the task starts. It shows nothing and writes no
-// log row; a refused statement ends it silently, with the flags written so
-// far kept. A lost link is the data module's question: "Sim" runs the cut-off
-// batch again, "Não" ends the job (and the data module closes the window).
+// log row; a refused statement is reported to the task's runner (which
+// records it) after the walk has gone through the rest of the union. A lost
+// link is the data module's question: "Sim" runs the cut-off batch again,
+// "Não" ends the job (and the data module closes the window).
 std::function<void(db::Connection &, const std::atomic<bool> &)> tarefaDaPartida(QString codStr, int tolerancia);
 
 // The same in one statement, for comparison (benchmark and tests).

@@ -1,6 +1,7 @@
 #include "members/engine/listas.h"
 
 #include "app/engine/log.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 #include "members/engine/inadimplencia.h"
 #include "spreadsheet/sheet_writer.h"
@@ -251,7 +252,7 @@ void exportaLista(spreadsheet::SheetWriter &sheet, const Lista &l, const Escolha
         sheet.AutoFit(static_cast<int>(c) + 1);
 }
 
-Resultado<> restauraSocio(db::Connection &c, const app::Sessao &s, const SocioExcluido &visto)
+static Resultado<> restauraSocioUmaVez(db::Connection &c, const app::Sessao &s, const SocioExcluido &visto)
 {
     db::Transaction tx(c);
     const db::ExecResult r = c.exec(
@@ -263,6 +264,11 @@ Resultado<> restauraSocio(db::Connection &c, const app::Sessao &s, const SocioEx
     app::gravaLog(c, s, QStringLiteral("Restaurou"), u("Sócios"), visto.nome);
     tx.commit();
     return Feito{};
+}
+
+Resultado<> restauraSocio(db::Connection &c, const app::Sessao &s, const SocioExcluido &visto)
+{
+    return db::acao(c, [&] { return restauraSocioUmaVez(c, s, visto); });
 }
 
 Comando comandoExcluidos(const QString &codStr, const QString &motivo)

@@ -2,6 +2,7 @@
 
 #include "app/caixa/data_lancamento.h"
 #include "app/caixa/saldo_diario.h"
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "core/dates.h"
 #include "db/transaction.h"
@@ -171,7 +172,9 @@ Money valorComDesconto(Money social, const QString &perdesc)
     return Money::fromCents(cents);
 }
 
-Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
+namespace {
+
+Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
 {
     if (p.idSocio == 0)
         return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
@@ -315,6 +318,20 @@ Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sess
         g.formaCurta = formaCurta(p.marcados, p.ano);
     }
     return g;
+}
+
+} // namespace
+
+Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
+{
+    return app::gravaUmaVez<PagamentoGravado>(
+        c, s, QStringLiteral("Mensalidades"), [&] { return cadastraUmaVez(c, s, p); },
+        [](const PagamentoGravado &g) { return reciboFoiSalvo(g.recibo); });
+}
+
+QString reciboFoiSalvo(int recibo)
+{
+    return QString::fromUtf8("O recibo Nº %1 foi salvo.").arg(cincoDigitos(recibo));
 }
 
 std::optional<ReciboCarregado> carregaRecibo(db::Connection &c, std::uint64_t idSocio, int ano, int mes)

@@ -96,8 +96,14 @@ struct PagamentoGravado {
 };
 
 // Why the payment cannot be stored as asked, checked before anything is
-// written and again inside the transaction for the paid months.
+// written and again inside the transaction for the paid months. Done at
+// most once (app/engine/gravacao.h): a lock conflict runs it again; when
+// the link falls while its commit is confirmed, it is either found stored
+// (the value, with the notice reciboFoiSalvo() in aviso()) or refused with
+// app::nadaFoiGravado().
 Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p);
+// "O recibo Nº 00042 foi salvo."
+QString reciboFoiSalvo(int recibo);
 
 // The receipt of the member's live row (ano, mes), for an edit or a reprint.
 struct ReciboCarregado {

@@ -1,6 +1,7 @@
 #include "members/engine/sorteio.h"
 
 #include "app/funcoes/documentos.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 
 #include <QLocale>
@@ -128,43 +129,50 @@ Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, b
         else
             passo.plano = p.confirm(kPergunta[passo.tipo]) ? Plano::Cancelar : Plano::Reimprimir;
     }
-    // The writes, all or nothing.
+    // The writes, all or nothing; a lock conflict runs them again.
     Cartelas out;
     try {
-        db::Transaction tx(c);
-        for (Passo &passo : passos) {
-            const db::Params id{{QStringLiteral("id"), passo.id}};
-            int numero = 0;
-            std::uint64_t feitas = 1;
-            switch (passo.plano) {
-            case Plano::Inserir:
-                numero = int(c.exec(QStringLiteral("INSERT INTO INCSORTEIO (idSocio, tipo, status) VALUES (:s, :t, 0)"),
-                                    {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(passo.tipo)}})
-                                 .insertId);
-                break;
-            case Plano::Revalidar:
-                feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 0 WHERE id = :id AND status <> 0"), id)
-                             .affectedRows;
-                numero = passo.id;
-                break;
-            case Plano::Reimprimir:
-                feitas = c.select(QStringLiteral("SELECT id FROM INCSORTEIO WHERE id = :id AND status = 0 FOR UPDATE"), id)
-                             .rows.size();
-                numero = passo.id;
-                break;
-            case Plano::Cancelar:
-                feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE id = :id AND status = 0"), id)
-                             .affectedRows;
-                break;
-            case Plano::Nada: break;
+        const Resultado<> feito = db::acao(c, [&]() -> Resultado<> {
+            out = Cartelas{};
+            db::Transaction tx(c);
+            for (Passo &passo : passos) {
+                const db::Params id{{QStringLiteral("id"), passo.id}};
+                int numero = 0;
+                std::uint64_t feitas = 1;
+                switch (passo.plano) {
+                case Plano::Inserir:
+                    numero = int(c.exec(QStringLiteral("INSERT INTO INCSORTEIO (idSocio, tipo, status) VALUES (:s, :t, 0)"),
+                                        {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(passo.tipo)}})
+                                     .insertId);
+                    break;
+                case Plano::Revalidar:
+                    feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 0 WHERE id = :id AND status <> 0"), id)
+                                 .affectedRows;
+                    numero = passo.id;
+                    break;
+                case Plano::Reimprimir:
+                    feitas = c.select(QStringLiteral("SELECT id FROM INCSORTEIO WHERE id = :id AND status = 0 FOR UPDATE"), id)
+                                 .rows.size();
+                    numero = passo.id;
+                    break;
+                case Plano::Cancelar:
+                    feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE id = :id AND status = 0"), id)
+                                 .affectedRows;
+                    break;
+                case Plano::Nada: break;
+                }
+                if (feitas == 0)
+                    return recusa(kCartelaConcorrente);
+                (passo.tipo == Balcao ? out.balcao : out.sindical) = numero;
             }
-            if (feitas == 0)
-                return recusa(kCartelaConcorrente);
-            (passo.tipo == Balcao ? out.balcao : out.sindical) = numero;
-        }
-        tx.commit();
+            tx.commit();
+            return Feito{};
+        });
+        if (!feito)
+            return recusa(feito.mensagem());
     } catch (const db::Error &e) {
-        if (e.kind() != db::ErrorKind::Constraint && e.kind() != db::ErrorKind::TransactionLost && e.code() != 1213)
+        if (e.kind() != db::ErrorKind::Constraint && e.kind() != db::ErrorKind::TransactionLost &&
+            e.kind() != db::ErrorKind::Conflict)
             throw;
         return recusa(kCartelaConcorrente);
     }

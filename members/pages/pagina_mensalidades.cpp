@@ -376,15 +376,20 @@ void PaginaMensalidades::btnCadastraPagamentoClick()
     Resultado<PagamentoGravado> r = recusa(QString());
     try {
         r = cadastraPagamento(conn_, ctx_.sessao(), p);
-    } catch (const db::Error &) {
-        // Nothing of the payment stands; nothing is printed.
-        prompt().message(falhaAoGravar());
+    } catch (const db::Error &e) {
+        // Nothing is printed. Another workstation that held the rows, or a
+        // link that fell while the payment was confirmed (and could not be
+        // asked again), is said as it is; any other failure stored nothing.
+        const bool propria = e.kind() == db::ErrorKind::Conflict || e.kind() == db::ErrorKind::CommitUnknown;
+        prompt().message(propria ? e.userMessage() : falhaAoGravar());
         return;
     }
     if (!r) {
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso());
     recibo = r->recibo;
     app::mostraCaixa();
     montaFinanceiro();

@@ -1,6 +1,7 @@
 #include "members/pages/pagina_relatorios.h"
 
 #include "app/abas/contexto.h"
+#include "app/funcoes/acompanha.h"
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
@@ -182,11 +183,14 @@ PaginaRelatorios::PaginaRelatorios(app::Contexto &ctx, QWidget *parent)
     ui->JvDBGrid12->setModel(modeloLog);
     logFiltro_.aoClicar(this, [this](int i) {
         app::DM->relLog->setParam(QStringLiteral("modulo"), moduloLog(i));
-        mostraLog();
+        if (ctx_.sessao().master)
+            app::DM->relLog->isActive() ? app::DM->relLog->refresh() : app::DM->relLog->open();
     });
-    connect(ui->PageControl4, &QTabWidget::currentChanged, this, [this] {
-        if (ui->PageControl4->currentWidget() == ui->TabSheet38)
-            mostraLog();
+    connect(ui->PageControl4, &QTabWidget::currentChanged, this, [this] { mostraLog(); });
+    // Every audit row stored shows the next time the sheet is looked at.
+    log_ = new Funcoes::Acompanha(*ui->TabSheet38, app::DM->Socios, {QStringLiteral("Log")}, [this] {
+        if (app::DM->relLog->isActive())
+            app::DM->relLog->refresh();
     });
 }
 
@@ -212,12 +216,13 @@ void PaginaRelatorios::entraRelatorios()
 
 void PaginaRelatorios::mostraLog()
 {
-    // Read again whenever the master may see it: entering the tab, choosing
-    // the sheet or a filter.
-    if (!ctx_.sessao().master)
+    // Only the master sees the log, and only on its sheet: read the first
+    // time it is shown (a page of rows, the rest as the grid scrolls), then
+    // again when a row was stored or the filter changed.
+    if (!ctx_.sessao().master || ui->PageControl4->currentWidget() != ui->TabSheet38)
         return;
     if (app::DM->relLog->isActive())
-        app::DM->relLog->refresh();
+        log_->emDia();
     else
         app::DM->relLog->open();
 }

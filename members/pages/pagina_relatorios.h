@@ -13,6 +13,9 @@
 #include <vector>
 
 class QAbstractButton;
+namespace Funcoes {
+class Acompanha;
+}
 class QStandardItemModel;
 class QPagedPaintDevice;
 
@@ -91,6 +94,7 @@ private:
     };
 
     app::Contexto &ctx_;
+    Funcoes::Acompanha *log_ = nullptr;
     Radios busca_, opcao_, ordem_, optCartao_, filtro_, motivo_, grafOpcao_, grafTipo_, logFiltro_;
     QStandardItemModel *excluidos_;
     db::ResultSet linhasExcluidos_;

@@ -40,8 +40,15 @@ public:
     // The refusal's message; empty when the call succeeded.
     QString mensagem() const { return ok() ? QString() : std::get<1>(v_).mensagem; }
 
+    // A success the user must hear about before the page goes on (a receipt
+    // found stored after the link fell while it was confirmed); empty as a
+    // rule.
+    QString aviso() const { return aviso_; }
+    void avisa(QString texto) { aviso_ = std::move(texto); }
+
 private:
     std::variant<T, Recusa> v_;
+    QString aviso_;
 };
 
 inline Recusa recusa(QString mensagem) { return Recusa{std::move(mensagem)}; }

@@ -29,8 +29,10 @@ namespace qrv::db {
 
 inline constexpr int kAcaoRepeticoes = 3;
 
+// `repeticoes`: how many more runs at most (three by rule; more where many
+// workstations are known to meet on the same first row).
 template <typename F>
-decltype(auto) acao(Connection &c, F &&f)
+decltype(auto) acao(Connection &c, F &&f, int repeticoes = kAcaoRepeticoes)
 {
     if (c.inTransaction())
         return f();
@@ -38,7 +40,7 @@ decltype(auto) acao(Connection &c, F &&f)
         try {
             return f();
         } catch (const Error &e) {
-            if (e.kind() != ErrorKind::Conflict || vez >= kAcaoRepeticoes || c.inTransaction())
+            if (e.kind() != ErrorKind::Conflict || vez >= repeticoes || c.inTransaction())
                 throw;
         }
         // A short, uneven pause, so the workstations that met do not meet again.

@@ -811,12 +811,23 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
 
 ResultSet Connection::select(const QString &sql, const Params &params)
 {
-    return run(sql, params).result;
+    ResultSet r = run(sql, params).result;
+    anotaAlteracao(sql);
+    return r;
 }
 
 ExecResult Connection::exec(const QString &sql, const Params &params)
 {
-    return run(sql, params).exec;
+    const ExecResult r = run(sql, params).exec;
+    anotaAlteracao(sql);
+    return r;
+}
+
+void Connection::anotaAlteracao(const QString &sql)
+{
+    alteracoes_.anota(sql);
+    if (txDepth_ == 0)
+        alteracoes_.confirma();
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params)
@@ -954,10 +965,12 @@ void Connection::commitTransaction()
     if (txDead_) {
         txDead_ = false;
         rollbackOnly_ = false;
+        alteracoes_.descarta();
         throw Error(ErrorKind::TransactionLost, 0, QStringLiteral("the transaction was lost before its commit"));
     }
     if (rollbackOnly_) {
         rollbackOnly_ = false;
+        alteracoes_.descarta();
         rollbackQuietly();
         throw Error(ErrorKind::StepRefused, 0,
                     QStringLiteral("an inner step ended without its commit; the transaction was rolled back"));
@@ -987,6 +1000,7 @@ void Connection::commitTransaction()
     try {
         runDirect(QStringLiteral("COMMIT"));
     } catch (const Error &e) {
+        alteracoes_.descarta();
         if (isLostLinkError(e.code())) {
             dropLink();
             txDead_ = false;
@@ -996,6 +1010,7 @@ void Connection::commitTransaction()
         rollbackQuietly();
         throw;
     }
+    alteracoes_.confirma();
 }
 
 void Connection::rollbackTransaction()
@@ -1007,6 +1022,7 @@ void Connection::rollbackTransaction()
         return;
     }
     rollbackOnly_ = false;
+    alteracoes_.descarta();
     if (txDead_) {
         txDead_ = false; // the server already rolled back
         return;

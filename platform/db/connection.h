@@ -43,6 +43,7 @@
 //
 // A connection belongs to one thread at a time; only shutdownLink() may be
 // called from another.
+#include "db/alteracoes.h"
 #include "db/column.h"
 #include "db/error.h"
 #include "db/params.h"
@@ -135,6 +136,10 @@ public:
     // queries) over the object's life: for measuring.
     std::uint64_t roundTrips() const { return roundTrips_; }
 
+    // The tables each stored action wrote, announced at its commit (at once
+    // for a write outside a transaction); db/alteracoes.h.
+    Alteracoes &alteracoes() { return alteracoes_; }
+
     void setRecoverHandler(RecoverHandler h) { recover_ = std::move(h); }
     // Called with true before a statement runs and false after, on any
     // thread; the GUI layer shows the wait cursor from it.
@@ -155,6 +160,7 @@ private:
     // marks it lost and throws ErrorKind::Conflict.
     void confirmTransaction();
     void runDirect(const QString &sql);
+    void anotaAlteracao(const QString &sql);
     QByteArray statementBytes(const QString &sql) const;
     void closeHandle();
     [[noreturn]] void throwLast(unsigned code, const char *text, const QString &context);
@@ -179,6 +185,7 @@ private:
                                  // confirmed it stands
     bool sessionState_ = false; // this session holds temporary tables or @variables
     std::uint64_t roundTrips_ = 0;
+    Alteracoes alteracoes_;
     RecoverHandler recover_;
     std::mutex socketMutex_; // guards socket_ against its reuse after close
     int socket_ = -1;

@@ -334,6 +334,19 @@ void DataSet::setData(std::vector<Column> columns, std::vector<std::vector<QVari
     setCurrent(0);
 }
 
+void DataSet::appendData(std::vector<std::vector<QVariant>> rows)
+{
+    rows_.reserve(rows_.size() + rows.size());
+    for (auto &r : rows)
+        rows_.push_back(std::move(r));
+    if (index_.isEmpty()) {
+        for (int i = int(order_.size()); i < int(rows_.size()); ++i)
+            order_.push_back(i);
+    } else {
+        applyIndex();
+    }
+}
+
 void DataSet::clearData()
 {
     rows_.clear();

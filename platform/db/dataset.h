@@ -92,6 +92,12 @@ public:
     bool locate(const QString &fieldName, const QVariant &value, LocateOptions opts);
     bool locate(const QString &fieldName, const QVariant &value) { return locate(fieldName, value, LocateOptions()); }
 
+    // A data set read a page at a time (db::Query::setPagina) holds only
+    // the rows read so far; leMais() reads the next page. A grid reads on as
+    // the user scrolls (DataSetModel's fetchMore).
+    virtual bool temMais() const { return false; }
+    virtual void leMais() {}
+
     // Local sort index: "nome", "nome;cpf", "valor:D" (descending). Empty
     // restores the order the rows came in. The current row stays current.
     void setIndexFieldNames(const QString &def);
@@ -102,6 +108,9 @@ signals:
 
 protected:
     void setData(std::vector<Column> columns, std::vector<std::vector<QVariant>> rows);
+    // Rows of the same columns after the ones held, in the order they came;
+    // the current row stays.
+    void appendData(std::vector<std::vector<QVariant>> rows);
     void clearData();
     void applyIndex();
     void notify(Change c) { emit changed(c); }

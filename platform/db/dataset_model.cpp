@@ -59,14 +59,31 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
     return fieldOfColumn(section);
 }
 
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && ds_->temMais();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    // A view asks while it lays itself out, where an error cannot pass: the
+    // rows stay as they are and the next scroll asks again.
+    try {
+        ds_->leMais();
+    } catch (const Error &) {
+    }
+}
+
 void DataSetModel::onChanged(DataSet::Change c)
 {
     switch (c) {
     case DataSet::Change::Scrolled:
         break;
     case DataSet::Change::Appended:
-        if (ds_->recordCount() == shownRows_ + 1) {
-            beginInsertRows(QModelIndex(), shownRows_, shownRows_);
+        if (ds_->recordCount() > shownRows_) {
+            beginInsertRows(QModelIndex(), shownRows_, ds_->recordCount() - 1);
             shownRows_ = ds_->recordCount();
             endInsertRows();
             break;

@@ -1,5 +1,7 @@
 #include "db/query.h"
 
+#include <algorithm>
+
 namespace qrv::db {
 
 Query::Query(Connection &c, QString name, QString sql, QObject *parent)
@@ -28,11 +30,49 @@ void Query::setSql(const QString &sql)
     params_ = kept;
 }
 
+ResultSet Query::le(int inicio, int quantas)
+{
+    if (pagina_ <= 0) {
+        ResultSet r = conn_->select(sql_, params_);
+        mais_ = false;
+        lidas_ += r.rows.size();
+        return r;
+    }
+    // One row more than asked tells whether more follow.
+    Params p = params_;
+    p.set(QStringLiteral("qrvLinhas"), qint64(quantas) + 1);
+    p.set(QStringLiteral("qrvInicio"), qint64(inicio));
+    ResultSet r = conn_->select(sql_ + QStringLiteral(" LIMIT :qrvLinhas OFFSET :qrvInicio"), p);
+    mais_ = int(r.rows.size()) > quantas;
+    if (mais_)
+        r.rows.resize(std::size_t(quantas));
+    lidas_ += r.rows.size();
+    return r;
+}
+
+void Query::leMais()
+{
+    if (!isActive() || !mais_)
+        return;
+    ResultSet r = le(recordCount(), pagina_);
+    appendData(std::move(r.rows));
+    notify(indexFieldNames().isEmpty() ? Change::Appended : Change::Sorted);
+}
+
+void Query::leAte(int linhas)
+{
+    if (!isActive() || !mais_ || recordCount() >= linhas)
+        return;
+    ResultSet r = le(recordCount(), linhas - recordCount());
+    appendData(std::move(r.rows));
+    notify(indexFieldNames().isEmpty() ? Change::Appended : Change::Sorted);
+}
+
 void Query::open()
 {
     if (!hasStatement())
         throw Error(ErrorKind::Usage, 0, QStringLiteral("%1 has no statement").arg(name()));
-    ResultSet r = conn_->select(sql_, params_);
+    ResultSet r = le(0, pagina_);
     setData(std::move(r.columns), std::move(r.rows));
     notify(Change::Opened);
 }
@@ -56,7 +96,7 @@ void Query::refresh()
     QVariant key;
     if (hasField(key_) && pos >= 0)
         key = field(key_).value();
-    ResultSet r = conn_->select(sql_, params_);
+    ResultSet r = le(0, std::max(pagina_, recordCount()));
     setData(std::move(r.columns), std::move(r.rows));
     bool placed = false;
     if (key.isValid()) {

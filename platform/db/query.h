@@ -3,6 +3,11 @@
 // runs it and fetches every row; refresh() runs it again and keeps the
 // current row (by its key field, "id" unless set otherwise); exec() runs a
 // statement without rows.
+//
+// A query given a page (setPagina) reads its rows a page at a time: open()
+// the first page, leMais() the next, refresh() as many rows as were read;
+// the statement must then give its rows in a fixed order (ORDER BY ending
+// in a unique key).
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/params.h"
@@ -41,12 +46,28 @@ public:
 
     void setKeyField(const QString &f) { key_ = f; }
 
+    // Rows read per page; 0 (the default) reads every row at once.
+    void setPagina(int linhas) { pagina_ = linhas; }
+    int pagina() const { return pagina_; }
+    bool temMais() const override { return mais_; }
+    void leMais() override;
+    // Reads on until at least `linhas` rows are held (or every row), in one
+    // statement.
+    void leAte(int linhas);
+    // Rows fetched from the server over the object's life: for measuring.
+    std::uint64_t linhasLidas() const { return lidas_; }
+
 private:
+    // Up to `quantas` rows from row `inicio` on; `mais_` says whether more follow.
+    ResultSet le(int inicio, int quantas);
     Connection *conn_;
     QString sql_;
     Params params_;
     ExecResult last_;
     QString key_ = QStringLiteral("id");
+    int pagina_ = 0;
+    bool mais_ = false;
+    std::uint64_t lidas_ = 0;
 };
 
 } // namespace qrv::db

@@ -177,8 +177,11 @@ TEST_F(Login, EntrarShowsTheRefusalOrTakesTheSession)
         EXPECT_EQ(f.result(), QDialog::Accepted);
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(registroSTR(), QString::number(f.ui->cbMunicipio->currentIndex()));
-        EXPECT_TRUE(dm->relLog->isActive());
-        EXPECT_TRUE(dm->qryLog->isActive());
+        // The log and its view are set on the union and read only when shown.
+        for (db::Query *q : {dm->relLog, dm->qryLog}) {
+            EXPECT_FALSE(q->isActive()) << q->name().toStdString();
+            EXPECT_EQ(q->param(QStringLiteral("codstr")).debugText(), QStringLiteral("8101"));
+        }
         EXPECT_EQ(dm->query(QStringLiteral("qryConfig"))->param(QStringLiteral("codstr")).debugText(),
                   QStringLiteral("8101"));
         // The dialog lives on; the password is not kept in it.

@@ -145,11 +145,21 @@ TEST_F(Shell, OnlyTheMasterSeesTheSystemLogReadAnewWhenShown)
         auto *relatorios = filho<QTabWidget>(jan, "PageControl4");
         abas->setCurrentWidget(filho<QWidget>(jan, "TabSheet4"));
         EXPECT_EQ(relatorios->isTabVisible(relatorios->indexOf(filho<QWidget>(jan, "TabSheet38"))), master);
-        // Only the master's view is read, and then with every row of the module.
+        // Entering the tab reads no log; showing its sheet does, the master's
+        // only, and then with every row of the module.
+        EXPECT_EQ(dm->relLog->recordCount(), antes);
+        if (master)
+            relatorios->setCurrentWidget(filho<QWidget>(jan, "TabSheet38"));
         const int gravados =
             valor(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log WHERE codstr = :c AND modulo = 'Sócios'")).toInt();
         ASSERT_GT(gravados, antes);
         EXPECT_EQ(dm->relLog->recordCount(), master ? gravados : antes);
+        // A row stored while the sheet is shown shows at once.
+        if (master) {
+            dm->gravaLog(kUniao, dm->usa, QStringLiteral("Alterou"), QStringLiteral("Sócios"), QStringLiteral("outro"));
+            EXPECT_EQ(dm->relLog->recordCount(), gravados + 1);
+            relatorios->setCurrentIndex(0);
+        }
     }
     EXPECT_TRUE(avisos.messages.isEmpty());
 }

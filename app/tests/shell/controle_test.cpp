@@ -34,7 +34,7 @@ TEST_F(Shell, FirstShowingCreatesTheCounterAndTheNextLoginAddsOne)
     const db::Value modulo = dm->relLog->param(QStringLiteral("modulo"));
     ASSERT_TRUE(std::holds_alternative<QString>(modulo.storage()));
     EXPECT_EQ(std::get<QString>(modulo.storage()), QStringLiteral("Sócios"));
-    EXPECT_TRUE(dm->relLog->isActive());
+    EXPECT_FALSE(dm->relLog->isActive()); // read when its sheet is shown
 
     jan.close();
     EXPECT_TRUE(valor(QStringLiteral("SELECT saida FROM SOCIOS2.CONTROLE WHERE codstr = :c")).isValid());

@@ -1,0 +1,108 @@
+#pragma once
+// An action that must never be done twice: a receipt, a dues payment, a
+// bill, a settlement, a pay run... anything that takes a number or moves
+// money.
+//
+//   return app::gravaUmaVez<ReciboEmitido>(c, s, QStringLiteral("Recibo"),
+//       [&]() -> Resultado<ReciboEmitido> { ...its own db::Transaction... },
+//       [](const ReciboEmitido &r) { return QStringLiteral("O recibo Nº %1 foi salvo.").arg(r.numero); });
+//
+// The action runs inside db::acao (a lost lock conflict runs it again) and
+// inside one transaction that also writes the action's trace: a random
+// token of this run in `Gravacoes`. When the link falls while the COMMIT is
+// being confirmed (db::ErrorKind::CommitUnknown), the token is looked for on
+// the new session:
+// - found: the action stands, once; its value is returned with the notice
+//   `foiSalvo(valor)` (Resultado::aviso) for the page to show;
+// - not found: nothing of it stands; a refusal that says so
+//   (nadaFoiGravado()), so the user may press again without a double.
+// When even the look-up cannot be made, the CommitUnknown error passes.
+// A refusal of the action rolls everything back and writes no trace.
+#include "app/engine/sessao.h"
+#include "core/resultado.h"
+#include "db/acao.h"
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/transaction.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace qrv::app {
+
+// The refusal after an unknown outcome whose action did not stand.
+QString nadaFoiGravado();
+
+namespace gravacao {
+
+// A new random token (32 hex digits).
+QString novoToken();
+// Writes the trace row of the running action (inside its transaction).
+void marca(db::Connection &c, const QString &codStr, const QString &token, const QString &acao);
+// Whether the action of `token` stands. Waits for the lock of a trace row
+// still held by the fallen session, so the answer is final; throws
+// db::Error when the server cannot be asked.
+bool gravado(db::Connection &c, const QString &token);
+// Now and then, clears the union's traces older than a week (a statement of
+// its own; a failure is of no matter).
+void limpaAntigas(db::Connection &c, const QString &codStr);
+
+} // namespace gravacao
+
+template <class T, class F>
+Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao, F &&f,
+                         const std::function<QString(const T &)> &foiSalvo)
+{
+    // Inside a caller's transaction, the caller's action is the one traced.
+    if (c.inTransaction())
+        return f();
+    const QString token = gravacao::novoToken();
+    std::optional<Resultado<T>> confirmando;
+    try {
+        Resultado<T> r = db::acao(c, [&]() -> Resultado<T> {
+            confirmando.reset();
+            db::Transaction tx(c);
+            Resultado<T> feito = f();
+            if (!feito)
+                return feito; // rolled back with everything else
+            gravacao::marca(c, s.codStr, token, acao);
+            confirmando = feito;
+            tx.commit();
+            return feito;
+        });
+        if (r)
+            gravacao::limpaAntigas(c, s.codStr);
+        return r;
+    } catch (const db::Error &e) {
+        if (e.kind() != db::ErrorKind::CommitUnknown || !confirmando)
+            throw;
+        bool ficou = false;
+        try {
+            ficou = gravacao::gravado(c, token);
+        } catch (const db::Error &) {
+            throw e;
+        }
+        if (!ficou)
+            return recusa(nadaFoiGravado());
+        Resultado<T> r = std::move(*confirmando);
+        if (foiSalvo)
+            r.avisa(foiSalvo(r.valor()));
+        return r;
+    }
+}
+
+// The same for an action that returns a plain value (refusals, if any, are
+// its own business): after an unknown outcome that did not stand, the
+// error says that nothing was stored (db::ErrorKind::TransactionLost).
+template <class F>
+auto gravaUmaVezValor(db::Connection &c, const Sessao &s, const QString &acao, F &&f) -> decltype(f())
+{
+    using T = decltype(f());
+    Resultado<T> r = gravaUmaVez<T>(c, s, acao, [&]() -> Resultado<T> { return f(); }, {});
+    if (!r)
+        throw db::Error(db::ErrorKind::TransactionLost, 0, QStringLiteral("the action did not stand after the link fell"));
+    return std::move(r).valor();
+}
+
+} // namespace qrv::app
