@@ -256,7 +256,10 @@ TEST_F(Esquema, AServerOfCommitEa736b6IsNamedAtLoginAndUpgradedTwice)
     EXPECT_TRUE(segunda.texto.contains(QStringLiteral("nada a mudar"))) << segunda.texto.toStdString();
 
     EXPECT_EQ(esquemaDe(antigo.admin()), esquemaDe(sharedServer().admin()));
-    EXPECT_EQ(linhasDe(antigo.admin()), antes);
+    // Every table of before keeps its rows (the tables added since are new).
+    const std::map<QString, int> depois = linhasDe(antigo.admin());
+    for (const auto &[tabela, linhas] : antes)
+        EXPECT_EQ(depois.count(tabela) ? depois.at(tabela) : -1, linhas) << tabela.toStdString();
     EXPECT_EQ(ligado(antigo.admin().select(QStringLiteral(
                   "SELECT nome, status FROM SOCIOS2.Pessoas WHERE codStr = '0042' ORDER BY nome"))),
               QString::fromUtf8("JOÃO|1\nMARIA|0"));
