@@ -52,6 +52,8 @@ CREATE TABLE `Config` (
   `atualizaSaldoCaixa` TINYINT(1)    NOT NULL DEFAULT 0,  -- dues payments move the cash balance
   `offLine`            INT           NOT NULL DEFAULT 0,  -- not 0: union works off-line, login refused
   `impressora`         INT           NOT NULL DEFAULT 0,  -- 0 report printer, 1 32-column receipt printer
+  `edicaoDados`        INT UNSIGNED  NOT NULL DEFAULT 0,  -- saves of the union's data
+  `edicaoValores`      INT UNSIGNED  NOT NULL DEFAULT 0,  -- saves of the union's values
   PRIMARY KEY (`id`),
   UNIQUE KEY `uq_config_codstr` (`codstr`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
@@ -67,6 +69,7 @@ CREATE TABLE `Diretoria` (
   `Fiscal2`    VARCHAR(50)  NULL,
   `Fiscal3`    VARCHAR(50)  NULL,
   `Fiscal4`    VARCHAR(50)  NULL,
+  `edicao`     INT UNSIGNED NOT NULL DEFAULT 0,  -- saves of the board
   PRIMARY KEY (`codstr`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
 
@@ -204,6 +207,7 @@ CREATE TABLE `DADOS` (
   `funeral`      INT               NOT NULL DEFAULT 0,
   `wTipoSocio`   INT UNSIGNED      NULL,       -- wTipoSocio.id
   `senha`        VARCHAR(100)      NULL,       -- kept, unused by the program
+  `edicao`       INT UNSIGNED      NOT NULL DEFAULT 0,  -- saves of the record; a save applies only to the one opened
   PRIMARY KEY (`id`),
   KEY `ix_dados_union_name` (`cod`, `status`, `nome`),
   KEY `ix_dados_union_cpf` (`cod`, `cpf`),
@@ -255,6 +259,7 @@ CREATE TABLE `DEPENDENTES` (
   `sexo`       TINYINT UNSIGNED NULL,
   `nascimento` DATE             NULL,
   `status`     INT              NOT NULL DEFAULT 0,
+  `edicao`     INT UNSIGNED     NOT NULL DEFAULT 0,  -- saves of the row
   PRIMARY KEY (`id`),
   KEY `ix_dependentes_socio` (`idSocio`, `status`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
@@ -320,6 +325,7 @@ CREATE TABLE `POSSES` (
   `tipo`       VARCHAR(25)       NULL,
   `descricao`  VARCHAR(30)       NULL,
   `quantidade` SMALLINT UNSIGNED NULL,
+  `edicao`     INT UNSIGNED      NOT NULL DEFAULT 0,  -- saves of the row
   PRIMARY KEY (`id`),
   KEY `ix_posses_socio` (`idSocio`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
@@ -329,6 +335,7 @@ CREATE TABLE `CRIACOES` (
   `idSocio`    INT UNSIGNED      NOT NULL,
   `tipo`       VARCHAR(25)       NULL,
   `quantidade` SMALLINT UNSIGNED NULL,
+  `edicao`     INT UNSIGNED      NOT NULL DEFAULT 0,  -- saves of the row
   PRIMARY KEY (`id`),
   KEY `ix_criacoes_socio` (`idSocio`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
@@ -341,6 +348,7 @@ CREATE TABLE `PROPRIEDADES` (
   `tipo`      VARCHAR(10)  NULL,     -- tenure: own, leased, loan for use
   `ha`        DECIMAL(5,2) NULL,
   `matricula` VARCHAR(15)  NULL,
+  `edicao`    INT UNSIGNED NOT NULL DEFAULT 0,  -- saves of the row
   PRIMARY KEY (`id`),
   KEY `ix_propriedades_socio` (`idSocio`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
@@ -351,6 +359,7 @@ CREATE TABLE `CULTURAS` (
   `tipo`   VARCHAR(20)  NULL,
   `ha`     DECIMAL(5,2) NULL,
   `safra`  SMALLINT     NULL,        -- -1 none, 0 main season, 1 second season
+  `edicao` INT UNSIGNED NOT NULL DEFAULT 0,  -- saves of the row
   PRIMARY KEY (`id`),
   KEY `ix_culturas_prop` (`idProp`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;

@@ -29,6 +29,7 @@ CREATE TABLE `Funcionarios` (
   `Foto`         MEDIUMBLOB   NULL,       -- JPEG
   `inadimplente` INT          NULL,
   `senha`        VARCHAR(100) NULL,
+  `edicao`       INT UNSIGNED NOT NULL DEFAULT 0,  -- saves of the record
   PRIMARY KEY (`id`),
   KEY `ix_funcionarios_union` (`CodStr`, `Status`, `Nome`),
   KEY `ix_funcionarios_cpf` (`CPF`, `Status`)   -- duplicate check across unions

@@ -151,7 +151,7 @@ void DialogoAnexos::anexaArquivo(const NovoAnexo &base, const std::function<void
     novo.arquivoEscolhido = arquivo;
     novo.momento = relogio_ ? relogio_() : QDateTime::currentDateTime();
     setEnabled(false);
-    const auto r = anexa(app::DM->Socios, portal(), pastaAnexos, novo);
+    const auto r = anexa(app::DM->Socios, app::DM->sessao(), portal(), pastaAnexos, novo);
     setEnabled(true);
     if (!r) {
         p_.ProgressBar1->setValue(0);
@@ -227,7 +227,10 @@ void DialogoAnexos::BitBtn18Click()
         return;
     if (!prompt().confirm(QStringLiteral("Deseja excluir o anexo ") + a->descricao + QStringLiteral("?")))
         return;
-    if (excluiAnexo(app::DM->Socios, dono_, *a, pastaAnexos))
+    const auto r = excluiAnexo(app::DM->Socios, app::DM->sessao(), dono_, *a, pastaAnexos);
+    if (!r)
+        prompt().message(r.mensagem());
+    if (!r || *r)
         consulta_->refresh();
 }
 

@@ -4,6 +4,7 @@
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/maiusculas.h"
 #include "capture/frmFoto.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "db/query.h"
@@ -196,6 +197,7 @@ void TfColabora::DBGrid10DblClick()
     ui->BitBtn17->setText(QStringLiteral("Atualizar"));
     idCarregado_ = idAtual();
     const auto f = [this](const char *n) { return qryFunc_->field(QLatin1String(n)); };
+    edicaoCarregada_ = unsigned(f("edicao").asInt64());
     ui->e1->setText(f("Nome").asString());
     ui->e2->setText(f("CPF").asString());
     ui->e3->setText(f("RG").asString());
@@ -237,6 +239,7 @@ Colaborador TfColabora::doFormulario() const
     c.admissao = dataDe(ui->e8);
     c.funcao = ui->e12->text();
     c.assessor = ui->ckAss->isChecked();
+    c.edicao = edicaoCarregada_;
     return c;
 }
 
@@ -256,6 +259,13 @@ void TfColabora::BitBtn17Click()
     }
     if (!r) {
         prompt().message(r.mensagem());
+        if (r.mensagem() == textoCadastroAlterado()) {
+            // Saved at another workstation meanwhile: the form shows it now.
+            const int id = idCarregado_;
+            qryFunc_->refresh();
+            if (qryFunc_->locate(QStringLiteral("id"), id))
+                DBGrid10DblClick();
+        }
         return;
     }
     limpaForm();
@@ -270,7 +280,7 @@ void TfColabora::BitBtn18Click()
     if (!prompt().confirm(QStringLiteral("Deseja excluir o colaborador: ") + qryFunc_->field(QStringLiteral("Nome")).asString() +
                           QStringLiteral("?")))
         return;
-    const auto r = excluiColaborador(app::DM->Socios, id);
+    const auto r = excluiColaborador(app::DM->Socios, app::DM->sessao(), id);
     if (!r)
         prompt().message(r.mensagem());
     qryFunc_->refresh();

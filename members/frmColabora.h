@@ -67,6 +67,7 @@ private:
     QImage foto_;
     QImage foto7_;
     int idCarregado_ = 0;
+    unsigned edicaoCarregada_ = 0;  // its row's edition as loaded
     capture::TfFoto *fFoto_ = nullptr;
     std::function<QString()> escolheFoto_;
     TfAnexosFunc *anexos_ = nullptr;

@@ -27,7 +27,7 @@ import ssl
 import subprocess
 import sys
 
-NAME = re.compile(r"^[0-9]{4}(-[0-9]{1,4}){7}\.(jpg|pdf|xls|xlsx|doc|docx|kml)$", re.IGNORECASE)
+NAME = re.compile(r"^[0-9]{4}(-[0-9]{1,4}){7}(-[SF][0-9]{1,10})?\.(jpg|pdf|xls|xlsx|doc|docx|kml)$", re.IGNORECASE)
 
 
 def make_certificate(folder):

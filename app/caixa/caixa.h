@@ -73,7 +73,13 @@ QString recusaDataCaixa(const QDate &data);
 // Shows today's balance, read as one row. When today has no row yet (the
 // program has run past midnight), the balance of the latest earlier row is
 // shown.
+// It also makes that day the current row of the balance history (qryVCaixa).
 void mostraCaixa();
+// Shows a day's balance that was just set (the manual correction).
+void mostraSaldoDoDia(const QDate &dia, qrv::Money saldo);
+// The day whose balance the panel shows, the one its double click corrects;
+// invalid before the first showing.
+QDate diaDoPainelCaixa();
 
 // The panel's text: "R$ 150,00", "-R$ 20,50" (the system's decimal separator,
 // no thousands separator, a minus sign before the currency for a negative

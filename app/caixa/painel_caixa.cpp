@@ -15,6 +15,13 @@ std::function<void(const QString &)> &painel()
     return mostra;
 }
 
+// The day whose balance the panel shows; invalid before the first showing.
+QDate &diaMostrado()
+{
+    static QDate dia;
+    return dia;
+}
+
 void mostra(Money saldo)
 {
     if (painel())
@@ -49,7 +56,23 @@ void carregaCaixa()
 
 void mostraCaixa()
 {
-    mostra(saldoDeHoje(DM->Socios, DM->codStr).value_or(Money()));
+    const auto s = saldoDoDiaDeHoje(DM->Socios, DM->codStr);
+    diaMostrado() = s ? s->dia : QDate();
+    // The history's current row is the day the panel shows.
+    if (db::Query *q = DM->query(QStringLiteral("qryVCaixa")); q && s && q->isActive() && !q->isEmpty())
+        q->locate(QStringLiteral("data"), s->dia);
+    mostra(s ? s->saldo : Money());
+}
+
+void mostraSaldoDoDia(const QDate &dia, Money saldo)
+{
+    diaMostrado() = dia;
+    mostra(saldo);
+}
+
+QDate diaDoPainelCaixa()
+{
+    return diaMostrado();
 }
 
 } // namespace qrv::app

@@ -91,13 +91,23 @@ std::uint64_t lancaCaixa(db::Connection &c, const QString &codStr, const QString
 
 std::optional<Money> saldoDeHoje(db::Connection &c, const QString &codStr)
 {
+    if (const auto s = saldoDoDiaDeHoje(c, codStr))
+        return s->saldo;
+    return std::nullopt;
+}
+
+std::optional<SaldoDoDia> saldoDoDiaDeHoje(db::Connection &c, const QString &codStr)
+{
     const db::ResultSet r = c.select(
-        QStringLiteral("SELECT caixa FROM vCaixa WHERE codstr = :codstr AND data <= CURDATE() "
+        QStringLiteral("SELECT caixa, data FROM vCaixa WHERE codstr = :codstr AND data <= CURDATE() "
                        "ORDER BY data DESC LIMIT 1"),
         doSindicato(codStr));
     if (r.rows.empty())
         return std::nullopt;
-    return Money::fromDecimalText(r.rows[0][0].toString());
+    const auto saldo = Money::fromDecimalText(r.rows[0][0].toString());
+    if (!saldo)
+        return std::nullopt;
+    return SaldoDoDia{r.rows[0][1].toDate(), *saldo};
 }
 
 } // namespace qrv::app

@@ -55,5 +55,11 @@ std::uint64_t lancaCaixa(db::Connection &c, const QString &codStr, const QString
 // row, or the row that was current when today has none yet); none when the
 // union has no row. One row read.
 std::optional<Money> saldoDeHoje(db::Connection &c, const QString &codStr);
+// The same with the day of that row.
+struct SaldoDoDia {
+    QDate dia;
+    Money saldo;
+};
+std::optional<SaldoDoDia> saldoDoDiaDeHoje(db::Connection &c, const QString &codStr);
 
 } // namespace qrv::app

@@ -1,6 +1,8 @@
 #include "app/engine/configuracoes.h"
 
 #include "app/engine/log.h"
+#include "core/alterado.h"
+#include "db/acao.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/transaction.h"
@@ -9,8 +11,10 @@ namespace qrv::app {
 
 namespace {
 
-// Thrown inside the transaction to undo it when a counter has moved.
+// Thrown inside the transaction to undo it when a counter has moved, or
+// when the values were saved elsewhere since they were loaded.
 struct ContadorMovido {};
+struct ValoresMudaram {};
 
 // The server's codes for a duplicate key.
 constexpr unsigned kChaveDuplicada = 1062;
@@ -43,6 +47,12 @@ Contadores contadoresDe(const db::DataSet &config)
     return c;
 }
 
+unsigned edicaoDadosDe(const db::DataSet &config) { return unsigned(config.field(QStringLiteral("edicaoDados")).asInt64()); }
+unsigned edicaoValoresDe(const db::DataSet &config)
+{
+    return unsigned(config.field(QStringLiteral("edicaoValores")).asInt64());
+}
+
 namespace {
 
 const QString kModulo = QStringLiteral("Configurações");
@@ -55,32 +65,53 @@ QString contadorMudou()
                           "Nada foi gravado. Confira a numeração atual e salve novamente.");
 }
 
-void gravaDadosSindicato(db::Connection &c, const Sessao &s, const DadosSindicato &d)
+Resultado<unsigned> gravaDadosSindicato(db::Connection &c, const Sessao &s, const DadosSindicato &d)
 {
-    const QString &codstr = s.codStr;
-    QString colunas = QStringLiteral("codstr, nome, endereco, municipio, cep, cnpj, fone, usaTarvenna");
-    QString valores = QStringLiteral(":codstr, :nome, :endereco, :municipio, :cep, :cnpj, :fone, :usaTarvenna");
-    QString troca = QStringLiteral("nome = VALUES(nome), endereco = VALUES(endereco), municipio = VALUES(municipio), "
-                                   "cep = VALUES(cep), cnpj = VALUES(cnpj), fone = VALUES(fone), "
-                                   "usaTarvenna = VALUES(usaTarvenna)");
-    db::Params p{{QStringLiteral("codstr"), codstr},       {QStringLiteral("nome"), d.nome},
+    QStringList colunas{QStringLiteral("nome"), QStringLiteral("endereco"), QStringLiteral("municipio"),
+                        QStringLiteral("cep"),  QStringLiteral("cnpj"),     QStringLiteral("fone"),
+                        QStringLiteral("usaTarvenna")};
+    db::Params p{{QStringLiteral("codstr"), s.codStr},     {QStringLiteral("nome"), d.nome},
                  {QStringLiteral("endereco"), d.endereco}, {QStringLiteral("municipio"), d.municipio},
                  {QStringLiteral("cep"), d.cep},           {QStringLiteral("cnpj"), d.cnpj},
                  {QStringLiteral("fone"), d.fone},         {QStringLiteral("usaTarvenna"), d.usaTarvenna}};
     if (d.logo) {
-        colunas += QStringLiteral(", logo");
-        valores += QStringLiteral(", :logo");
-        troca += QStringLiteral(", logo = VALUES(logo)");
+        colunas << QStringLiteral("logo");
         p.set(QStringLiteral("logo"), d.logo->isEmpty() ? db::Value() : db::Value(db::Blob{*d.logo}));
     }
-    db::Transaction tx(c);
-    c.exec(QStringLiteral("INSERT INTO Config (%1) VALUES (%2) ON DUPLICATE KEY UPDATE %3").arg(colunas, valores, troca),
-           p);
-    gravaLog(c, s, QStringLiteral("Alterou"), kModulo, QStringLiteral("Dados do STR"));
-    tx.commit();
+    QStringList marcas, sets;
+    for (const QString &col : colunas) {
+        marcas << QLatin1Char(':') + col;
+        sets << QStringLiteral("%1 = :%1").arg(col);
+    }
+    return db::acao(c, [&]() -> Resultado<unsigned> {
+        db::Transaction tx(c);
+        if (d.edicao) {
+            p.set(QStringLiteral("edicao"), *d.edicao);
+            if (c.exec(QStringLiteral("UPDATE Config SET %1, edicaoDados = edicaoDados + 1 "
+                                      "WHERE codstr = :codstr AND edicaoDados = :edicao")
+                           .arg(sets.join(QStringLiteral(", "))),
+                       p)
+                    .affectedRows != 1)
+                return recusa(textoCadastroAlterado());
+        } else {
+            try {
+                c.exec(QStringLiteral("INSERT INTO Config (codstr, %1) VALUES (:codstr, %2)")
+                           .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                       p);
+            } catch (const db::Error &e) {
+                // The union's row created meanwhile by another workstation.
+                if (chaveDuplicada(e))
+                    return recusa(textoCadastroAlterado());
+                throw;
+            }
+        }
+        gravaLog(c, s, QStringLiteral("Alterou"), kModulo, QStringLiteral("Dados do STR"));
+        tx.commit();
+        return d.edicao ? *d.edicao + 1 : 0u;
+    });
 }
 
-Resultado<> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig &v,
+Resultado<unsigned> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig &v,
                          const std::optional<Contadores> &carregado)
 {
     const QString &codstr = s.codStr;
@@ -128,7 +159,7 @@ Resultado<> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig
                     throw ContadorMovido{};
             }
             QString sets = QStringLiteral("social = :social, meses = :meses, rubricaCaixa = :rubricaCaixa, "
-                                          "mesmo = :mesmo, PagManual = :PagManual");
+                                          "mesmo = :mesmo, PagManual = :PagManual, edicaoValores = edicaoValores + 1");
             if (v.codContabil) {
                 sets += QStringLiteral(", codContabil = :codContabil");
                 p.set(QStringLiteral("codContabil"), *v.codContabil);
@@ -137,16 +168,20 @@ Resultado<> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig
                 sets += QStringLiteral(", rubricaMensa = :rubricaMensa");
                 p.set(QStringLiteral("rubricaMensa"), *v.rubricaMensa);
             }
-            const db::ExecResult r = c.exec(QStringLiteral("UPDATE Config SET %1 WHERE codstr = :codstr").arg(sets), p);
+            p.set(QStringLiteral("edicao"), v.edicao);
+            const db::ExecResult r = c.exec(
+                QStringLiteral("UPDATE Config SET %1 WHERE codstr = :codstr AND edicaoValores = :edicao").arg(sets), p);
             if (r.affectedRows != 1)
-                throw ContadorMovido{}; // the row went away
+                throw ValoresMudaram{}; // saved elsewhere meanwhile, or the row went away
         }
         gravaLog(c, s, QStringLiteral("Alterou"), kModulo, QStringLiteral("Valores, Numerações e Inadimplência"));
         tx.commit();
     } catch (const ContadorMovido &) {
         return recusa(contadorMudou());
+    } catch (const ValoresMudaram &) {
+        return recusa(textoCadastroAlterado());
     }
-    return Feito{};
+    return carregado ? v.edicao + 1 : 0u;
 }
 
 Resultado<> gravaImpressora(db::Connection &c, const Sessao &s, int impressora)

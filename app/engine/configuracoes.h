@@ -27,6 +27,9 @@ struct Contadores {
 };
 // Reads them from the current row of a data set over Config.
 Contadores contadoresDe(const db::DataSet &config);
+// The editions of the union's data and of its values in that row.
+unsigned edicaoDadosDe(const db::DataSet &config);
+unsigned edicaoValoresDe(const db::DataSet &config);
 
 // The union's identity for letterheads.
 struct DadosSindicato {
@@ -34,11 +37,17 @@ struct DadosSindicato {
     bool usaTarvenna = false;
     // Written only when set: the JPEG bytes, or an empty array for no logo.
     std::optional<QByteArray> logo;
+    // Config.edicaoDados as the page loaded it; none when the union had no
+    // row then.
+    std::optional<unsigned> edicao;
 };
 
 // Creates the session's union's row or updates its identity columns (and
-// the logo when given), with its log row.
-void gravaDadosSindicato(db::Connection &c, const Sessao &s, const DadosSindicato &d);
+// the logo when given), with its log row, over the data as loaded: a row
+// created or saved at another workstation meanwhile refuses the save with
+// textoCadastroAlterado(), nothing written, and the page reads it again.
+// Gives the data's new edition.
+Resultado<unsigned> gravaDadosSindicato(db::Connection &c, const Sessao &s, const DadosSindicato &d);
 
 // The values, numbering, delinquency and rubrics of the page.
 struct ValoresConfig {
@@ -50,6 +59,7 @@ struct ValoresConfig {
     bool pagManual = false;
     std::optional<qint64> codContabil;  // unchanged when not set
     std::optional<qint64> rubricaMensa; // unchanged when not set
+    unsigned edicao = 0;                // Config.edicaoValores as the page loaded it
 };
 
 // The refusal of a save whose counter another workstation moved meanwhile.
@@ -60,8 +70,11 @@ QString contadorMudou();
 // the save as a moved counter does; any other refusal of the insert is
 // thrown). A counter whose value equals the loaded one is not written at
 // all; a changed one is written only while the stored value is still the
-// loaded one. A refusal (contadorMudou()) writes nothing.
-Resultado<> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig &v,
+// loaded one. A refusal (contadorMudou()) writes nothing. The other values
+// are written only while they are as loaded (`v.edicao`): saved elsewhere
+// meanwhile, the save is refused with textoCadastroAlterado(). Gives the
+// values' new edition.
+Resultado<unsigned> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig &v,
                          const std::optional<Contadores> &carregado);
 
 // The receipt printer type (0 report printer, 1 receipt printer). Refused,

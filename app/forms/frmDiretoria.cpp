@@ -4,6 +4,7 @@
 #include "app/engine/diretoria.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
+#include "core/prompt.h"
 #include "ui_frmDiretoria.h"
 
 #include <QShowEvent>
@@ -38,11 +39,11 @@ void TfDiretoria::showEvent(QShowEvent *event)
 
 void TfDiretoria::FormShow()
 {
-    const std::optional<Diretoria> d = leDiretoria(DM->Socios, DM->sessao());
-    temLinha_ = d.has_value();
+    const DiretoriaLida d = leDiretoria(DM->Socios, DM->sessao());
+    edicao_ = d.edicao;
     const auto campos = edits();
     for (std::size_t i = 0; i < campos.size(); ++i)
-        campos[i]->setText(d ? (*d)[i] : QString());
+        campos[i]->setText(d.nomes[i]);
 }
 
 void TfDiretoria::BitBtn1Click()
@@ -51,7 +52,13 @@ void TfDiretoria::BitBtn1Click()
     const auto campos = edits();
     for (std::size_t i = 0; i < campos.size(); ++i)
         d[i] = campos[i]->text();
-    gravaDiretoria(DM->Socios, DM->sessao(), d);
+    const Resultado<> r = gravaDiretoria(DM->Socios, DM->sessao(), d, edicao_);
+    if (!r) {
+        // Saved at another workstation meanwhile: its names are shown.
+        FormShow();
+        prompt().message(r.mensagem());
+        return;
+    }
     FormShow();
     accept();
 }

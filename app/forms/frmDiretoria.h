@@ -1,6 +1,7 @@
 #pragma once
 // The union's board and fiscal council (table Diretoria, one row per union).
 #include <QDialog>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -31,7 +32,7 @@ protected:
 
 private:
     std::vector<QLineEdit *> edits() const;
-    bool temLinha_ = false;
+    std::optional<unsigned> edicao_;  // the board's edition as shown; none: no row
 };
 
 } // namespace qrv::app

@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -29,6 +31,34 @@ namespace {
 
 const char *const kInternetCaiu =
     "Sua internet caiu! Verifique a conexão ou aguarde um momento até voltar para evitar erros.";
+
+// A page taller or wider than the window scrolls inside itself, so the
+// window keeps its size on every tab. The page stays the tab's widget
+// (its name, class and controls as they are); its layout and controls move
+// into a content widget inside a scroll area that fills the page.
+void rolaDentro(QWidget *pagina)
+{
+    auto *conteudo = new QWidget;
+    conteudo->setObjectName(pagina->objectName() + QStringLiteral("_conteudo"));
+    if (QLayout *l = pagina->layout()) {
+        conteudo->setLayout(l);   // takes the layout and its controls with it
+    } else {
+        // Controls placed by position keep their places.
+        const QRect ocupado = pagina->childrenRect();
+        for (QObject *o : pagina->children())
+            if (auto *w = qobject_cast<QWidget *>(o); w && !w->isWindow())
+                w->setParent(conteudo);
+        conteudo->setMinimumSize(ocupado.right() + 1, ocupado.bottom() + 1);
+    }
+    auto *rolagem = new QScrollArea(pagina);
+    rolagem->setObjectName(pagina->objectName() + QStringLiteral("_rolagem"));
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setWidget(conteudo);
+    auto *fora = new QVBoxLayout(pagina);
+    fora->setContentsMargins(0, 0, 0, 0);
+    fora->addWidget(rolagem);
+}
 
 } // namespace
 
@@ -70,6 +100,7 @@ void TfPrincipal::Terminar() { close(); }
 
 void TfPrincipal::registra(Aba aba)
 {
+    rolaDentro(aba.pagina);
     const int i = ui->PageControl1->addTab(aba.pagina, aba.titulo);
     if (aba.oculta)
         ui->PageControl1->setTabVisible(i, false);

@@ -1,6 +1,7 @@
 #include "app/funcoes/textos_gravaveis.h"
 
 #include "core/cp1252.h"
+#include "core/prompt.h"
 
 using qrv::fitsCp1252;
 
@@ -140,6 +141,22 @@ QString recusaTextos(const QWidget &area)
         }
     }
     return QString();
+}
+
+bool textosGravaveis(const QWidget &area)
+{
+    const QString m = recusaTextos(area);
+    if (!m.isEmpty())
+        qrv::prompt().message(m);
+    return m.isEmpty();
+}
+
+bool textoGravavel(const QString &legenda, const QString &texto, int largura)
+{
+    const QString m = recusaTexto(legenda, texto, largura);
+    if (!m.isEmpty())
+        qrv::prompt().message(m);
+    return m.isEmpty();
 }
 
 } // namespace Funcoes

@@ -19,6 +19,12 @@ QString recusaTexto(const QString &legenda, const QString &texto, int largura = 
 // "largura" property when set. Empty when everything can be stored.
 QString recusaTextos(const QWidget &area);
 
+// The check of a save action: shows the first refusal (qrv::prompt()) and
+// says false, so the action stops before anything is sent.
+//   if (!Funcoes::textosGravaveis(*ui->GroupPessoas)) return;
+bool textosGravaveis(const QWidget &area);
+bool textoGravavel(const QString &legenda, const QString &texto, int largura = -1);
+
 // The caption of a field: the label that names it (its buddy, the label left
 // of it in its grid or form, or before it in its row), or the title of its
 // group, without the trailing colon.

@@ -6,6 +6,7 @@
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
 #include "app/engine/contas.h"
+#include "core/alterado.h"
 #include "ui_pagConfiguracoes.h"
 
 #include <QButtonGroup>
@@ -161,6 +162,8 @@ void PaginaConfiguracoes::carregaConfig()
         b->setChecked(true);
     if (cfg.isEmpty()) {
         carregado_.reset();
+        edicaoDados_.reset();
+        edicaoValores_ = 0;
         for (QLineEdit *e : {ui->Edit13, ui->Edit22, ui->Edit23})
             e->setText(QStringLiteral("1"));
         return;
@@ -185,6 +188,8 @@ void PaginaConfiguracoes::carregaConfig()
     escolheChave(ui->DBLookupComboBox1, cfg.field(QStringLiteral("rubricaMensa")).value());
     (cfg.field(QStringLiteral("impressora")).asInt() != 0 ? ui->imp2 : ui->imp1)->setChecked(true);
     carregado_ = contadoresDe(cfg);
+    edicaoDados_ = edicaoDadosDe(cfg);
+    edicaoValores_ = edicaoValoresDe(cfg);
     // Without a stored logo the panel keeps what it shows.
     if (!cfg.field(QStringLiteral("logo")).isNull()) {
         const QImage img = QImage::fromData(cfg.field(QStringLiteral("logo")).asBytes(), "JPEG");
@@ -215,8 +220,18 @@ void PaginaConfiguracoes::BitBtn11Click()
     // were read), so saving again leaves them equal.
     if (!d.usaTarvenna)
         d.logo = logoJpeg_;
+    d.edicao = edicaoDados_;
     protegido([&] {
-        gravaDadosSindicato(DM->Socios, DM->sessao(), d);
+        const Resultado<unsigned> r = gravaDadosSindicato(DM->Socios, DM->sessao(), d);
+        if (!r) {
+            // Saved at another workstation meanwhile: the page shows it.
+            carregaConfig();
+            prompt().message(r.mensagem());
+            return;
+        }
+        edicaoDados_ = *r;
+        if (!carregado_)
+            edicaoValores_ = 0; // the row exists now
         if (carregado_) {
             config().refresh();
         } else if (lembraContadores()) {
@@ -279,13 +294,20 @@ void PaginaConfiguracoes::BitBtn2Click()
     v.pagManual = ui->CheckBox28->isChecked();
     v.codContabil = chaveEscolhida(ui->DBLookupComboBox2);
     v.rubricaMensa = chaveEscolhida(ui->DBLookupComboBox1);
+    v.edicao = edicaoValores_;
     protegido([&] {
-        const Resultado<> r = gravaValores(DM->Socios, DM->sessao(), v, carregado_);
+        const Resultado<unsigned> r = gravaValores(DM->Socios, DM->sessao(), v, carregado_);
         if (!r) {
-            lembraContadores();
+            if (r.mensagem() == textoCadastroAlterado())
+                carregaConfig(); // saved at another workstation: the page shows it
+            else
+                lembraContadores();
             prompt().message(r.mensagem());
             return;
         }
+        edicaoValores_ = *r;
+        if (!edicaoDados_)
+            edicaoDados_ = 0u; // the row exists now
         // A number left alone may have moved on another workstation
         // meanwhile: shown now, so the next save does not take it back.
         const bool moveu = lembraContadores();

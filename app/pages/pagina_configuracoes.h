@@ -70,6 +70,9 @@ private:
     Contexto &ctx_;
     Ui::PaginaConfiguracoes *ui;
     std::optional<Contadores> carregado_;
+    // The editions of the union's data and values as shown; none: no row.
+    std::optional<unsigned> edicaoDados_;
+    unsigned edicaoValores_ = 0;
     QImage logo_;
     QByteArray logoJpeg_;
     QButtonGroup *estilos_ = nullptr;

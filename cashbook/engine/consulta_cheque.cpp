@@ -1,5 +1,7 @@
 #include "cashbook/engine/consulta_cheque.h"
 
+#include "cashbook/engine/emissao.h"
+
 namespace qrv::cashbook {
 
 Resultado<QString> consultaCheque(db::Connection &c, const app::Sessao &sessao, qint64 idConta,
@@ -10,6 +12,9 @@ Resultado<QString> consultaCheque(db::Connection &c, const app::Sessao &sessao, 
         return recusa(QString::fromUtf8("O número do cheque deve ser informado!"));
     if (idConta <= 0)
         return recusa(QString::fromUtf8("A conta do cheque escolhida esta em branco ou é inválida!"));
+    // The digits 0-9 only: no sign, no blank inside, no other script's digits.
+    if (const QString m = recusaNumeroCheque(n, QString()); !m.isEmpty())
+        return recusa(m);
     bool ok = false;
     const qulonglong valor = n.toULongLong(&ok);
     const QString naoEncontrado = QString::fromUtf8("Cheque não encontrado!");

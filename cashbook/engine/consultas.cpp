@@ -99,7 +99,7 @@ const std::vector<app::QueryDef> &consultas()
          "(SELECT 1 FROM Recibos r WHERE r.id = pp.idRecibo AND r.status = 0))) AS pago, "
          "(SELECT MAX(pp.acordo) FROM PagPedidos pp WHERE pp.idPedidos = p.id AND pp.idRecibo = 0) AS acordo "
          "FROM Pedidos p JOIN PedidosS s ON s.id = p.idPedidoS LEFT JOIN DADOS d ON d.id = p.idSocio "
-         "WHERE p.codStr = :codStr AND p.Status = :Status ORDER BY d.nome",
+         "WHERE p.codStr = :codStr AND p.Status = :Status ORDER BY d.nome, d.id",
          {{"Status", "0"}}},
         {"qryEspecies", "dtsEspecies", "SELECT Id, Nome FROM Especies ORDER BY Nome"},
     };

@@ -155,7 +155,7 @@ QString textoDisponivel(Money disponivel)
 
 QString sqlSociosConvenio()
 {
-    return QStringLiteral("SELECT id, nome, inadimplente, status FROM DADOS WHERE cod = :codStr AND status = 'A' ORDER BY nome");
+    return QStringLiteral("SELECT id, nome, inadimplente, status FROM DADOS WHERE cod = :codStr AND status = 'A' ORDER BY nome, id");
 }
 
 std::optional<Money> quantidadeDigitada(const QString &texto)

@@ -119,7 +119,7 @@ QString sqlSociosConsulta()
 {
     return QStringLiteral("SELECT id, nome, cpf AS doc, apelido, status FROM DADOS "
                           "WHERE cod = :codStr AND status = 'A' AND nome LIKE :nome AND COALESCE(apelido, '') LIKE :apelido "
-                          "ORDER BY nome");
+                          "ORDER BY nome, id");
 }
 
 } // namespace qrv::cashbook

@@ -1,5 +1,6 @@
 #include "cashbook/pages/pagina_cadastros.h"
 
+#include "app/funcoes/textos_gravaveis.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "ui_frmCadastros.h"
@@ -24,7 +25,12 @@ public:
         if (role != Qt::EditRole || !i.isValid())
             return false;
         const int id = q_.fieldAt(i.row(), QStringLiteral("id")).asInt();
-        const auto r = alteraCadastro(c_, s_, cad_, id, fieldOfColumn(i.column()), v.toString());
+        const QString campo = fieldOfColumn(i.column());
+        const int largura = larguraCadastro(cad_, campo);
+        if (!Funcoes::textoGravavel(headerData(i.column(), Qt::Horizontal, Qt::DisplayRole).toString(), v.toString(),
+                                    largura > 0 ? largura : -1))
+            return false;
+        const auto r = alteraCadastro(c_, s_, cad_, id, campo, v.toString());
         if (!r)
             prompt().message(r.mensagem());
         q_.refresh();
@@ -110,6 +116,8 @@ void PaginaCadastros::grade(Cadastro c, QTableView *view, std::vector<std::pair<
 
 void PaginaCadastros::incPessoaClick()
 {
+    if (!Funcoes::textosGravaveis(*ui->GroupPessoas))
+        return;
     const Pessoa p{ui->Edit17->text(), ui->Edit18->text(), mascarado(ui->MaskEdit1), dataDigitada(ui->JvDateEdit1),
                    mascarado(ui->MaskEdit6), ui->CheckBox14->isChecked()};
     if (const auto r = incluiPessoa(conn_, sessao_, p); !r) {
@@ -125,6 +133,8 @@ void PaginaCadastros::incPessoaClick()
 
 void PaginaCadastros::incEmpresaClick()
 {
+    if (!Funcoes::textosGravaveis(*ui->GroupEmpresas))
+        return;
     const Empresa e{ui->Edit4->text(), ui->Edit12->text(), mascarado(ui->MaskEdit5), mascarado(ui->MaskEdit7)};
     if (const auto r = incluiEmpresa(conn_, sessao_, e); !r) {
         prompt().message(r.mensagem());
@@ -138,6 +148,8 @@ void PaginaCadastros::incEmpresaClick()
 
 void PaginaCadastros::BitBtn22Click()
 {
+    if (!Funcoes::textosGravaveis(*ui->GroupContas))
+        return;
     const ContaBancaria c{ui->numeroConta->text(), ui->agencia->text(), ui->banco->text(), ui->contaRubrica->text()};
     if (const auto r = incluiConta(conn_, sessao_, c); !r) {
         prompt().message(r.mensagem());

@@ -3,6 +3,7 @@
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
 #include "app/funcoes/enche_combo.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/ordena_grid.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/baixas.h"
@@ -195,6 +196,8 @@ void PaginaConvenios::cbMedidaChange()
 
 void PaginaConvenios::BitBtn54Click()
 {
+    if (!Funcoes::textosGravaveis(*ui->Edit27->parentWidget()))
+        return;
     ProdutoConvenio p;
     p.descricao = ui->Edit27->text().toUpper();
     p.valor = ui->valorPedido->value();
@@ -364,7 +367,7 @@ void PaginaConvenios::BitBtn59Click()
             return;
         }
         const auto motivo = pedeMotivo ? pedeMotivo() : std::nullopt;
-        if (!motivo)
+        if (!motivo || !Funcoes::textoGravavel(QStringLiteral("Motivo"), *motivo, 200))
             return;
         p.acordo = *motivo;
     }

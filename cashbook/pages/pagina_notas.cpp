@@ -3,6 +3,7 @@
 #include "db/params.h"
 
 #include "app/funcoes/enche_combo.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/consultas.h"
 #include "cashbook/engine/letras.h"
@@ -95,6 +96,7 @@ PaginaNotas::PaginaNotas(db::Connection &conn, const app::Sessao &sessao, QWidge
     connect(ui->JvDBGrid19, &QTableView::clicked, this, &PaginaNotas::JvDBGrid19CellClick);
     for (gui::MoneyEdit *e : {ui->JvValidateEdit4, ui->JvValidateEdit8, ui->JvValidateEdit9})
         connect(e, &QLineEdit::textChanged, this, &PaginaNotas::divideChange);
+    ui->Memo4->setProperty("largura", larguraObs);
     connect(ui->Memo4, &QPlainTextEdit::textChanged, this, [this] {
         if (ui->Memo4->toPlainText().size() > larguraObs)
             ui->Memo4->setPlainText(ui->Memo4->toPlainText().left(larguraObs));
@@ -165,6 +167,8 @@ void PaginaNotas::BitBtn56Click()
         QPushButton *b;
         ~Libera() { b->setProperty("tag", 0); }
     } libera{ui->BitBtn56};
+    if (!Funcoes::textosGravaveis(*ui->Edit32->parentWidget()))
+        return;
 
     static const QString letras[] = {pagamento::dinheiro, pagamento::pix, pagamento::cheque, pagamento::transferencia,
                                      pagamento::acumula};

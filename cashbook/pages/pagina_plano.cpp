@@ -1,6 +1,7 @@
 #include "cashbook/pages/pagina_plano.h"
 
 #include "app/funcoes/enche_combo.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "cashbook/engine/plano_contas.h"
 #include "core/prompt.h"
 #include "ui_frmPlanoContas.h"
@@ -122,6 +123,9 @@ void PaginaPlano::guardaTexto(Lado lado, bool descricao)
     if (!l.arvore->currentItem())
         return;
     const int id = l.arvore->currentItem()->data(0, Qt::UserRole).toInt();
+    if (!(descricao ? Funcoes::textoGravavel(QStringLiteral("Rubrica Selecionada"), l.descricao->text())
+                    : Funcoes::textoGravavel(QStringLiteral("Referência Contábil"), l.contabil->text())))
+        return;
     const auto r = descricao ? alteraDescricao(conn_, sessao_, lado, id, l.descricao->text())
                              : alteraContabil(conn_, sessao_, lado, id, l.contabil->text());
     if (!r) {

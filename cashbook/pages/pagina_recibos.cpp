@@ -4,6 +4,7 @@
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/enche_contas.h"
 #include "app/funcoes/impressao_recibo.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/baixas.h"
 #include "cashbook/engine/cadastros.h"
@@ -358,6 +359,10 @@ void PaginaRecibos::BitBtn30Click()
         ~Libera() { b = false; }
     } libera{emitindo_};
 
+    for (const ItemRecibo &it : itens_)
+        if (!Funcoes::textoGravavel(QStringLiteral("Informação Adicional"), it.adicional, 50) ||
+            !Funcoes::textoGravavel(QStringLiteral("Obs. Contábil"), it.dContabil, 50))
+            return;
     ui->numeroRecibo->setText(reciboSeguinte(conn_, sessao_.codStr, lado_));
     NovoRecibo r;
     r.lado = lado_;
@@ -520,7 +525,7 @@ void PaginaRecibos::BitBtn32Click()
         return;
     const QString numero = lista_.field(QStringLiteral("nRecibo")).asString();
     const auto motivo = pedeMotivo(QStringLiteral("Qual o motivo da exclusão do recibo ") + numero + QStringLiteral("?"));
-    if (!motivo)
+    if (!motivo || !Funcoes::textoGravavel(QStringLiteral("Motivo"), *motivo, larguraMotivo))
         return;
     const auto r = excluiRecibo(conn_, sessao_, lado_, lista_.field(QStringLiteral("id")).asInt(), *motivo);
     if (!r)

@@ -275,11 +275,15 @@ void PaginaRelatoriosConsultas::BitBtn50Click()
 void Panel22DblClick(QWidget *parent, const std::function<void(const QString &)> &painel)
 {
     db::Query &q = qryVCaixa();
-    const QDate dia = q.isActive() && !q.isEmpty() ? q.field(QStringLiteral("data")).asDate() : QDate();
+    // The day the panel shows, whatever row the history has picked since.
+    QDate dia = app::diaDoPainelCaixa();
+    if (!dia.isValid())
+        dia = q.isActive() && !q.isEmpty() ? q.field(QStringLiteral("data")).asDate() : QDate();
     TfVCaixa dlg(parent);
     if (const std::optional<Money> saldo = dlg.corrige(app::DM->Socios, app::DM->sessao(), dia)) {
         q.refresh();
         q.locate(QStringLiteral("data"), dia);
+        app::mostraSaldoDoDia(dia, *saldo);
         if (painel)
             painel(app::textoCaixa(*saldo));
     }

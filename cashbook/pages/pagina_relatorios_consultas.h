@@ -56,9 +56,10 @@ private:
 void preparaData(QDateEdit &ed, const QDate &inicial = QDate());
 QDate dataDe(const QDateEdit &ed);
 
-// The cash panel's double click: the dialog for the day of the balance
-// history's current row; after saving, `painel` gets the stored balance's
-// text and the history stays on that day.
+// The cash panel's double click: the dialog for the day the panel shows
+// (today's balance, or the day it was last corrected to), not the day picked
+// meanwhile in the balance history; after saving, `painel` gets the stored
+// balance's text and the history stays on that day.
 void Panel22DblClick(QWidget *parent, const std::function<void(const QString &)> &painel);
 
 } // namespace qrv::cashbook

@@ -25,6 +25,11 @@ std::optional<int> tipoAnexo(const QString &arquivo);
 // millisecond without leading zeros, joined by "-", then the chosen file's
 // extension as it was: "0042-2024-3-5-14-7-9-123.pdf".
 QString nomeArmazenado(const QString &codStr, const QDateTime &momento, const QString &arquivoEscolhido);
+// The name an attachment is stored under: the same, with its row's table
+// ("S" members, "F" employees) and id before the extension, so two
+// workstations never write one name: "0042-2024-3-5-14-7-9-123-S17.pdf".
+QString nomeArmazenado(const QString &codStr, const QDateTime &momento, const QString &arquivoEscolhido, DonoAnexo dono,
+                       int idLinha);
 // Only names of that form with a listed extension ever become a path or URL.
 bool nomeArmazenadoValido(const QString &nome);
 
@@ -59,12 +64,14 @@ struct NovoAnexo {
     QDateTime momento;           // moment of attaching (names the stored file)
 };
 
-// Copies the chosen file into the cache under its stored name, sends it to
-// the portal ("application/octet-stream" for members, "plain/text" for
-// employees) and, when the portal took it, appends the row. A member's
-// second consent term is refused (checked again under a lock when the row
-// is written). Refusals write no row.
-Resultado<Anexo> anexa(db::Connection &c, net::PortalClient &portal, const QString &pasta, const NovoAnexo &novo);
+// Writes the row, copies the chosen file into the cache under its stored
+// name and sends it to the portal ("application/octet-stream" for members,
+// "plain/text" for employees), all inside the row's transaction: the row
+// stays only when the portal took the file. The owner must be of the
+// session's union. A member's second consent term is refused (checked again
+// under the member's lock). Refusals write no row.
+Resultado<Anexo> anexa(db::Connection &c, const app::Sessao &s, net::PortalClient &portal, const QString &pasta,
+                       const NovoAnexo &novo);
 
 // The cached copy of an attachment, downloaded first when this computer
 // does not hold it. The copy is kept only when the whole file arrived.
@@ -72,8 +79,10 @@ Resultado<Anexo> anexa(db::Connection &c, net::PortalClient &portal, const QStri
 // or a failed download.
 Resultado<QString> copiaLocal(net::PortalClient &portal, const QString &pasta, const QString &arquivo);
 
-// Deletes the row and its cached copy (the portal keeps its file). A
-// member's consent term is never deleted: false, nothing changed.
-bool excluiAnexo(db::Connection &c, DonoAnexo dono, const Anexo &anexo, const QString &pasta);
+// Deletes the row of an owner of the session's union and its cached copy
+// (the portal keeps its file): true. A member's consent term is never
+// deleted: false, nothing changed. Refused when the row is gone.
+Resultado<bool> excluiAnexo(db::Connection &c, const app::Sessao &s, DonoAnexo dono, const Anexo &anexo,
+                            const QString &pasta);
 
 } // namespace qrv::members

@@ -2,6 +2,7 @@
 
 #include "app/engine/log.h"
 #include "app/funcoes/documentos.h"
+#include "core/alterado.h"
 #include "db/acao.h"
 #include "db/transaction.h"
 
@@ -54,32 +55,18 @@ std::optional<QString> recusaDoCadastro(const Colaborador &f, const QByteArray &
 
 namespace {
 
-Resultado<int> gravaUmaVez(db::Connection &c, const app::Sessao &s, const Colaborador &f, const QByteArray &fotoJpeg)
+// Locks the session's union's active employee; false when it is gone or of
+// another union.
+bool travaColaborador(db::Connection &c, const app::Sessao &s, int idFunc)
 {
-    db::Transaction tx(c);
-    int id = f.id;
-    if (id == 0) {
-        // A locking read: a second workstation storing the same CPF waits
-        // here (or meets a deadlock and tries again) and then sees this one.
-        const auto dup = c.select(
-            QStringLiteral("SELECT id FROM Portal.Funcionarios WHERE CPF = :cpf AND Status = 0 LIMIT 1 FOR UPDATE"),
-            {{QStringLiteral("cpf"), f.cpf}});
-        if (!dup.rows.empty())
-            return recusa(QStringLiteral("Esse CPF já esta cadastrado!"));
-        id = int(c.exec(QStringLiteral("INSERT INTO Portal.Funcionarios SET ") + kColunas, campos(s, f)).insertId);
-    } else {
-        const auto r = c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET ") + kColunas +
-                                  QStringLiteral(" WHERE id = :id AND Status = 0"),
-                              campos(s, f));
-        if (r.affectedRows == 0)
-            return recusa(QStringLiteral("Esse colaborador foi excluído em outro computador."));
-    }
-    c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Foto = :_foto WHERE id = :id"),
-           {{QStringLiteral("_foto"), db::Blob{fotoJpeg}}, {QStringLiteral("id"), id}});
-    app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Colaborador"), f.nome.trimmed());
-    tx.commit();
-    return id;
+    return c
+        .scalar(QStringLiteral("SELECT id FROM Portal.Funcionarios WHERE id = :id AND CodStr = :cod AND Status = 0 "
+                               "FOR UPDATE"),
+                {{QStringLiteral("id"), idFunc}, {QStringLiteral("cod"), s.codStr}})
+        .isValid();
 }
+
+QString excluidoFora() { return QStringLiteral("Esse colaborador foi excluído em outro computador."); }
 
 } // namespace
 
@@ -90,20 +77,52 @@ Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const C
         return recusa(*r);
     // Two new employees of one CPF at once: the server ends one of them,
     // which runs again and finds the other.
-    return db::acao(c, [&] { return gravaUmaVez(c, s, f, fotoJpeg); });
+    return db::acao(c, [&]() -> Resultado<int> {
+        db::Transaction tx(c);
+        int id = f.id;
+        if (id == 0) {
+            // A locking read: a second workstation storing the same CPF waits
+            // here (or meets a deadlock and tries again) and then sees this one.
+            const auto dup = c.select(
+                QStringLiteral("SELECT id FROM Portal.Funcionarios WHERE CPF = :cpf AND Status = 0 LIMIT 1 FOR UPDATE"),
+                {{QStringLiteral("cpf"), f.cpf}});
+            if (!dup.rows.empty())
+                return recusa(QStringLiteral("Esse CPF já esta cadastrado!"));
+            id = int(c.exec(QStringLiteral("INSERT INTO Portal.Funcionarios SET ") + kColunas, campos(s, f)).insertId);
+        } else {
+            // Only the union's active employee, and only as it was opened.
+            db::Params p = campos(s, f);
+            p.set(QStringLiteral("edicao"), f.edicao);
+            const auto r = c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET ") + kColunas +
+                                      QStringLiteral(", edicao = edicao + 1 WHERE id = :id AND CodStr = :CodStr "
+                                                     "AND Status = 0 AND edicao = :edicao"),
+                                  p);
+            if (r.affectedRows == 0)
+                return recusa(travaColaborador(c, s, id) ? textoCadastroAlterado() : excluidoFora());
+        }
+        c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Foto = :_foto WHERE id = :id"),
+               {{QStringLiteral("_foto"), db::Blob{fotoJpeg}}, {QStringLiteral("id"), id}});
+        app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Colaborador"), f.nome.trimmed());
+        tx.commit();
+        return id;
+    });
 }
 
-Resultado<> excluiColaborador(db::Connection &c, int idFunc)
+Resultado<> excluiColaborador(db::Connection &c, const app::Sessao &s, int idFunc)
 {
-    db::Transaction tx(c);
-    const db::Params id{{QStringLiteral("id"), idFunc}};
-    if (c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Status = 1 WHERE id = :id AND Status = 0"), id)
-            .affectedRows == 0)
-        return recusa(QStringLiteral("Esse colaborador já foi excluído em outro computador."));
-    c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = 0 WHERE idFunc = :id"), id);
-    c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE tipo = 3 AND idSocio = :id"), id);
-    tx.commit();
-    return Feito{};
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        const db::Params id{{QStringLiteral("id"), idFunc}, {QStringLiteral("cod"), s.codStr}};
+        if (c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Status = 1, edicao = edicao + 1 "
+                                  "WHERE id = :id AND CodStr = :cod AND Status = 0"),
+                   id)
+                .affectedRows == 0)
+            return recusa(QStringLiteral("Esse colaborador já foi excluído em outro computador."));
+        c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = 0 WHERE idFunc = :id"), id);
+        c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE tipo = 3 AND idSocio = :id"), id);
+        tx.commit();
+        return Feito{};
+    });
 }
 
 std::optional<Cartao> cartaoDoColaborador(db::Connection &c, int idFunc)
@@ -130,11 +149,13 @@ BotaoCartao botaoCartao(const std::optional<Cartao> &cartao)
     return b;
 }
 
-Resultado<> mudaCartao(db::Connection &c, const Cartao &lido, int novoStatus)
+Resultado<> mudaCartao(db::Connection &c, const app::Sessao &s, const Cartao &lido, int novoStatus)
 {
-    const auto r = c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = :novo WHERE id = :id AND status = :lido"),
+    // Only a card of the union's own employee.
+    const auto r = c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = :novo WHERE id = :id AND status = :lido "
+                                         "AND idFunc IN (SELECT id FROM Portal.Funcionarios WHERE CodStr = :cod)"),
                           {{QStringLiteral("novo"), novoStatus}, {QStringLiteral("id"), lido.id},
-                           {QStringLiteral("lido"), lido.status}});
+                           {QStringLiteral("lido"), lido.status}, {QStringLiteral("cod"), s.codStr}});
     if (r.affectedRows == 0)
         return recusa(kCartaoMudou);
     return Feito{};
@@ -143,22 +164,27 @@ Resultado<> mudaCartao(db::Connection &c, const Cartao &lido, int novoStatus)
 Resultado<> solicitaCartao(db::Connection &c, const app::Sessao &s, int idFunc, const std::optional<Cartao> &lido)
 {
     const db::Params v{{QStringLiteral("cod"), s.codStr}, {QStringLiteral("id"), idFunc}};
-    db::Transaction tx(c);
-    if (lido) {
-        if (c.exec(QStringLiteral("UPDATE Portal.Cartoes SET codStr = :cod, idFunc = :id, data = NOW(), status = 1, "
-                                  "tipo = 1 WHERE idFunc = :id AND status = 0"),
-                   v).affectedRows == 0)
-            return recusa(kCartaoMudou);
-    } else {
-        if (!c.select(QStringLiteral("SELECT id FROM Portal.Cartoes WHERE idFunc = :id LIMIT 1 FOR UPDATE"), v)
-                 .rows.empty())
-            return recusa(kCartaoMudou);
-        c.exec(QStringLiteral("INSERT INTO Portal.Cartoes (codStr, idFunc, data, status, tipo) "
-                              "VALUES (:cod, :id, NOW(), 1, 1)"),
-               v);
-    }
-    tx.commit();
-    return Feito{};
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        // The employee first (the card's parent), which must be the union's.
+        if (!travaColaborador(c, s, idFunc))
+            return recusa(excluidoFora());
+        if (lido) {
+            if (c.exec(QStringLiteral("UPDATE Portal.Cartoes SET codStr = :cod, idFunc = :id, data = NOW(), status = 1, "
+                                      "tipo = 1 WHERE idFunc = :id AND status = 0"),
+                       v).affectedRows == 0)
+                return recusa(kCartaoMudou);
+        } else {
+            if (!c.select(QStringLiteral("SELECT id FROM Portal.Cartoes WHERE idFunc = :id LIMIT 1 FOR UPDATE"), v)
+                     .rows.empty())
+                return recusa(kCartaoMudou);
+            c.exec(QStringLiteral("INSERT INTO Portal.Cartoes (codStr, idFunc, data, status, tipo) "
+                                  "VALUES (:cod, :id, NOW(), 1, 1)"),
+                   v);
+        }
+        tx.commit();
+        return Feito{};
+    });
 }
 
 BotaoCartao pedeCartao(db::Connection &c, const app::Sessao &s, int idFunc, bool temFoto, Prompt &p,
@@ -178,7 +204,7 @@ BotaoCartao pedeCartao(db::Connection &c, const app::Sessao &s, int idFunc, bool
     // A change applies only to the state read; when the card moved meanwhile
     // the user is told and the button shows the state now stored.
     const auto muda = [&](int novo) {
-        auto r = mudaCartao(c, *lido, novo);
+        auto r = mudaCartao(c, s, *lido, novo);
         if (!r)
             p.message(r.mensagem());
         return r.ok();

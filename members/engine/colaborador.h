@@ -23,19 +23,23 @@ struct Colaborador {
     QDate admissao;
     QString funcao;
     bool assessor = false;
+    unsigned edicao = 0;       // the row's `edicao` as it was opened (updates only)
 };
 
 // Stores a new employee (id 0) or updates the loaded one: the row, its JPEG
 // photo and the audit row in one transaction. Refusals, in this order: no
 // name, a CPF that fails its check digits, no RG, no admission date, no
 // photo; for a new one, a CPF of an active employee of any union (read under
-// a lock); for an update, an employee no longer active. Returns the id.
+// a lock); for an update, an employee no longer active in the session's
+// union, and one saved at another workstation since it was opened
+// (textoCadastroAlterado(): the page opens it again). Returns the id.
 Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const Colaborador &f,
                                 const QByteArray &fotoJpeg);
 
-// Removes an active employee: its card requests cancelled, its raffle cards
-// (INCSORTEIO tipo 3) cancelled, the row marked removed; one transaction.
-Resultado<> excluiColaborador(db::Connection &c, int idFunc);
+// Removes an active employee of the session's union: its card requests
+// cancelled, its raffle cards (INCSORTEIO tipo 3) cancelled, the row marked
+// removed; one transaction.
+Resultado<> excluiColaborador(db::Connection &c, const app::Sessao &s, int idFunc);
 
 struct Cartao {
     int id = 0;
@@ -56,7 +60,7 @@ inline const QString kCartaoMudou = QStringLiteral("O estado do cartão mudou. C
 
 // Moves a card from the state read to another; refused with kCartaoMudou
 // when the row no longer holds the state read.
-Resultado<> mudaCartao(db::Connection &c, const Cartao &lido, int novoStatus);
+Resultado<> mudaCartao(db::Connection &c, const app::Sessao &s, const Cartao &lido, int novoStatus);
 // Requests the card: renews the rows that are still cancelled (`lido`
 // given), or inserts the first request when the employee still has none.
 Resultado<> solicitaCartao(db::Connection &c, const app::Sessao &s, int idFunc, const std::optional<Cartao> &lido);

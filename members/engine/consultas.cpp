@@ -20,7 +20,7 @@ const std::vector<app::QueryDef> &consultasSocios()
     static const std::vector<app::QueryDef> defs = {
         {"qryConsulta", "dtaConsulta",
          "SELECT id, nome, cpf, matricula, ci, inadimplente FROM DADOS WHERE cod = :codstr AND status = 'A' "
-         "ORDER BY nome"},
+         "ORDER BY nome, id"},
         {"qryDados", "",
          "SELECT DADOS.*, CONJUGE.id AS id_1, CONJUGE.nome AS nome_1, CONJUGE.ci AS ci_1, CONJUGE.cpf AS cpf_1, "
          "CONJUGE.nascimento AS nascimento_1, CONJUGE.atividade AS atividade_1, CONJUGE.idSocio, CONJUGE.dependente "
@@ -52,7 +52,7 @@ const std::vector<app::QueryDef> &consultasMensalidades()
     static const std::vector<app::QueryDef> defs = {
         {"qryConsulta2", "dtaConsulta2",
          "SELECT id, nome, cpf, matricula, perdesc, endereco, localidade FROM DADOS WHERE cod = :codstr "
-         "AND status = 'A' ORDER BY nome"},
+         "AND status = 'A' ORDER BY nome, id"},
         {"qryFinanceiro", "", "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes"},
         {"qryHistoricoDeleteMensa", "dtsHistoricoDeleteMensa", textoHistoricoDeleteMensa, {{"tipo", "0"}, {"socio", "%"}}},
     };
@@ -65,7 +65,7 @@ const std::vector<app::QueryDef> &consultasRelatorios()
     static const std::vector<app::QueryDef> defs = {
         {"qryConsulta3", "dtaConsulta3",
          "SELECT id, nome, cpf, matricula, endereco, localidade, associacao, nascimento, dtaEstCivil, "
-         "CASE civil WHEN 0 THEN 'Casado(a)' WHEN 1 THEN 'Solteiro(a)' WHEN 2 THEN 'Viuvo(a)' WHEN 3 THEN 'Separado(a)' WHEN 4 THEN 'Divorciado(a)' WHEN 5 THEN 'União Estável' WHEN 6 THEN 'Outros' WHEN 9 THEN 'Não Informado' ELSE '' END AS civil FROM DADOS WHERE cod = :codstr AND status = 'A' ORDER BY nome"},
+         "CASE civil WHEN 0 THEN 'Casado(a)' WHEN 1 THEN 'Solteiro(a)' WHEN 2 THEN 'Viuvo(a)' WHEN 3 THEN 'Separado(a)' WHEN 4 THEN 'Divorciado(a)' WHEN 5 THEN 'União Estável' WHEN 6 THEN 'Outros' WHEN 9 THEN 'Não Informado' ELSE '' END AS civil FROM DADOS WHERE cod = :codstr AND status = 'A' ORDER BY nome, id"},
         {"rpPrincipais", "",
          "SELECT nome, matricula, localidade, endereco, cidade, cep, cpf, ci, "
          "IF(sexo = 0, 'MASCULINO', 'FEMININO') AS sexo, nascimento, associacao FROM DADOS WHERE id = :idSocio"},

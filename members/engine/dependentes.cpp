@@ -1,8 +1,11 @@
 #include "members/engine/dependentes.h"
 
 #include "app/engine/log.h"
+#include "core/alterado.h"
 #include "core/dates.h"
+#include "db/acao.h"
 #include "db/transaction.h"
+#include "members/engine/familia.h"
 
 namespace qrv::members {
 
@@ -11,6 +14,28 @@ namespace {
 using P = db::Params;
 
 QString primeiroSocio() { return QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!"); }
+QString excluidoFora() { return QString::fromUtf8("Este dependente foi excluído em outra estação."); }
+
+// Whether the member's dependant is still live (read under the member's lock).
+bool vivo(db::Connection &c, std::uint64_t idDep, std::uint64_t idSocio)
+{
+    return c
+        .scalar(QStringLiteral("SELECT id FROM DEPENDENTES WHERE id = :id AND idSocio = :socio AND status = 0 FOR UPDATE"),
+                {{QStringLiteral("id"), idDep}, {QStringLiteral("socio"), idSocio}})
+        .isValid();
+}
+
+// The photo rule: a picture is stored by one upsert; no picture sets an
+// existing row's blob to NULL and writes nothing else.
+void poeFotoDependente(db::Connection &c, std::uint64_t idDep, const QByteArray &jpeg)
+{
+    if (jpeg.isEmpty())
+        c.exec(QStringLiteral("UPDATE AnexosG SET anexo = NULL WHERE idG = :id AND tipo = 0"), {{QStringLiteral("id"), idDep}});
+    else
+        c.exec(QStringLiteral("INSERT INTO AnexosG (idG, tipo, anexo) VALUES (:id, 0, :_foto) "
+                              "ON DUPLICATE KEY UPDATE anexo = VALUES(anexo)"),
+               {{QStringLiteral("id"), idDep}, {QStringLiteral("_foto"), db::Blob{jpeg}}});
+}
 
 // Text columns and their widths.
 struct Largura {
@@ -48,70 +73,98 @@ Resultado<std::uint64_t> gravaDependente(db::Connection &c, const app::Sessao &s
         {QStringLiteral("parentesco"), d.parentesco}, {QStringLiteral("ci"), d.ci},
         {QStringLiteral("cpf"), d.cpf},          {QStringLiteral("sexo"), d.sexo},
         {QStringLiteral("nascimento"), d.nascimento}};
-    db::Transaction tx(c);
-    std::uint64_t id = d.id;
-    if (id == 0) {
-        id = c.exec(QStringLiteral("INSERT INTO DEPENDENTES (idSocio, nome, parentesco, ci, cpf, sexo, nascimento, "
-                                   "status) VALUES (:socio, :nome, :parentesco, :ci, :cpf, :sexo, :nascimento, 0)"),
-                    v)
-                 .insertId;
-    } else {
-        v.set(QStringLiteral("id"), id);
-        if (c.exec(QStringLiteral("UPDATE DEPENDENTES SET nome = :nome, parentesco = :parentesco, ci = :ci, "
-                                  "cpf = :cpf, sexo = :sexo, nascimento = :nascimento "
-                                  "WHERE id = :id AND idSocio = :socio AND status = 0"),
-                   v)
-                .affectedRows != 1)
-            return recusa(QString::fromUtf8("Este dependente foi excluído em outra estação."));
-    }
-    if (foto)
-        gravaFotoDependente(c, id, *foto);
-    app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Dependentes"), d.nome.trimmed());
-    tx.commit();
-    return id;
+    return db::acao(c, [&]() -> Resultado<std::uint64_t> {
+        db::Transaction tx(c);
+        if (!travaSocio(c, s, idSocio))
+            return recusa(primeiroSocio());
+        std::uint64_t id = d.id;
+        if (id == 0) {
+            id = c.exec(QStringLiteral("INSERT INTO DEPENDENTES (idSocio, nome, parentesco, ci, cpf, sexo, nascimento, "
+                                       "status) VALUES (:socio, :nome, :parentesco, :ci, :cpf, :sexo, :nascimento, 0)"),
+                        v)
+                     .insertId;
+        } else {
+            P w = v;
+            w.set(QStringLiteral("id"), id);
+            w.set(QStringLiteral("edicao"), d.edicao);
+            if (c.exec(QStringLiteral("UPDATE DEPENDENTES SET nome = :nome, parentesco = :parentesco, ci = :ci, "
+                                      "cpf = :cpf, sexo = :sexo, nascimento = :nascimento, edicao = edicao + 1 "
+                                      "WHERE id = :id AND idSocio = :socio AND status = 0 AND edicao = :edicao"),
+                       w)
+                    .affectedRows != 1)
+                return recusa(vivo(c, id, idSocio) ? textoCadastroAlterado() : excluidoFora());
+        }
+        if (foto)
+            poeFotoDependente(c, id, *foto);
+        app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Dependentes"), d.nome.trimmed());
+        tx.commit();
+        return id;
+    });
 }
 
 Resultado<> excluiDependente(db::Connection &c, const app::Sessao &s, std::uint64_t idDep)
 {
-    db::Transaction tx(c);
-    const QVariant nome = c.scalar(
-        QStringLiteral("SELECT nome FROM DEPENDENTES WHERE id = :id AND status = 0 FOR UPDATE"), {{QStringLiteral("id"), idDep}});
-    if (!nome.isValid() ||
-        c.exec(QStringLiteral("UPDATE DEPENDENTES SET status = 1 WHERE id = :id AND status = 0"),
-               {{QStringLiteral("id"), idDep}})
-                .affectedRows != 1)
-        return recusa(QString::fromUtf8("Este dependente já foi excluído."));
-    app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Dependentes"), nome.toString().trimmed());
-    tx.commit();
-    return Feito{};
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        const P id{{QStringLiteral("id"), idDep}, {QStringLiteral("socio"), travaSocioDe(c, s, Filho::Dependente, idDep)}};
+        const QVariant nome = c.scalar(
+            QStringLiteral("SELECT nome FROM DEPENDENTES WHERE id = :id AND idSocio = :socio AND status = 0 FOR UPDATE"),
+            id);
+        if (!nome.isValid() ||
+            c.exec(QStringLiteral("UPDATE DEPENDENTES SET status = 1, edicao = edicao + 1 WHERE id = :id AND status = 0"),
+                   id)
+                    .affectedRows != 1)
+            return recusa(QString::fromUtf8("Este dependente já foi excluído."));
+        app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Dependentes"), nome.toString().trimmed());
+        tx.commit();
+        return Feito{};
+    });
 }
 
-Resultado<> removeConjuge(db::Connection &c, std::uint64_t idConjuge)
+Resultado<> removeConjuge(db::Connection &c, const app::Sessao &s, std::uint64_t idConjuge)
 {
-    if (c.exec(QStringLiteral("DELETE FROM CONJUGE WHERE id = :id"), {{QStringLiteral("id"), idConjuge}}).affectedRows != 1)
-        return recusa(QString::fromUtf8("Este cônjuge já foi removido."));
-    return Feito{};
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        const std::uint64_t socio = travaSocioDe(c, s, Filho::Conjuge, idConjuge);
+        if (socio == 0 ||
+            c.exec(QStringLiteral("DELETE FROM CONJUGE WHERE id = :id AND idSocio = :socio"),
+                   {{QStringLiteral("id"), idConjuge}, {QStringLiteral("socio"), socio}})
+                    .affectedRows != 1)
+            return recusa(QString::fromUtf8("Este cônjuge já foi removido."));
+        tx.commit();
+        return Feito{};
+    });
 }
 
-void gravaFotoDependente(db::Connection &c, std::uint64_t idDep, const QByteArray &jpeg)
+Resultado<> gravaFotoDependente(db::Connection &c, const app::Sessao &s, std::uint64_t idDep, const QByteArray &jpeg)
 {
-    if (jpeg.isEmpty())
-        c.exec(QStringLiteral("UPDATE AnexosG SET anexo = NULL WHERE idG = :id AND tipo = 0"), {{QStringLiteral("id"), idDep}});
-    else
-        c.exec(QStringLiteral("INSERT INTO AnexosG (idG, tipo, anexo) VALUES (:id, 0, :_foto) "
-                              "ON DUPLICATE KEY UPDATE anexo = VALUES(anexo)"),
-               {{QStringLiteral("id"), idDep}, {QStringLiteral("_foto"), db::Blob{jpeg}}});
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        const std::uint64_t socio = travaSocioDe(c, s, Filho::Dependente, idDep);
+        if (socio == 0 || !vivo(c, idDep, socio))
+            return recusa(excluidoFora());
+        poeFotoDependente(c, idDep, jpeg);
+        tx.commit();
+        return Feito{};
+    });
 }
 
-void gravaFotoSocio(db::Connection &c, std::uint64_t idSocio, const QByteArray &jpeg)
+Resultado<> gravaFotoSocio(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const QByteArray &jpeg)
 {
-    if (jpeg.isEmpty())
-        c.exec(QStringLiteral("UPDATE ANEXOS SET anexo = NULL WHERE idSocio = :id AND foto = 1"),
-               {{QStringLiteral("id"), idSocio}});
-    else
-        c.exec(QStringLiteral("INSERT INTO ANEXOS (idSocio, foto, anexo) VALUES (:id, 1, :_foto) "
-                              "ON DUPLICATE KEY UPDATE anexo = VALUES(anexo)"),
-               {{QStringLiteral("id"), idSocio}, {QStringLiteral("_foto"), db::Blob{jpeg}}});
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        if (!travaSocio(c, s, idSocio))
+            return recusa(primeiroSocio());
+        if (jpeg.isEmpty())
+            c.exec(QStringLiteral("UPDATE ANEXOS SET anexo = NULL WHERE idSocio = :id AND foto = 1"),
+                   {{QStringLiteral("id"), idSocio}});
+        else
+            c.exec(QStringLiteral("INSERT INTO ANEXOS (idSocio, foto, anexo) VALUES (:id, 1, :_foto) "
+                                  "ON DUPLICATE KEY UPDATE anexo = VALUES(anexo)"),
+                   {{QStringLiteral("id"), idSocio}, {QStringLiteral("_foto"), db::Blob{jpeg}}});
+        tx.commit();
+        return Feito{};
+    });
 }
 
 QByteArray fotoDependente(db::Connection &c, std::uint64_t idDep)

@@ -31,12 +31,15 @@ struct Dependente {
     QString nome, parentesco, ci, cpf;
     int sexo = -1;         // -1 none chosen, 0 male, 1 female
     QDate nascimento;
+    unsigned edicao = 0;   // the row's `edicao` as it was loaded
 };
 
 // Stores a dependant of member `idSocio` (0: none open) with its photo when
 // `foto` is given (empty bytes clear it), and the audit row, as one
-// transaction. A loaded dependant is written only while it is still live.
-// Returns its id.
+// transaction. A loaded dependant is written only while it is still live
+// and as it was loaded (refused with textoCadastroAlterado() when another
+// workstation saved it meanwhile: the page loads it again). The member must
+// be of the session's union. Returns its id.
 Resultado<std::uint64_t> gravaDependente(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio,
                                          const Dependente &d, const std::optional<QByteArray> &foto);
 
@@ -45,12 +48,13 @@ Resultado<> excluiDependente(db::Connection &c, const app::Sessao &s, std::uint6
 
 // Deletes the member's spouse row (CONJUGE) by its id; the spouse's
 // dependant row stays. Refused when the row is already gone.
-Resultado<> removeConjuge(db::Connection &c, std::uint64_t idConjuge);
+Resultado<> removeConjuge(db::Connection &c, const app::Sessao &s, std::uint64_t idConjuge);
 
 // The photo rules: a picture is stored by one upsert; no picture sets an
-// existing row's blob to NULL and writes nothing else.
-void gravaFotoDependente(db::Connection &c, std::uint64_t idDep, const QByteArray &jpeg);
-void gravaFotoSocio(db::Connection &c, std::uint64_t idSocio, const QByteArray &jpeg);
+// existing row's blob to NULL and writes nothing else. Refused for a
+// dependant no longer live and for a member of another union.
+Resultado<> gravaFotoDependente(db::Connection &c, const app::Sessao &s, std::uint64_t idDep, const QByteArray &jpeg);
+Resultado<> gravaFotoSocio(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const QByteArray &jpeg);
 // The stored photo, empty when none (the member's: fotoSocio of ficha.h).
 QByteArray fotoDependente(db::Connection &c, std::uint64_t idDep);
 

@@ -16,7 +16,7 @@ QString letraExclusao(int motivo)
     return motivo >= 0 && motivo < int(letras.size()) ? QLatin1String(letras[std::size_t(motivo)]) : QString();
 }
 
-static Resultado<> excluiSocioUmaVez(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int motivo,
+Resultado<> excluiSocio(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int motivo,
                         const QDate &data, const QString &nome)
 {
     const QString letra = letraExclusao(motivo);
@@ -24,22 +24,20 @@ static Resultado<> excluiSocioUmaVez(db::Connection &c, const app::Sessao &s, st
         return recusa(QStringLiteral("Informe o motivo da Exclusão!"));
     if (isNullDate(data))
         return recusa(QString::fromUtf8("Informe a data da exclusão!"));
-    db::Transaction tx(c);
-    if (c.exec(QStringLiteral("UPDATE DADOS SET status = :letra, modificacao = :quando WHERE id = :id AND status = 'A'"),
-               {{QStringLiteral("letra"), letra},
-                {QStringLiteral("quando"), QDateTime(data, QTime(0, 0))},
-                {QStringLiteral("id"), idSocio}})
-            .affectedRows != 1)
-        return recusa(QString::fromUtf8("Este sócio já foi excluído."));
-    app::gravaLog(c, s, QStringLiteral("Excluiu"), QString::fromUtf8("Sócios"), nome.trimmed());
-    tx.commit();
-    return Feito{};
-}
-
-Resultado<> excluiSocio(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int motivo,
-                        const QDate &data, const QString &nome)
-{
-    return db::acao(c, [&] { return excluiSocioUmaVez(c, s, idSocio, motivo, data, nome); });
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        if (c.exec(QStringLiteral("UPDATE DADOS SET status = :letra, modificacao = :quando, edicao = edicao + 1 "
+                                  "WHERE id = :id AND cod = :cod AND status = 'A'"),
+                   {{QStringLiteral("letra"), letra},
+                    {QStringLiteral("quando"), QDateTime(data, QTime(0, 0))},
+                    {QStringLiteral("id"), idSocio},
+                    {QStringLiteral("cod"), s.codStr}})
+                .affectedRows != 1)
+            return recusa(QString::fromUtf8("Este sócio já foi excluído."));
+        app::gravaLog(c, s, QStringLiteral("Excluiu"), QString::fromUtf8("Sócios"), nome.trimmed());
+        tx.commit();
+        return Feito{};
+    });
 }
 
 } // namespace qrv::members

@@ -15,7 +15,7 @@ namespace qrv::members {
 // Sindical', 'Outros' by item index: "F", "M", "X", "O"; empty otherwise.
 QString letraExclusao(int motivo);
 
-// Removes the live member `idSocio` with the reason's item index and the
+// Removes the live member `idSocio` of the session's union with the reason's item index and the
 // date at 00:00:00, and writes the audit row with `nome` trimmed, as one
 // transaction.
 Resultado<> excluiSocio(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int motivo,

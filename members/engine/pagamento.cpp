@@ -152,7 +152,8 @@ ConfigMensalidade configMensalidade(db::Connection &c, const QString &codStr)
 
 void gravaSocialPadrao(db::Connection &c, const QString &codStr, Money valor)
 {
-    c.exec(QStringLiteral("UPDATE Config SET social = :v WHERE codstr = :c"),
+    // A change of the union's values: a values save opened before it is refused.
+    c.exec(QStringLiteral("UPDATE Config SET social = :v, edicaoValores = edicaoValores + 1 WHERE codstr = :c"),
            P{{QStringLiteral("v"), valor}, {QStringLiteral("c"), codStr}});
 }
 
@@ -207,9 +208,13 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
     g.editado = p.reciboEditado != 0;
     const P socio{{QStringLiteral("socio"), p.idSocio}};
     db::Transaction tx(c);
-    // The member's row is the lock every payment of this member queues on.
-    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio FOR UPDATE"), socio).isValid())
-        return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
+    // The member's row is the lock every payment of this member queues on;
+    // only an active member of the session's union is paid for.
+    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod AND status = 'A' FOR UPDATE"),
+                  P{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("cod"), s.codStr}})
+             .isValid())
+        return recusa(QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em "
+                                        "outra estação. Nada foi gravado."));
 
     ReciboAntigo antigo;
     if (g.editado) {

@@ -1,6 +1,9 @@
 #include "members/engine/propriedades.h"
 
+#include "core/alterado.h"
+#include "db/acao.h"
 #include "db/transaction.h"
+#include "members/engine/familia.h"
 
 #include <QLocale>
 #include <array>
@@ -96,27 +99,104 @@ P valores(const Cultura &p)
             {QStringLiteral("safra"), p.safra}};
 }
 
-template <class T>
-Resultado<std::uint64_t> inclui(db::Connection &c, const QString &sql, const char *dono, std::uint64_t idDono,
-                                const T &p, std::optional<Recusa> r)
+// The table of each kind: its statements and the member it hangs from.
+struct DefTabela {
+    Filho filho;
+    const char *insercao;
+    const char *alteracao;  // SET ..., by :id, :socio and :edicao
+    const char *exclusao;   // by :id and :socio
+};
+
+const DefTabela &def(Tabela t)
 {
+    static const DefTabela defs[] = {
+        {Filho::Posse,
+         "INSERT INTO POSSES (idSocio, tipo, descricao, quantidade) VALUES (:idSocio, :tipo, :descricao, :quantidade)",
+         "UPDATE POSSES SET tipo = :tipo, descricao = :descricao, quantidade = :quantidade, edicao = edicao + 1 "
+         "WHERE id = :id AND idSocio = :socio AND edicao = :edicao",
+         "DELETE FROM POSSES WHERE id = :id AND idSocio = :socio"},
+        {Filho::Criacao, "INSERT INTO CRIACOES (idSocio, tipo, quantidade) VALUES (:idSocio, :tipo, :quantidade)",
+         "UPDATE CRIACOES SET tipo = :tipo, quantidade = :quantidade, edicao = edicao + 1 "
+         "WHERE id = :id AND idSocio = :socio AND edicao = :edicao",
+         "DELETE FROM CRIACOES WHERE id = :id AND idSocio = :socio"},
+        {Filho::Propriedade,
+         "INSERT INTO PROPRIEDADES (idSocio, itr, incra, tipo, ha, matricula) "
+         "VALUES (:idSocio, :itr, :incra, :tipo, :ha, :matricula)",
+         "UPDATE PROPRIEDADES SET itr = :itr, incra = :incra, tipo = :tipo, ha = :ha, matricula = :matricula, "
+         "edicao = edicao + 1 WHERE id = :id AND idSocio = :socio AND edicao = :edicao",
+         "DELETE FROM PROPRIEDADES WHERE id = :id AND idSocio = :socio"},
+        {Filho::Cultura, "INSERT INTO CULTURAS (idProp, tipo, ha, safra) VALUES (:idProp, :tipo, :ha, :safra)",
+         "UPDATE CULTURAS SET tipo = :tipo, ha = :ha, safra = :safra, edicao = edicao + 1 "
+         "WHERE id = :id AND edicao = :edicao AND idProp IN (SELECT id FROM PROPRIEDADES WHERE idSocio = :socio)",
+         "DELETE FROM CULTURAS WHERE id = :id AND idProp IN (SELECT id FROM PROPRIEDADES WHERE idSocio = :socio)"},
+    };
+    return defs[int(t)];
+}
+
+// Locks a property of the member (the crops' parent); false when it is gone.
+bool travaPropriedade(db::Connection &c, std::uint64_t idProp, std::uint64_t idSocio)
+{
+    return c
+        .scalar(QStringLiteral("SELECT id FROM PROPRIEDADES WHERE id = :id AND idSocio = :socio FOR UPDATE"),
+                {{QStringLiteral("id"), idProp}, {QStringLiteral("socio"), idSocio}})
+        .isValid();
+}
+
+// Whether the row still stands, read under the member's lock.
+bool existe(db::Connection &c, Tabela t, std::uint64_t id)
+{
+    static const std::array<const char *, 4> sql = {
+        "SELECT id FROM POSSES WHERE id = :id FOR UPDATE", "SELECT id FROM CRIACOES WHERE id = :id FOR UPDATE",
+        "SELECT id FROM PROPRIEDADES WHERE id = :id FOR UPDATE", "SELECT id FROM CULTURAS WHERE id = :id FOR UPDATE"};
+    return c.scalar(QLatin1String(sql[std::size_t(t)]), {{QStringLiteral("id"), id}}).isValid();
+}
+
+// A row of the member's: the member locked first, then the row added.
+template <class T>
+Resultado<std::uint64_t> inclui(db::Connection &c, const app::Sessao &s, Tabela t, std::uint64_t idSocio, const T &p,
+                                std::optional<Recusa> r)
+{
+    if (idSocio == 0)
+        return recusa(primeiroSocio());
     if (r)
         return *r;
     P v = valores(p);
-    v.set(QLatin1String(dono), idDono);
-    return c.exec(sql, v).insertId;
+    v.set(QStringLiteral("idSocio"), idSocio);
+    return db::acao(c, [&]() -> Resultado<std::uint64_t> {
+        db::Transaction tx(c);
+        if (!travaSocio(c, s, idSocio))
+            return recusa(primeiroSocio());
+        const std::uint64_t id = c.exec(QLatin1String(def(t).insercao), v).insertId;
+        tx.commit();
+        return id;
+    });
 }
 
+// A grid's row written back while it is as it was loaded: the member locked
+// first, then (for a crop) its property, then the row.
 template <class T>
-Resultado<> altera(db::Connection &c, const QString &sql, std::uint64_t id, const T &p, std::optional<Recusa> r)
+Resultado<> altera(db::Connection &c, const app::Sessao &s, Tabela t, std::uint64_t id, const T &p,
+                   std::optional<Recusa> r)
 {
     if (r)
         return *r;
     P v = valores(p);
     v.set(QStringLiteral("id"), id);
-    if (c.exec(sql, v).affectedRows != 1)
-        return recusa(sumiu());
-    return Feito{};
+    v.set(QStringLiteral("edicao"), p.edicao);
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        const std::uint64_t socio = travaSocioDe(c, s, def(t).filho, id);
+        if (socio == 0)
+            return recusa(sumiu());
+        if (t == Tabela::Culturas && !travaPropriedade(c, c.scalar(QStringLiteral("SELECT idProp FROM CULTURAS WHERE id = :id"),
+                                                                   {{QStringLiteral("id"), id}}).toULongLong(), socio))
+            return recusa(sumiu());
+        v.set(QStringLiteral("socio"), socio);
+        if (c.exec(QLatin1String(def(t).alteracao), v).affectedRows != 1)
+            return recusa(existe(c, t, id) ? textoCadastroAlterado() : sumiu());
+        tx.commit();
+        return Feito{};
+    });
 }
 
 // The sum of an aggregate's one value, or an empty text over no row.
@@ -151,88 +231,82 @@ QString textoHectares(std::int64_t centesimos)
         .arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-Resultado<std::uint64_t> incluiPosse(db::Connection &c, std::uint64_t idSocio, const Posse &p)
+Resultado<std::uint64_t> incluiPosse(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const Posse &p)
 {
-    if (idSocio == 0)
-        return recusa(primeiroSocio());
-    return inclui(c, QStringLiteral("INSERT INTO POSSES (idSocio, tipo, descricao, quantidade) "
-                                    "VALUES (:idSocio, :tipo, :descricao, :quantidade)"),
-                  "idSocio", idSocio, p, recusaPosse(p));
+    return inclui(c, s, Tabela::Posses, idSocio, p, recusaPosse(p));
 }
 
-Resultado<std::uint64_t> incluiCriacao(db::Connection &c, std::uint64_t idSocio, const Criacao &p)
+Resultado<std::uint64_t> incluiCriacao(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const Criacao &p)
 {
-    if (idSocio == 0)
-        return recusa(primeiroSocio());
-    return inclui(c, QStringLiteral("INSERT INTO CRIACOES (idSocio, tipo, quantidade) VALUES (:idSocio, :tipo, :quantidade)"),
-                  "idSocio", idSocio, p, recusaCriacao(p));
+    return inclui(c, s, Tabela::Criacoes, idSocio, p, recusaCriacao(p));
 }
 
-Resultado<std::uint64_t> incluiPropriedade(db::Connection &c, std::uint64_t idSocio, const Propriedade &p)
+Resultado<std::uint64_t> incluiPropriedade(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio,
+                                           const Propriedade &p)
 {
-    if (idSocio == 0)
-        return recusa(primeiroSocio());
-    return inclui(c, QStringLiteral("INSERT INTO PROPRIEDADES (idSocio, itr, incra, tipo, ha, matricula) "
-                                    "VALUES (:idSocio, :itr, :incra, :tipo, :ha, :matricula)"),
-                  "idSocio", idSocio, p, recusaPropriedade(p));
+    return inclui(c, s, Tabela::Propriedades, idSocio, p, recusaPropriedade(p));
 }
 
-Resultado<std::uint64_t> incluiCultura(db::Connection &c, std::uint64_t idProp, const Cultura &p)
+Resultado<std::uint64_t> incluiCultura(db::Connection &c, const app::Sessao &s, std::uint64_t idProp, const Cultura &p)
 {
     if (idProp == 0)
         return recusa(QStringLiteral("Primeiro cadastre uma Propriedade!"));
     if (auto r = recusaCultura(p))
         return *r;
-    db::Transaction tx(c);
-    // The property must still stand; its row is locked until the crop is in.
-    if (!c.scalar(QStringLiteral("SELECT id FROM PROPRIEDADES WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), idProp}})
-             .isValid())
-        return recusa(sumiu());
-    auto id = inclui(c, QStringLiteral("INSERT INTO CULTURAS (idProp, tipo, ha, safra) VALUES (:idProp, :tipo, :ha, :safra)"),
-                     "idProp", idProp, p, std::nullopt);
-    tx.commit();
-    return id;
+    P v = valores(p);
+    v.set(QStringLiteral("idProp"), idProp);
+    return db::acao(c, [&]() -> Resultado<std::uint64_t> {
+        db::Transaction tx(c);
+        // The member, then the property, which must still stand until the
+        // crop is in: the order every write of the family takes.
+        const std::uint64_t socio = travaSocioDe(c, s, Filho::Propriedade, idProp);
+        if (socio == 0 || !travaPropriedade(c, idProp, socio))
+            return recusa(sumiu());
+        const std::uint64_t id = c.exec(QLatin1String(def(Tabela::Culturas).insercao), v).insertId;
+        tx.commit();
+        return id;
+    });
 }
 
-Resultado<> alteraPosse(db::Connection &c, std::uint64_t id, const Posse &p)
+Resultado<> alteraPosse(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Posse &p)
 {
-    return altera(c, QStringLiteral("UPDATE POSSES SET tipo = :tipo, descricao = :descricao, quantidade = :quantidade "
-                                    "WHERE id = :id"),
-                  id, p, recusaPosse(p));
+    return altera(c, s, Tabela::Posses, id, p, recusaPosse(p));
 }
 
-Resultado<> alteraCriacao(db::Connection &c, std::uint64_t id, const Criacao &p)
+Resultado<> alteraCriacao(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Criacao &p)
 {
-    return altera(c, QStringLiteral("UPDATE CRIACOES SET tipo = :tipo, quantidade = :quantidade WHERE id = :id"), id, p,
-                  recusaCriacao(p));
+    return altera(c, s, Tabela::Criacoes, id, p, recusaCriacao(p));
 }
 
-Resultado<> alteraPropriedade(db::Connection &c, std::uint64_t id, const Propriedade &p)
+Resultado<> alteraPropriedade(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Propriedade &p)
 {
-    return altera(c, QStringLiteral("UPDATE PROPRIEDADES SET itr = :itr, incra = :incra, tipo = :tipo, ha = :ha, "
-                                    "matricula = :matricula WHERE id = :id"),
-                  id, p, recusaPropriedade(p));
+    return altera(c, s, Tabela::Propriedades, id, p, recusaPropriedade(p));
 }
 
-Resultado<> alteraCultura(db::Connection &c, std::uint64_t id, const Cultura &p)
+Resultado<> alteraCultura(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Cultura &p)
 {
-    return altera(c, QStringLiteral("UPDATE CULTURAS SET tipo = :tipo, ha = :ha, safra = :safra WHERE id = :id"), id, p,
-                  recusaCultura(p));
+    return altera(c, s, Tabela::Culturas, id, p, recusaCultura(p));
 }
 
-Resultado<> exclui(db::Connection &c, Tabela t, std::uint64_t id)
+Resultado<> exclui(db::Connection &c, const app::Sessao &s, Tabela t, std::uint64_t id)
 {
-    static const std::array<const char *, 4> sql = {
-        "DELETE FROM POSSES WHERE id = :id", "DELETE FROM CRIACOES WHERE id = :id",
-        "DELETE FROM PROPRIEDADES WHERE id = :id", "DELETE FROM CULTURAS WHERE id = :id"};
-    const P p{{QStringLiteral("id"), id}};
-    db::Transaction tx(c);
-    if (t == Tabela::Propriedades)
-        c.exec(QStringLiteral("DELETE FROM CULTURAS WHERE idProp = :id"), p);
-    if (c.exec(QLatin1String(sql[std::size_t(t)]), p).affectedRows != 1)
-        return recusa(sumiu());
-    tx.commit();
-    return Feito{};
+    return db::acao(c, [&]() -> Resultado<> {
+        db::Transaction tx(c);
+        const std::uint64_t socio = travaSocioDe(c, s, def(t).filho, id);
+        if (socio == 0)
+            return recusa(sumiu());
+        const P p{{QStringLiteral("id"), id}, {QStringLiteral("socio"), socio}};
+        if (t == Tabela::Propriedades) {
+            // The property before its crops.
+            if (!travaPropriedade(c, id, socio))
+                return recusa(sumiu());
+            c.exec(QStringLiteral("DELETE FROM CULTURAS WHERE idProp = :id"), p);
+        }
+        if (c.exec(QLatin1String(def(t).exclusao), p).affectedRows != 1)
+            return recusa(sumiu());
+        tx.commit();
+        return Feito{};
+    });
 }
 
 Totais totalizaCulturas(db::Connection &c, std::uint64_t idSocio, std::uint64_t idPropAtual)

@@ -3,6 +3,7 @@
 // rural properties (PROPRIEDADES) and their crops (CULTURAS). Rows are
 // deleted outright; a property goes with its crops. No audit rows.
 // Areas are whole hundredths of a hectare (1050 = 10,50 ha).
+#include "app/engine/sessao.h"
 #include "core/resultado.h"
 #include "db/connection.h"
 
@@ -20,40 +21,48 @@ inline constexpr char textoOcupacao[] = "SELECT * FROM CULTURAS WHERE idProp = :
 struct Posse {
     QString tipo, descricao;
     std::int64_t quantidade = 0;
+    unsigned edicao = 0;  // the row's `edicao` as it was loaded (edits only)
 };
 struct Criacao {
     QString tipo;
     std::int64_t quantidade = 0;
+    unsigned edicao = 0;  // the row's `edicao` as it was loaded (edits only)
 };
 struct Propriedade {
     QString itr, incra, tipo, matricula;  // tipo "PRÓPRIA", "ARRENDADA", "COMODATO"
     std::int64_t centesimos = 0;
+    unsigned edicao = 0;  // the row's `edicao` as it was loaded (edits only)
 };
 struct Cultura {
     QString tipo;
     std::int64_t centesimos = 0;
     int safra = -1;  // -1 none, 0 'Safra', 1 'Safrinha'
+    unsigned edicao = 0;  // the row's `edicao` as it was loaded (edits only)
 };
 
 // The tenure text of 'Própria', 'Arrendada', 'Comodato' by item index.
 QString tipoPropriedade(int indice);
 
-// Adds a row for member `idSocio` (0: none open); returns its id. A crop
-// needs a property of that member.
-Resultado<std::uint64_t> incluiPosse(db::Connection &c, std::uint64_t idSocio, const Posse &p);
-Resultado<std::uint64_t> incluiCriacao(db::Connection &c, std::uint64_t idSocio, const Criacao &p);
-Resultado<std::uint64_t> incluiPropriedade(db::Connection &c, std::uint64_t idSocio, const Propriedade &p);
-Resultado<std::uint64_t> incluiCultura(db::Connection &c, std::uint64_t idProp, const Cultura &p);
+// Adds a row for member `idSocio` (0: none open) of the session's union;
+// returns its id. A crop needs a property of such a member.
+Resultado<std::uint64_t> incluiPosse(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const Posse &p);
+Resultado<std::uint64_t> incluiCriacao(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const Criacao &p);
+Resultado<std::uint64_t> incluiPropriedade(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio,
+                                           const Propriedade &p);
+Resultado<std::uint64_t> incluiCultura(db::Connection &c, const app::Sessao &s, std::uint64_t idProp, const Cultura &p);
 
-// A grid's edited row written back by its id; refused when the row is gone.
-Resultado<> alteraPosse(db::Connection &c, std::uint64_t id, const Posse &p);
-Resultado<> alteraCriacao(db::Connection &c, std::uint64_t id, const Criacao &p);
-Resultado<> alteraPropriedade(db::Connection &c, std::uint64_t id, const Propriedade &p);
-Resultado<> alteraCultura(db::Connection &c, std::uint64_t id, const Cultura &p);
+// A grid's edited row written back by its id while it is still as it was
+// loaded (`edicao`): refused when the row is gone, and with
+// textoCadastroAlterado() when another workstation saved it meanwhile.
+Resultado<> alteraPosse(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Posse &p);
+Resultado<> alteraCriacao(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Criacao &p);
+Resultado<> alteraPropriedade(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Propriedade &p);
+Resultado<> alteraCultura(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Cultura &p);
 
 enum class Tabela { Posses, Criacoes, Propriedades, Culturas };
-// Deletes one row (a property with its crops, in one transaction).
-Resultado<> exclui(db::Connection &c, Tabela t, std::uint64_t id);
+// Deletes one row of a member of the session's union (a property with its
+// crops, in one transaction).
+Resultado<> exclui(db::Connection &c, const app::Sessao &s, Tabela t, std::uint64_t id);
 
 // The four total panels, "15,00" with the system's separator, empty over no row.
 struct Totais {

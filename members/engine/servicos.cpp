@@ -41,15 +41,20 @@ Resultado<std::uint64_t> cadastraServico(db::Connection &c, const app::Sessao &s
     db::Value data;
     if (quando && quando->isValid() && !isNullDate(quando->date()))
         data = *quando;
-    return c
-        .exec(QStringLiteral("INSERT INTO Servicos (idSocio, idServico, data, obs, codStr) "
-                             "VALUES (:socio, :servico, :data, :obs, :codstr)"),
-              {{QStringLiteral("socio"), idSocio},
-               {QStringLiteral("servico"), idServico},
-               {QStringLiteral("data"), data},
-               {QStringLiteral("obs"), obs},
-               {QStringLiteral("codstr"), s.codStr}})
-        .insertId;
+    // One statement: the service is stored only for a member of the
+    // session's union and a kind that is offered.
+    const db::ExecResult r = c.exec(
+        QStringLiteral("INSERT INTO Servicos (idSocio, idServico, data, obs, codStr) "
+                       "SELECT d.id, t.id, :data, :obs, d.cod FROM DADOS d JOIN TipoServicos t ON t.id = :servico "
+                       "WHERE d.id = :socio AND d.cod = :codstr AND t.status = 0"),
+        {{QStringLiteral("socio"), idSocio},
+         {QStringLiteral("servico"), idServico},
+         {QStringLiteral("data"), data},
+         {QStringLiteral("obs"), obs},
+         {QStringLiteral("codstr"), s.codStr}});
+    if (r.affectedRows != 1)
+        return recusa(QString::fromUtf8("Este sócio ou este serviço não está mais cadastrado. Nada foi gravado."));
+    return r.insertId;
 }
 
 Resultado<> excluiServico(db::Connection &c, const app::Sessao &s, std::uint64_t id)

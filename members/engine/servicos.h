@@ -32,7 +32,8 @@ QString sqlServicos(const FiltroServicos &f = {});
 void parametrosFiltro(db::Params &p, const FiltroServicos &f);
 
 // Records a service of kind `idServico` (0: none chosen) at `quando` (no
-// date: NULL) for the member; returns its id.
+// date: NULL) for the member, who must be of the session's union; returns
+// its id.
 Resultado<std::uint64_t> cadastraServico(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio,
                                          std::uint64_t idServico, const std::optional<QDateTime> &quando,
                                          const QString &obs);

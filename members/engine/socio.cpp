@@ -2,7 +2,9 @@
 
 #include "app/engine/log.h"
 #include "app/funcoes/documentos.h"
+#include "core/alterado.h"
 #include "core/dates.h"
+#include "db/acao.h"
 #include "db/transaction.h"
 #include "members/engine/inadimplencia.h"
 
@@ -197,7 +199,7 @@ std::optional<Socio> carregaSocio(db::Connection &c, std::uint64_t id)
         QStringLiteral("SELECT d.cpf, d.nome, d.matricula, d.endereco, d.localidade, d.cidade, d.cep, d.fone, d.email, "
                        "d.ci, d.apelido, d.previdencia, d.cei, d.tp, d.titulo, d.CT, d.pai, d.mae, d.obs, "
                        "d.nascimento, d.associacao, d.dtaEstCivil, d.tipoSocio, d.sexo, d.civil, d.atividade, d.renda, "
-                       "d.perdesc, d.inadimplente, d.status, "
+                       "d.perdesc, d.inadimplente, d.status, d.edicao, "
                        "c.nome, c.ci, c.cpf, c.atividade, c.nascimento, c.dependente "
                        "FROM DADOS d LEFT JOIN CONJUGE c ON c.idSocio = d.id WHERE d.id = :id"),
         P{{QStringLiteral("id"), id}});
@@ -222,12 +224,13 @@ std::optional<Socio> carregaSocio(db::Connection &c, std::uint64_t id)
     m.perdesc = texto(row[27]);
     m.inadimplente = row[28].toInt();
     m.status = texto(row[29]);
-    m.conjuge.nome = texto(row[30]);
-    m.conjuge.ci = texto(row[31]);
-    m.conjuge.cpf = row[32].isValid() ? row[32].toString() : mascaraCPF;
-    m.conjuge.profissao = texto(row[33]);
-    m.conjuge.nascimento = row[34].toDate();
-    m.conjuge.dependente = row[35].toInt() != 0;
+    m.edicao = row[30].toUInt();
+    m.conjuge.nome = texto(row[31]);
+    m.conjuge.ci = texto(row[32]);
+    m.conjuge.cpf = row[33].isValid() ? row[33].toString() : mascaraCPF;
+    m.conjuge.profissao = texto(row[34]);
+    m.conjuge.nascimento = row[35].toDate();
+    m.conjuge.dependente = row[36].toInt() != 0;
     const db::ResultSet a = c.select(QStringLiteral("SELECT Atividade FROM Atividades WHERE id_Socio = :id"),
                                      P{{QStringLiteral("id"), id}});
     for (const auto &linha : a.rows)
@@ -278,38 +281,52 @@ Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::u
     // The record is dated by the server's clock, like every row of the day.
     const QString agora =
         c.scalar(QStringLiteral("SELECT NOW()")).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    Colunas cols = colunasDoSocio(s, valores, wTipo.toULongLong(), agora);
+    const Colunas colunas = colunasDoSocio(s, valores, wTipo.toULongLong(), agora);
 
-    SocioSalvo salvo;
-    db::Transaction tx(c);
-    if (id != 0) {
-        salvo.id = id;
-        salvo.inadimplente =
-            flagDoSocio(c, Momento::SalvaSocio, id, m.tipoSocio, toleranciaMeses(c, s.codStr));
-        cols.emplace_back(QStringLiteral("inadimplente"), salvo.inadimplente);
-        if (!Funcoes::validaCPF(cpfGuardado))
+    return db::acao(c, [&]() -> Resultado<SocioSalvo> {
+        Colunas cols = colunas;
+        SocioSalvo salvo;
+        db::Transaction tx(c);
+        if (id != 0) {
+            salvo.id = id;
+            salvo.inadimplente =
+                flagDoSocio(c, Momento::SalvaSocio, id, m.tipoSocio, toleranciaMeses(c, s.codStr));
+            cols.emplace_back(QStringLiteral("inadimplente"), salvo.inadimplente);
+            if (!Funcoes::validaCPF(cpfGuardado))
+                cols.emplace_back(QStringLiteral("cpf"), m.cpf);
+            P p = comoParametros(cols);
+            p.set(QStringLiteral("id"), id);
+            p.set(QStringLiteral("edicaoLida"), m.edicao);
+            // Only a live member, and only as it was opened: one removed at
+            // another workstation stays removed, one saved there keeps that save.
+            const auto r = c.exec(QStringLiteral("UPDATE DADOS SET ") + atribuicoes(cols) +
+                                      QStringLiteral(", edicao = edicao + 1 WHERE id = :id AND cod = :cod AND status = 'A' "
+                                                     "AND edicao = :edicaoLida"),
+                                  p);
+            if (r.affectedRows == 0) {
+                const bool vivo = c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :id AND cod = :cod AND status = 'A' "
+                                                          "FOR UPDATE"),
+                                           P{{QStringLiteral("id"), id}, {QStringLiteral("cod"), s.codStr}})
+                                      .isValid();
+                if (vivo)
+                    return recusa(textoCadastroAlterado());
+                return recusa(QString::fromUtf8("Este sócio foi excluído em outra estação. Os dados não foram salvos."));
+            }
+            app::gravaLog(c, s, QStringLiteral("Alterou"), QString::fromUtf8("Sócios"), m.nome.trimmed());
+            salvo.edicao = m.edicao + 1;
+        } else {
+            salvo.inadimplente = flagDoSocio(c, Momento::NovoSocio, 0, m.tipoSocio, 0);
             cols.emplace_back(QStringLiteral("cpf"), m.cpf);
-        P p = comoParametros(cols);
-        p.set(QStringLiteral("id"), id);
-        // Only a live member: one removed at another workstation stays removed.
-        const auto r = c.exec(QStringLiteral("UPDATE DADOS SET ") + atribuicoes(cols) +
-                                  QStringLiteral(" WHERE id = :id AND cod = :cod AND status = 'A'"),
-                              p);
-        if (r.affectedRows == 0)
-            return recusa(QString::fromUtf8("Este sócio foi excluído em outra estação. Os dados não foram salvos."));
-        app::gravaLog(c, s, QStringLiteral("Alterou"), QString::fromUtf8("Sócios"), m.nome.trimmed());
-    } else {
-        salvo.inadimplente = flagDoSocio(c, Momento::NovoSocio, 0, m.tipoSocio, 0);
-        cols.emplace_back(QStringLiteral("cpf"), m.cpf);
-        cols.emplace_back(QStringLiteral("cadastro"), agora);
-        cols.emplace_back(QStringLiteral("inadimplente"), salvo.inadimplente);
-        salvo.id = c.exec(insercao(QStringLiteral("DADOS"), cols), comoParametros(cols)).insertId;
-        app::gravaLog(c, s, QStringLiteral("Cadastrou"), QString::fromUtf8("Sócios"), m.nome.trimmed());
-    }
-    gravaAtividades(c, salvo.id, m.atividades);
-    salvo.dependentesMudaram = gravaConjuge(c, salvo.id, m.conjuge);
-    tx.commit();
-    return salvo;
+            cols.emplace_back(QStringLiteral("cadastro"), agora);
+            cols.emplace_back(QStringLiteral("inadimplente"), salvo.inadimplente);
+            salvo.id = c.exec(insercao(QStringLiteral("DADOS"), cols), comoParametros(cols)).insertId;
+            app::gravaLog(c, s, QStringLiteral("Cadastrou"), QString::fromUtf8("Sócios"), m.nome.trimmed());
+        }
+        gravaAtividades(c, salvo.id, m.atividades);
+        salvo.dependentesMudaram = gravaConjuge(c, salvo.id, m.conjuge);
+        tx.commit();
+        return salvo;
+    });
 }
 
 } // namespace qrv::members

@@ -43,6 +43,7 @@ struct Socio {
     QString perdesc = QStringLiteral("0.00"); // percent, two decimals with a point
     std::array<bool, numAtividades> atividades{};
     Conjuge conjuge;
+    unsigned edicao = 0;               // DADOS.edicao as opened: the save applies only to it
     // Read back only.
     int inadimplente = 0;
     QString status;
@@ -65,11 +66,15 @@ struct SocioSalvo {
     std::uint64_t id = 0;
     int inadimplente = 0;
     bool dependentesMudaram = false; // the spouse's mirror dependant was added or removed
+    unsigned edicao = 0;             // the record's edition now
 };
 
 // Saves the page's member: a new one when `id` is 0, otherwise the live
-// member `id`, whose stored CPF (`cpfGuardado`) is kept when it is valid.
-// Refusals write nothing; a database failure rolls the whole save back.
+// member `id` of the session's union as it was opened (`socio.edicao`;
+// refused with textoCadastroAlterado() when another workstation saved it
+// meanwhile, and the page opens it again), whose stored CPF (`cpfGuardado`)
+// is kept when it is valid. Refusals write nothing; a database failure
+// rolls the whole save back.
 Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Socio &socio,
                                  const QString &cpfGuardado = QString());
 

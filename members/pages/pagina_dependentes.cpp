@@ -4,6 +4,7 @@
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
 #include "app/funcoes/textos_gravaveis.h"
+#include "core/alterado.h"
 #include "core/dates.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
@@ -157,6 +158,7 @@ void PaginaDependentes::DBGrid10DblClick()
     limpaPainel();
     ui->BitBtn17->setText(QStringLiteral("Atualizar"));
     carregado_ = id;
+    edicao_ = unsigned(qry_.field(QStringLiteral("edicao")).asInt64());
     ui->edNomeDep->setText(qry_.field(QStringLiteral("nome")).asString());
     ui->cbParentescoDep->setEditText(qry_.field(QStringLiteral("parentesco")).asString());
     ui->edCIDep->setText(qry_.field(QStringLiteral("ci")).asString());
@@ -177,15 +179,14 @@ Dependente PaginaDependentes::doPainel() const
     d.cpf = ui->edCPFDep->displayText();
     d.sexo = grupo(*this, QStringLiteral("rgSexoDep"), 2).marcado();
     d.nascimento = leData(*ui->edDtaNascDep);
+    d.edicao = edicao_;
     return d;
 }
 
 void PaginaDependentes::BitBtn17Click()
 {
-    if (const QString m = Funcoes::recusaTextos(*this); !m.isEmpty()) {
-        prompt().message(m);
+    if (!Funcoes::textosGravaveis(*this))
         return;
-    }
     const Dependente d = doPainel();
     Resultado<std::uint64_t> r = recusa(QString());
     {
@@ -194,7 +195,9 @@ void PaginaDependentes::BitBtn17Click()
     }
     if (!r) {
         prompt().message(r.mensagem());
-        if (d.id != 0 && idSocio_ != 0 && !d.nome.trimmed().isEmpty())
+        if (r.mensagem() == textoCadastroAlterado())
+            recarregaDependente(d.id);  // saved at another workstation: read again
+        else if (d.id != 0 && idSocio_ != 0 && !d.nome.trimmed().isEmpty())
             carregaDependentes(idSocio_);  // the loaded dependant is gone
         return;
     }
@@ -238,7 +241,8 @@ void PaginaDependentes::Image6Click()
             return;
         app::protegido([&] {
             if (alvo != 0)
-                gravaFotoDependente(DM->Socios, alvo, *jpeg);
+                if (const auto r = gravaFotoDependente(DM->Socios, DM->sessao(), alvo, *jpeg); !r)
+                    return prompt().message(r.mensagem());
             if (geracao != geracao_)
                 return;  // another record is in the panel; an unstored picture is dropped
             mostraFotoPainel(*jpeg);
@@ -250,7 +254,18 @@ void PaginaDependentes::Image6Click()
 void PaginaDependentes::salvaFotoG()
 {
     if (ui->BitBtn17->text() == QLatin1String("Atualizar") && carregado_ != 0)
-        gravaFotoDependente(DM->Socios, carregado_, fotoPainel_);
+        if (const auto r = gravaFotoDependente(DM->Socios, DM->sessao(), carregado_, fotoPainel_); !r)
+            prompt().message(r.mensagem());
+}
+
+void PaginaDependentes::recarregaDependente(std::uint64_t id)
+{
+    carregaDependentes(idSocio_);
+    if (!qry_.locate(QStringLiteral("id"), QVariant::fromValue(id)))
+        return;
+    ui->DBGrid10->selectRow(qry_.recNo());
+    dtsDependentesDataChange();
+    DBGrid10DblClick();
 }
 
 } // namespace qrv::members

@@ -38,6 +38,8 @@ public:
     void carregaDependentes(std::uint64_t idSocio);
     void dtsDependentesDataChange();
     void DBGrid10DblClick();
+    // Reads the list again and loads the dependant `id` into the panel.
+    void recarregaDependente(std::uint64_t id);
     void BitBtn17Click();
     void BitBtn18Click();
     void Image6Click();
@@ -60,6 +62,7 @@ private:
     db::DataSetModel *modelo_ = nullptr;
     std::uint64_t idSocio_ = 0;
     std::uint64_t carregado_ = 0;  // the dependant loaded by the double click
+    unsigned edicao_ = 0;          // its row's edition as loaded
     QByteArray fotoPainel_;        // Image6's picture as JPEG
     int geracao_ = 0;              // bumped whenever the panel changes hands
 };

@@ -90,7 +90,10 @@ PaginaMensalidades::PaginaMensalidades(app::Contexto &ctx, QWidget *parent)
     for (const char *t : titulos)
         cab << QString::fromLatin1(t);
     ui->sg->setHorizontalHeaderLabels(cab);
-    ui->sg->horizontalHeader()->setDefaultSectionSize(64);
+    // The year and its twelve months always in sight: the columns share the
+    // grid's width.
+    ui->sg->horizontalHeader()->setMinimumSectionSize(40);
+    ui->sg->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(ui->sg, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
         selRow = row;
         selCol = col;

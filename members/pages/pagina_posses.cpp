@@ -56,6 +56,9 @@ std::optional<std::int64_t> quantidade(const QString &t)
 
 QString invalido() { return QString::fromUtf8("Valor inválido. Nada foi gravado."); }
 
+// Where each item keeps its row's edition as loaded.
+constexpr int kEdicao = Qt::UserRole + 1;
+
 } // namespace
 
 std::optional<std::int64_t> leHectares(const QString &texto)
@@ -138,9 +141,13 @@ void PaginaPosses::enche(Tabela t)
     const auto &cols = def(t).colunas;
     for (int row = 0; row < int(r.rows.size()); ++row) {
         std::uint64_t id = 0;
-        for (std::size_t k = 0; k < r.columns.size(); ++k)
+        unsigned edicao = 0;
+        for (std::size_t k = 0; k < r.columns.size(); ++k) {
             if (r.columns[k].name == QLatin1String("id"))
                 id = r.rows[std::size_t(row)][k].toULongLong();
+            else if (r.columns[k].name == QLatin1String("edicao"))
+                edicao = r.rows[std::size_t(row)][k].toUInt();
+        }
         for (int c = 0; c < int(cols.size()); ++c) {
             QString v;
             for (std::size_t k = 0; k < r.columns.size(); ++k)
@@ -150,6 +157,7 @@ void PaginaPosses::enche(Tabela t)
                 v = leHectares(v) ? textoHectares(*leHectares(v)) : v;
             auto *item = new QTableWidgetItem(v);
             item->setData(Qt::UserRole, QVariant::fromValue(id));
+            item->setData(kEdicao, edicao);
             g->setItem(row, c, item);
         }
     }
@@ -212,7 +220,7 @@ void PaginaPosses::totalizaCulturas()
 
 void PaginaPosses::BitBtn8Click()
 {
-    const auto r = incluiPosse(DM->Socios, idSocio_,
+    const auto r = incluiPosse(DM->Socios, DM->sessao(), idSocio_,
                                {ui->cbTipoPosse->currentText(), ui->edDescrPosse->text(), ui->seQtdePosse->value()});
     if (!r)
         return prompt().message(r.mensagem());
@@ -221,7 +229,7 @@ void PaginaPosses::BitBtn8Click()
 
 void PaginaPosses::BitBtn9Click()
 {
-    const auto r = incluiCriacao(DM->Socios, idSocio_, {ui->cbTipoCriacao->currentText(), ui->seQtdeCriacao->value()});
+    const auto r = incluiCriacao(DM->Socios, DM->sessao(), idSocio_, {ui->cbTipoCriacao->currentText(), ui->seQtdeCriacao->value()});
     if (!r)
         return prompt().message(r.mensagem());
     carregaCriacoes();
@@ -234,7 +242,7 @@ void PaginaPosses::BitBtn12Click()
     const auto ha = leHectares(ui->edHAProp->text());
     if (!ha)
         return prompt().message(invalido());
-    const auto r = incluiPropriedade(DM->Socios, idSocio_,
+    const auto r = incluiPropriedade(DM->Socios, DM->sessao(), idSocio_,
                                      {ui->edITR->text(), ui->edIncra->text(),
                                       tipoPropriedade(grupo(*this, QStringLiteral("rgTipoProp"), 3).marcado()),
                                       ui->edMImovel->text(), *ha});
@@ -251,7 +259,7 @@ void PaginaPosses::BitBtn10Click()
     const auto ha = leHectares(ui->edHAOcup->text());
     if (!ha)
         return prompt().message(invalido());
-    const auto r = incluiCultura(DM->Socios, prop,
+    const auto r = incluiCultura(DM->Socios, DM->sessao(), prop,
                                  {ui->cbTipoArea->currentText(), *ha, grupo(*this, QStringLiteral("RadioGroup38"), 2).marcado()});
     if (!r) {
         prompt().message(r.mensagem());
@@ -274,7 +282,7 @@ void PaginaPosses::excluiSelecionado(Tabela t)
                                             "Você deseja excluir a área %1?"};
     const bool sim = prompt().confirm(QString::fromUtf8(perguntas[int(t)]).arg(tipo));
     if (sim)
-        if (const auto r = exclui(DM->Socios, t, id); !r)
+        if (const auto r = exclui(DM->Socios, DM->sessao(), t, id); !r)
             prompt().message(r.mensagem());
     switch (t) {
     case Tabela::Posses: if (sim) enche(t); break;
@@ -297,25 +305,26 @@ void PaginaPosses::itemEditado(Tabela t, QTableWidgetItem *item)
     QTableWidget *g = grade(t);
     const int row = item->row();
     const std::uint64_t id = item->data(Qt::UserRole).toULongLong();
+    const unsigned edicao = item->data(kEdicao).toUInt();
     auto col = [&](int c) { return texto(*g, row, c); };
     Resultado<> r = recusa(invalido());
     switch (t) {
     case Tabela::Posses:
         if (const auto q = quantidade(col(2)))
-            r = alteraPosse(DM->Socios, id, {col(0), col(1), *q});
+            r = alteraPosse(DM->Socios, DM->sessao(), id, {col(0), col(1), *q, edicao});
         break;
     case Tabela::Criacoes:
         if (const auto q = quantidade(col(1)))
-            r = alteraCriacao(DM->Socios, id, {col(0), *q});
+            r = alteraCriacao(DM->Socios, DM->sessao(), id, {col(0), *q, edicao});
         break;
     case Tabela::Propriedades:
         if (const auto ha = leHectares(col(3)))
-            r = alteraPropriedade(DM->Socios, id, {col(0), col(1), col(2), col(4), *ha});
+            r = alteraPropriedade(DM->Socios, DM->sessao(), id, {col(0), col(1), col(2), col(4), *ha, edicao});
         break;
     case Tabela::Culturas:
         if (const auto ha = leHectares(col(1)))
             if (const auto s = quantidade(col(2)))
-                r = alteraCultura(DM->Socios, id, {col(0), *ha, int(*s)});
+                r = alteraCultura(DM->Socios, DM->sessao(), id, {col(0), *ha, int(*s), edicao});
         break;
     }
     if (!r)

@@ -7,6 +7,7 @@
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
+#include "core/alterado.h"
 #include "core/dates.h"
 #include "core/prompt.h"
 #include "db/query.h"
@@ -201,6 +202,7 @@ void PaginaSocios::novoSocio(bool comMatricula)
     pintaPainel(*ui->Panel48, QColor(228, 241, 228));
     setIdSocio(QStringLiteral("0"));
     cpfGuardado_.clear();
+    edicao_ = 0;
     mostraSocio(Socio{});
     ui->edMatricula->setText(comMatricula ? proxMatricula(conn_, ctx_.sessao().codStr) : QString());
     ui->Image1->clear();
@@ -242,6 +244,7 @@ void PaginaSocios::editaSocio(const QString &id)
     // so a save from any sub-page keeps it.
     mostraSocio(*m);
     cpfGuardado_ = m->cpf;
+    edicao_ = m->edicao;
     mostraFoto(id.toULongLong());
     carregaAdicionais();
 }
@@ -366,11 +369,16 @@ void PaginaSocios::btSalvaClick()
     if (salvando_)
         return;
     Ocupado ocupado(salvando_);
-    const auto r = salvaSocio(conn_, ctx_.sessao(), idSocio().toULongLong(), socioDaPagina(), cpfGuardado_);
+    Socio m = socioDaPagina();
+    m.edicao = edicao_;
+    const auto r = salvaSocio(conn_, ctx_.sessao(), idSocio().toULongLong(), m, cpfGuardado_);
     if (!r) {
         prompt().message(r.mensagem());
+        if (r.mensagem() == textoCadastroAlterado())
+            editaSocio(QString(idSocio()));  // saved at another workstation: shown as it is now
         return;
     }
+    edicao_ = r->edicao;
     setIdSocio(QString::number(r->id));
     mostraSituacao(r->inadimplente);
     if (r->dependentesMudaram && ganchos.dependentesMudaram)

@@ -123,6 +123,7 @@ private:
     db::Query *dados_;
     BuscaSocios *busca_;
     QString cpfGuardado_;
+    unsigned edicao_ = 0;  // the open member's edition as shown
     bool salvando_ = false;
     struct ParametrosTarefa {
         std::mutex m; // a showing may come while an earlier task starts

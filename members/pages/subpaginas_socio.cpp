@@ -47,8 +47,10 @@ SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto)
     socios.ganchos.salvaFoto = [foto](std::uint64_t id) {
         if (!foto->pendente || id == 0)
             return;
-        gravaFotoSocio(DM->Socios, id, *foto->pendente);
+        const auto r = gravaFotoSocio(DM->Socios, DM->sessao(), id, *foto->pendente);
         foto->pendente.reset();
+        if (!r)
+            prompt().message(r.mensagem());
     };
     socios.ganchos.abreFoto = [&socios, foto, abreFoto] {
         if (!abreFoto)
@@ -61,7 +63,8 @@ SubPaginasSocio instalaSubPaginas(PaginaSocios &socios, AbreFoto abreFoto)
                 return;
             app::protegido([&] {
                 if (alvo != 0)
-                    gravaFotoSocio(DM->Socios, alvo, *jpeg);
+                    if (const auto r = gravaFotoSocio(DM->Socios, DM->sessao(), alvo, *jpeg); !r)
+                        return prompt().message(r.mensagem());
                 if (geracao != foto->geracao || socios.idSocio().toULongLong() != alvo)
                     return;
                 if (alvo == 0)
@@ -81,7 +84,7 @@ void BitBtn87Click(PaginaSocios &socios)
         return;
     if (!prompt().confirm(QStringLiteral("Deseja excluir o Conjuge ") + socios.nomeConjuge() + QStringLiteral("?")))
         return;
-    const auto r = removeConjuge(DM->Socios, dados->field(QStringLiteral("id_1")).asString().toULongLong());
+    const auto r = removeConjuge(DM->Socios, DM->sessao(), dados->field(QStringLiteral("id_1")).asString().toULongLong());
     if (!r)
         prompt().message(r.mensagem());
     dados->close();

@@ -100,11 +100,13 @@ TEST_F(AnexosDialogTest, MemberFilesGoUpAndPreviewByType)
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('|')).toStdString();
     const auto reqs = portal.requests();
     ASSERT_EQ(reqs.size(), 3u);
-    EXPECT_EQ(reqs[0][QStringLiteral("filename")].toString(), QStringLiteral("0042-2024-3-5-14-7-9-123.PDF"));
-    EXPECT_EQ(reqs[0][QStringLiteral("contentType")].toString(), QStringLiteral("application/octet-stream"));
-
     db::Query *q = dm->query(QStringLiteral("qryAnexos"));
     ASSERT_EQ(q->recordCount(), 3);
+    q->moveTo(0);
+    EXPECT_EQ(reqs[0][QStringLiteral("filename")].toString(),
+              QStringLiteral("0042-2024-3-5-14-7-9-123-S%1.PDF").arg(q->field(QStringLiteral("id")).asInt()));
+    EXPECT_EQ(reqs[0][QStringLiteral("contentType")].toString(), QStringLiteral("application/octet-stream"));
+
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(casos[i].arquivo);
         clica(d, i, q);
@@ -118,7 +120,8 @@ TEST_F(AnexosDialogTest, MemberFilesGoUpAndPreviewByType)
     // A double click opens the cached copy in its application.
     q->moveTo(1);
     d.DBGrid1DblClick();
-    EXPECT_EQ(abertos, QStringList{d.pastaAnexos + QStringLiteral("/0042-2024-3-5-14-7-9-124.KML")});
+    EXPECT_EQ(abertos, QStringList{d.pastaAnexos + QStringLiteral("/0042-2024-3-5-14-7-9-124-S%1.KML")
+                                                       .arg(q->field(QStringLiteral("id")).asInt())});
 }
 
 TEST_F(AnexosDialogTest, FailedUploadKeepsTheDescriptionAndSecondTermIsRefused)

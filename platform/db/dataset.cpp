@@ -1,4 +1,5 @@
 #include "db/dataset.h"
+#include "db/collation.h"
 
 #include "core/dates.h"
 
@@ -266,7 +267,7 @@ int compareCells(const QVariant &a, const QVariant &b, ColumnType t)
         return an == bn ? 0 : (an ? -1 : 1);
     switch (t) {
     case ColumnType::Text:
-        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+        return compareAsServer(a.toString(), b.toString());
     case ColumnType::Decimal: {
         const Money x = Money::fromDecimalText(a.toString()).value_or(Money());
         const Money y = Money::fromDecimalText(b.toString()).value_or(Money());
@@ -296,6 +297,11 @@ void DataSet::applyIndex()
             throw Error(ErrorKind::Usage, 0, QStringLiteral("%1: no field '%2' to sort by").arg(name_, p.value(0)));
         keys.push_back({c, p.value(1).trimmed().startsWith(QLatin1Char('D'), Qt::CaseInsensitive)});
     }
+    // Rows the keys do not tell apart keep the order of their ids, as the
+    // server's "ORDER BY nome, id" gives them.
+    const int id = fieldIndex(QStringLiteral("id"));
+    if (!keys.empty() && id >= 0 && std::none_of(keys.begin(), keys.end(), [&](const Key &k) { return k.col == id; }))
+        keys.push_back({id, false});
     if (!keys.empty())
         std::stable_sort(order_.begin(), order_.end(), [&](int x, int y) {
             for (const Key &k : keys) {

@@ -117,7 +117,7 @@ TEST_F(Configuracoes, OnlyARowCreatedMeanwhileCountsAsAMovedCounterOnTheFirstSav
         v.codContabil = c.codContabil;
         const QString antes = retrato(); // the log rows included
         if (c.recusaComoMovido) {
-            const Resultado<> r = gravaValores(dm->Socios, dm->sessao(), v, std::nullopt);
+            const auto r = gravaValores(dm->Socios, dm->sessao(), v, std::nullopt);
             EXPECT_FALSE(r);
             EXPECT_EQ(r.mensagem(), kMudou);
         } else {

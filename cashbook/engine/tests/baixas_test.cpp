@@ -2,6 +2,7 @@
 // rows the user saw, with the cash moved on the right days.
 #include "cashbook/engine/baixas.h"
 #include "cashbook/engine/emissao.h"
+#include "cashbook/engine/fluxo.h"
 #include "cashbook/engine/listas.h"
 #include "tests/support/livro_caixa_fixture.h"
 #include "db/query.h"
@@ -114,6 +115,37 @@ TEST_F(Baixas, ASplitMustAddUpExactly)
               QStringLiteral("20.00/-/-/40.50/%1").arg(deposito));
     EXPECT_EQ(pagamentoDe(q.ids[2]), QStringLiteral("V/") + valor(QStringLiteral("SELECT id FROM Divide")).toString());
     EXPECT_EQ(saldo(hoje), reais("80.00"));
+}
+
+TEST_F(Baixas, ASplitWithoutCashPrintsItsRowsOnTheSettlementDayOnly)
+{
+    const int conta = novaContaBancaria(QStringLiteral("9"));
+    const QDate emitidos = hoje.addDays(-3), quitados = hoje.addDays(-1);
+    Quitacao q;
+    q.ids = {emite(Lado::Saida, pagamento::acumula, "10.00", emitidos), emite(Lado::Saida, pagamento::acumula, "20.50", emitidos)};
+    q.data = quitados;
+    q.valor = reais("30.50");
+    q.forma = FormaQuitacao::Dividir;
+    q.cheque = reais("10.50");
+    q.idConta = conta;
+    q.numeroCheque = QStringLiteral("55");
+    q.deposito = reais("20.00");
+    q.idContaDeposito = conta;
+    ASSERT_TRUE(quitaRecibos(*conn, sessao, q));
+    EXPECT_EQ(this->conta(QStringLiteral("Recibos"), QStringLiteral("dataQuitacao = '%1'").arg(quitados.toString(Qt::ISODate))), 2);
+    EXPECT_EQ(saldo(hoje), reais("100.00"));
+
+    const auto linhas = [&](const QDate &de, const QDate &ate) {
+        montaFluxo(*conn, sessao.codStr, {de, ate});
+        return linhasFluxo(*conn, sessao.codStr);
+    };
+    EXPECT_TRUE(linhas(emitidos, emitidos).empty());
+    const std::vector<LinhaFluxo> doDia = linhas(quitados, quitados);
+    ASSERT_FALSE(doDia.empty());
+    for (const LinhaFluxo &l : doDia)
+        EXPECT_EQ(l.data, quitados) << l.rubrica.toStdString();
+    // The whole span lists each row once, on the settlement day.
+    EXPECT_EQ(linhas(emitidos, hoje).size(), doDia.size());
 }
 
 TEST_F(Baixas, DeletingACashReceiptGivesTheCashBackFromTheDayItMoved)

@@ -111,6 +111,40 @@ TEST_F(Notas, RegistrationRefusesAWrongDateBeforeWritingAnything)
     EXPECT_EQ(saldo(hoje), reais("100.00"));
 }
 
+TEST_F(Notas, ABillOfZeroOrBelowOrAChequeNumberOfOtherCharactersIsRefusedBeforeWriting)
+{
+    auto id = incluiItemNota(*conn, sessao, 0, {1, reais("10.00"), 3});
+    ASSERT_TRUE(id);
+    const int contaDoCheque = novaContaBancaria(QStringLiteral("5"));
+    const struct {
+        const char *valor, *pagamento, *cheque, *mensagem;
+    } casos[] = {
+        {"-50.00", "D", "", "O Valor Total da nota deve ser maior que zero!"},
+        {"0.00", "A", "", "O Valor Total da nota deve ser maior que zero!"},
+        {"-0.01", "C", "12", "O Valor Total da nota deve ser maior que zero!"},
+        {"10.00", "C", "+12", "O Nº do Cheque aceita só os algarismos de 0 a 9!"},
+        {"10.00", "C", "١٢٣", "O Nº do Cheque aceita só os algarismos de 0 a 9!"},
+        {"10.00", "C", "12a", "O Nº do Cheque aceita só os algarismos de 0 a 9!"},
+    };
+    for (const auto &c : casos) {
+        CadastroNota n;
+        n.idNota = *id;
+        n.idEmpresa = empresa;
+        n.pagamento = QString::fromLatin1(c.pagamento);
+        n.idConta = contaDoCheque;
+        n.numeroCheque = QString::fromUtf8(c.cheque);
+        n.data = hoje;
+        n.valor = reais(c.valor);
+        EXPECT_EQ(cadastraNota(*conn, sessao, n).mensagem(), QString::fromUtf8(c.mensagem)) << c.valor << c.cheque;
+    }
+    EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("pagamento IS NOT NULL")), 0);
+    EXPECT_EQ(conta(QStringLiteral("Cheques"), QStringLiteral("codStr = '0301'")), 0);
+    EXPECT_EQ(saldo(hoje), reais("100.00"));
+    // A settlement of a negative total is refused too.
+    Quitacao q = emDinheiro({*id}, "-10.00");
+    EXPECT_EQ(quitaNotas(*conn, sessao, q).mensagem(), valorNegativo());
+}
+
 TEST_F(Notas, SettlementRefusalsWriteNothing)
 {
     const int a = nota("60.00", pagamento::acumula, hoje.addDays(-5), QStringLiteral("A-1"));

@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
+#include <QAbstractItemView>
+#include <QtTest/QTest>
 
 namespace qrv::cashbook::teste {
 namespace {
@@ -171,6 +173,83 @@ TEST_F(PaginaTeste, ThePaymentKindEnablesTheAccountAndTheFilterNarrowsTheList)
         controle<QLineEdit>(*pagina, "Edit15")->setText(QLatin1String(f.texto));
         controle<QPushButton>(*pagina, "BitBtn34")->click();
         EXPECT_EQ(grade->model()->rowCount(), f.linhas) << f.radio << " " << f.texto;
+    }
+}
+
+// The ways a user picks a name from an open or closed list.
+enum class Escolha { Mouse, Enter, Setas };
+
+// Enters the list as a user does, then picks `nome` in it.
+void escolhe(QComboBox &lista, const QString &nome, Escolha como)
+{
+    lista.setFocus(Qt::TabFocusReason);
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&lista, &entra);
+    const int alvo = lista.findText(nome);
+    ASSERT_GE(alvo, 0) << nome.toStdString();
+    if (como == Escolha::Setas) {
+        lista.setCurrentIndex(-1);
+        for (int i = 0; i <= alvo; ++i)
+            QTest::keyClick(&lista, Qt::Key_Down);
+        return;
+    }
+    lista.showPopup();
+    QAbstractItemView *vista = lista.view();
+    const QModelIndex item = vista->model()->index(alvo, lista.modelColumn(), vista->rootIndex());
+    vista->scrollTo(item);
+    if (como == Escolha::Mouse) {
+        const QPoint centro = vista->visualRect(item).center();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, centro);
+    } else {
+        vista->setCurrentIndex(item);
+        QTest::keyClick(vista, Qt::Key_Return);
+    }
+    // The popup closing gives the focus back to the list, as it does on screen.
+    QFocusEvent volta(QEvent::FocusIn, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(&lista, &volta);
+}
+
+TEST_F(PaginaTeste, ANamePickedByMouseEnterOrArrowsIsShownAndStoredOnTheReceipt)
+{
+    poeSaldo(hoje, hoje, reais("1000.00"));
+    const int ana = novaPessoa(QStringLiteral("ANA PAULA DE SOUZA"));
+    const int carlos = novaPessoa(QStringLiteral("CARLOS EDUARDO SOUZA"));
+    sql(QStringLiteral("INSERT INTO Empresas (codStr, nome, abrev, status) VALUES "
+                       "('0301', 'AGROPECUARIA BOA VISTA', '', 0), ('0301', 'COOPERATIVA DO VALE', '', 0)"));
+    pagina->show();
+    QApplication::setActiveWindow(pagina.get());
+    const struct { Escolha como; const char *nome; int id; } casos[] = {
+        {Escolha::Mouse, "CARLOS EDUARDO SOUZA", carlos},
+        {Escolha::Enter, "ANA PAULA DE SOUZA", ana},
+        {Escolha::Setas, "JOSE DA SILVA", idNome},
+    };
+    int recibos = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto *nome = controle<QComboBox>(*pagina, "cbNomeRS");
+        escolhe(*nome, QString::fromLatin1(c.nome), c.como);
+        EXPECT_EQ(nome->currentText(), QLatin1String(c.nome));
+        EXPECT_EQ(nome->currentData().toInt(), c.id);
+        auto *empresa = controle<QComboBox>(*pagina, "cbEmpresaS");
+        escolhe(*empresa, QStringLiteral("AGROPECUARIA BOA VISTA"), c.como);
+        EXPECT_EQ(empresa->currentText(), QStringLiteral("AGROPECUARIA BOA VISTA"));
+        // The item and the receipt, as in any other issue.
+        auto *rubrica = controle<QComboBox>(*pagina, "ComboBox4");
+        rubrica->setCurrentIndex(rubrica->findData(3));
+        auto *valor = controle<gui::MoneyEdit>(*pagina, "valorUnRS");
+        valor->clear();
+        for (const QChar ch : QStringLiteral("10,00")) {
+            QKeyEvent k(QEvent::KeyPress, ch.unicode(), Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(valor, &k);
+        }
+        QKeyEvent mais(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+        QCoreApplication::sendEvent(valor, &mais);
+        EXPECT_EQ(nome->currentText(), QLatin1String(c.nome));
+        controle<QPushButton>(*pagina, "BitBtn30")->click();
+        ++recibos;
+        EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND idNome = %1").arg(c.id)), 1)
+            << prompts.lastText().toStdString();
+        EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), recibos);
     }
 }
 

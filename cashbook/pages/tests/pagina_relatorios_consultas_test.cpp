@@ -126,6 +126,34 @@ TEST_F(PaginaRelatoriosConsultasTest, AfterAReportOfAnEarlierDayThePanelStillCor
     EXPECT_EQ(r.saldoDe(hoje.addDays(-1)), rs(321.12));
 }
 
+TEST_F(PaginaRelatoriosConsultasTest, ADayPickedInTheHistoryIsNotWhatThePanelCorrects)
+{
+    Registros r = sessao(QStringLiteral("0705"), 321.12);
+    app::mostraCaixa();
+    EXPECT_EQ(app::diaDoPainelCaixa(), hoje);
+    EXPECT_EQ(dm->query(QStringLiteral("qryVCaixa"))->field(QStringLiteral("data")).asDate(), hoje);
+    // The user picks an earlier day in the history; the panel still shows today's.
+    QTableView *grid = ctl<QTableView>("JvDBGrid15");
+    grid->setCurrentIndex(grid->model()->index(2, 1));
+    ASSERT_NE(dm->query(QStringLiteral("qryVCaixa"))->field(QStringLiteral("data")).asDate(), hoje);
+    const QDate escolhido = dm->query(QStringLiteral("qryVCaixa"))->field(QStringLiteral("data")).asDate();
+    QString dia;
+    QTimer::singleShot(0, [&dia] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dlg = qobject_cast<TfVCaixa *>(w); dlg && dlg->isVisible()) {
+                dia = dlg->findChild<QLabel *>(QStringLiteral("lblDia"))->text();
+                dlg->findChild<QLineEdit *>(QStringLiteral("edCaixa"))->setText(QStringLiteral("300,00"));
+                dlg->BitBtn2Click();
+            }
+    });
+    QString texto;
+    Panel22DblClick(nullptr, [&](const QString &t) { texto = t; });
+    EXPECT_EQ(dia, QStringLiteral("Dia: ") + hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(texto, QStringLiteral("R$ 300") + systemDecimalSeparator() + QStringLiteral("00"));
+    EXPECT_EQ(r.saldoDe(hoje), rs(300));
+    EXPECT_EQ(r.saldoDe(escolhido), rs(321.12));
+}
+
 TEST_F(PaginaRelatoriosConsultasTest, HistoryGridEditsValuesOnlyAndEnterShowsTheLatestDay)
 {
     Registros r = sessao(QStringLiteral("0703"), 100);

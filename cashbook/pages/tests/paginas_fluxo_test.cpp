@@ -123,5 +123,36 @@ TEST_F(Paginas, ThePersonsRegisterWarnsOnTheCpfAndKeepsTheMask)
     EXPECT_EQ(conta(QStringLiteral("Contas"), QStringLiteral("codStr = '0301'")), 0);
 }
 
+TEST_F(Paginas, RegistersRefuseTextTheDatabaseCannotHoldByTheFieldsCaption)
+{
+    PaginaCadastros p(*conn, sessao);
+    const auto fora = [](const char *campo, const char *ch) {
+        return QString::fromUtf8("O campo %1 tem um caractere que não pode ser gravado (\"%2\"). Use só letras, números e "
+                                 "sinais do teclado.")
+            .arg(QString::fromUtf8(campo), QString::fromUtf8(ch));
+    };
+    em<QLineEdit>(p, "Edit17")->setText(QString::fromUtf8("ANA ✓"));
+    em<QPushButton>(p, "incPessoa")->click();
+    EXPECT_EQ(prompts.lastText(), fora("Nome", "✓"));
+    em<QLineEdit>(p, "Edit4")->setText(QStringLiteral("LOJA"));
+    em<QLineEdit>(p, "Edit12")->setText(QString::fromUtf8("ŁÓDŹ"));
+    em<QPushButton>(p, "incEmpresa")->click();
+    EXPECT_EQ(prompts.lastText(), fora("Abreviatura", "Ł"));
+    EXPECT_EQ(conta(QStringLiteral("Pessoas"), QStringLiteral("codStr = '0301'")) +
+                  conta(QStringLiteral("Empresas"), QStringLiteral("codStr = '0301'")),
+              0);
+
+    // A cell edited in place: the column's caption, and its width.
+    em<QLineEdit>(p, "Edit17")->setText(QStringLiteral("ANA"));
+    em<QPushButton>(p, "incPessoa")->click();
+    QAbstractItemModel *m = em<QTableView>(p, "DBGrid13")->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_FALSE(m->setData(m->index(0, 1), QString::fromUtf8("A→B"), Qt::EditRole));
+    EXPECT_EQ(prompts.lastText(), fora("Abreviatura", "→"));
+    EXPECT_FALSE(m->setData(m->index(0, 1), QString(21, QLatin1Char('X')), Qt::EditRole));
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("O campo Abreviatura aceita até 20 caracteres."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(abrev, '') FROM Pessoas WHERE codStr = '0301'")).toString(), QString());
+}
+
 } // namespace
 } // namespace qrv::cashbook::teste

@@ -57,10 +57,14 @@ TEST_F(AnexosTest, NamesAndTypes)
         {"a.exe", std::nullopt}, {"semextensao", std::nullopt}, {"a.jpeg", std::nullopt}};
     for (const auto &[nome, tipo] : tipos)
         EXPECT_EQ(tipoAnexo(QLatin1String(nome)), tipo) << nome;
-    for (const char *bom : {"0042-2024-3-5-14-7-9-123.pdf", "0042-2024-12-31-0-0-0-5.DOCX"})
+    EXPECT_EQ(nomeArmazenado(QStringLiteral("0042"), kMomento, QStringLiteral("/x/Contrato.PDF"), DonoAnexo::Funcionario, 7),
+              QStringLiteral("0042-2024-3-5-14-7-9-123-F7.PDF"));
+    for (const char *bom : {"0042-2024-3-5-14-7-9-123.pdf", "0042-2024-12-31-0-0-0-5.DOCX", "0042-2024-3-5-14-7-9-123-S17.pdf",
+                            "0042-2024-3-5-14-7-9-123-F4294967295.kml"})
         EXPECT_TRUE(nomeArmazenadoValido(QLatin1String(bom))) << bom;
     for (const char *mau : {"../x.pdf", "0042-2024-3-5-14-7-9-123.exe", "0042/2024-3-5-14-7-9-123.pdf",
-                            "0042-2024-3-5-14-7-9.pdf", "", "0042-2024-3-5-14-7-9-123.pdf/../../a.pdf"})
+                            "0042-2024-3-5-14-7-9.pdf", "", "0042-2024-3-5-14-7-9-123.pdf/../../a.pdf",
+                            "0042-2024-3-5-14-7-9-123-X1.pdf", "0042-2024-3-5-14-7-9-123-S.pdf"})
         EXPECT_FALSE(nomeArmazenadoValido(QLatin1String(mau))) << mau;
     EXPECT_TRUE(pastaAnexos().endsWith(QStringLiteral("/AnexosQuorvane")));
 }
@@ -69,21 +73,23 @@ TEST_F(AnexosTest, MemberAttachmentReachesThePortalWithItsRowAndCachedCopy)
 {
     TestPortal portal;
     net::PortalClient cliente(portal.config());
-    const auto r = anexa(*c, cliente, pasta, socio(escolhe(QStringLiteral("Contrato.PDF"))));
+    const auto r = anexa(*c, sessao(), cliente, pasta, socio(escolhe(QStringLiteral("Contrato.PDF"))));
     ASSERT_TRUE(r) << r.mensagem().toStdString();
     const auto reqs = portal.requests();
     ASSERT_EQ(reqs.size(), 1u);
     EXPECT_EQ(reqs[0][QStringLiteral("path")].toString(), QStringLiteral("/Anexos.php"));
     EXPECT_EQ(reqs[0][QStringLiteral("field")].toString(), QStringLiteral("arquivo"));
-    EXPECT_EQ(reqs[0][QStringLiteral("filename")].toString(), QStringLiteral("0042-2024-3-5-14-7-9-123.PDF"));
+    const QString nome = QStringLiteral("0042-2024-3-5-14-7-9-123-S%1.PDF").arg(r->id);
+    EXPECT_EQ(r->arquivo, nome);
+    EXPECT_EQ(reqs[0][QStringLiteral("filename")].toString(), nome);
     EXPECT_EQ(reqs[0][QStringLiteral("contentType")].toString(), QStringLiteral("application/octet-stream"));
     const auto lista = anexos(*c, DonoAnexo::Socio, 50);
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0].tipo, 3);
     EXPECT_EQ(lista[0].descricao, QStringLiteral("Contrato de arrendamento"));
-    EXPECT_TRUE(QFile::exists(pasta + QStringLiteral("/0042-2024-3-5-14-7-9-123.PDF")));
+    EXPECT_TRUE(QFile::exists(pasta + QLatin1Char('/') + nome));
 
-    EXPECT_EQ(anexa(*c, cliente, pasta, socio(escolhe(QStringLiteral("a.exe")))).mensagem().left(24),
+    EXPECT_EQ(anexa(*c, sessao(), cliente, pasta, socio(escolhe(QStringLiteral("a.exe")))).mensagem().left(24),
               QStringLiteral("Tipo de arquivo não perm"));
     EXPECT_EQ(anexos(*c, DonoAnexo::Socio, 50).size(), 1u);
 }
@@ -92,16 +98,18 @@ TEST_F(AnexosTest, OneConsentTermPerMemberNeverDeletedHere)
 {
     TestPortal portal;
     net::PortalClient cliente(portal.config());
-    const auto termo = anexa(*c, cliente, pasta, socio(escolhe(QStringLiteral("t.pdf")), true));
+    const auto termo = anexa(*c, sessao(), cliente, pasta, socio(escolhe(QStringLiteral("t.pdf")), true));
     ASSERT_TRUE(termo);
     EXPECT_EQ(termo->descricao, kDescricaoTermo);
     EXPECT_TRUE(temTermo(*c, 50));
     portal.clearRequests();
     NovoAnexo outro = socio(escolhe(QStringLiteral("t2.pdf")), true);
     outro.momento = kMomento.addSecs(1);
-    EXPECT_EQ(anexa(*c, cliente, pasta, outro).mensagem(), kTermoJaAnexado);
+    EXPECT_EQ(anexa(*c, sessao(), cliente, pasta, outro).mensagem(), kTermoJaAnexado);
     EXPECT_TRUE(portal.requests().empty());
-    EXPECT_FALSE(excluiAnexo(*c, DonoAnexo::Socio, *termo, pasta));
+    const auto excluiu = excluiAnexo(*c, sessao(), DonoAnexo::Socio, *termo, pasta);
+    ASSERT_TRUE(excluiu);
+    EXPECT_FALSE(*excluiu);
     EXPECT_EQ(anexos(*c, DonoAnexo::Socio, 50).size(), 1u);
     EXPECT_TRUE(QFile::exists(pasta + QLatin1Char('/') + termo->arquivo));
 }
@@ -123,7 +131,7 @@ TEST_F(AnexosTest, FailedUploadsWriteNoRow)
         net::PortalClient cliente(cfg);
         if (caso.parar)
             portal.stop();
-        const auto r = anexa(*c, cliente, pasta, socio(escolhe(QStringLiteral("Mapa.KML"))));
+        const auto r = anexa(*c, sessao(), cliente, pasta, socio(escolhe(QStringLiteral("Mapa.KML"))));
         ASSERT_FALSE(r);
         EXPECT_TRUE(r.mensagem().startsWith(kErroEnvio));
         EXPECT_GT(r.mensagem().size(), kErroEnvio.size());
@@ -135,7 +143,7 @@ TEST_F(AnexosTest, DownloadOnceIntoTheCacheAndNeverKeepAnErrorPage)
 {
     TestPortal portal;
     net::PortalClient cliente(portal.config());
-    const auto a = anexa(*c, cliente, pasta, socio(escolhe(QStringLiteral("Foto.Jpg"), "imagem")));
+    const auto a = anexa(*c, sessao(), cliente, pasta, socio(escolhe(QStringLiteral("Foto.Jpg"), "imagem")));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->tipo, 2);
     QFile::remove(pasta + QLatin1Char('/') + a->arquivo);
@@ -156,7 +164,9 @@ TEST_F(AnexosTest, DownloadOnceIntoTheCacheAndNeverKeepAnErrorPage)
     EXPECT_TRUE(portal.requests().empty());
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{a->arquivo});
 
-    EXPECT_TRUE(excluiAnexo(*c, DonoAnexo::Socio, *a, pasta));
+    const auto excluiu = excluiAnexo(*c, sessao(), DonoAnexo::Socio, *a, pasta);
+    ASSERT_TRUE(excluiu);
+    EXPECT_TRUE(*excluiu);
     EXPECT_TRUE(anexos(*c, DonoAnexo::Socio, 50).empty());
     EXPECT_FALSE(QFile::exists(*caminho));
     EXPECT_TRUE(QFile::exists(portal.filesDir() + QLatin1Char('/') + a->arquivo));
@@ -169,7 +179,7 @@ TEST_F(AnexosTest, EmployeeFileGoesAsPlainTextOverHttps)
     ASSERT_FALSE(cliente.config().plainHttp);
     const NovoAnexo novo{DonoAnexo::Funcionario, 60, false, kDescricaoCarteira, escolhe(QStringLiteral("ctps.pdf")),
                          kMomento};
-    const auto r = anexa(*c, cliente, pasta, novo);
+    const auto r = anexa(*c, sessao(), cliente, pasta, novo);
     ASSERT_TRUE(r) << r.mensagem().toStdString();
     EXPECT_EQ(portal.requests().at(0)[QStringLiteral("contentType")].toString(), QStringLiteral("plain/text"));
     const auto lista = anexos(*c, DonoAnexo::Funcionario, 60);

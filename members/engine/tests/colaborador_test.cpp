@@ -136,7 +136,7 @@ TEST_F(ColaboradorTest, RemovalCancelsCardsAndRaffleCardsOnly)
         "INSERT INTO SOCIOS2.INCSORTEIO (idSocio, tipo, status) VALUES (5, 3, 0), (5, 0, 0);"
         "INSERT INTO SOCIOS2.Cartoes (codStr, idSocio, status, tipo) VALUES ('0042', 5, 1, 0);"
         "INSERT INTO Portal.ANEXOS (idFunc, tipo, descricao, arquivo) VALUES (5, 3, 'x', 'y')"));
-    EXPECT_TRUE(excluiColaborador(*c, 5));
+    EXPECT_TRUE(excluiColaborador(*c, s, 5));
     EXPECT_EQ(conta(QStringLiteral("Portal.Cartoes"), QStringLiteral("idFunc = 5 AND status = 0")), 2);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.INCSORTEIO"), QStringLiteral("tipo = 3 AND status = 1")), 1);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.INCSORTEIO"), QStringLiteral("tipo = 0 AND status = 0")), 1);
@@ -144,7 +144,7 @@ TEST_F(ColaboradorTest, RemovalCancelsCardsAndRaffleCardsOnly)
     EXPECT_EQ(conta(QStringLiteral("Portal.Funcionarios"), QStringLiteral("id = 5 AND Status = 1")), 1);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.Log")), 0);
     EXPECT_EQ(conta(QStringLiteral("Portal.ANEXOS"), QStringLiteral("idFunc = 5")), 1);
-    EXPECT_FALSE(excluiColaborador(*c, 5)); // already removed
+    EXPECT_FALSE(excluiColaborador(*c, s, 5)); // already removed
     a.exec(QStringLiteral("DELETE FROM Portal.ANEXOS"));
 }
 

@@ -113,18 +113,18 @@ TEST_F(DependentesTest, PhotosKeepOneRowEachAndClearingKeepsTheRow)
     EXPECT_EQ(fotoDependente(*conn, *listado), QByteArray("FOTO-A"));
     EXPECT_EQ(fotoDependente(*conn, *segundo), QByteArray("FOTO-B"));
 
-    gravaFotoDependente(*conn, *listado, QByteArray("FOTO-C"));
+    ASSERT_TRUE(gravaFotoDependente(*conn, sessao, *listado, QByteArray("FOTO-C")));
     EXPECT_EQ(fotoDependente(*conn, *listado), QByteArray("FOTO-C"));
-    gravaFotoDependente(*conn, *listado, QByteArray());
+    ASSERT_TRUE(gravaFotoDependente(*conn, sessao, *listado, QByteArray()));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM AnexosG WHERE idG = %1 AND anexo IS NULL").arg(*listado)), 1);
-    gravaFotoDependente(*conn, 999999, QByteArray());
+    EXPECT_FALSE(gravaFotoDependente(*conn, sessao, 999999, QByteArray()));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM AnexosG WHERE idG = 999999")), 0);
 
-    gravaFotoSocio(*conn, membro, QByteArray("SOCIO-1"));
-    gravaFotoSocio(*conn, membro, QByteArray("SOCIO-2"));
+    ASSERT_TRUE(gravaFotoSocio(*conn, sessao, membro, QByteArray("SOCIO-1")));
+    ASSERT_TRUE(gravaFotoSocio(*conn, sessao, membro, QByteArray("SOCIO-2")));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ANEXOS WHERE idSocio = %1 AND foto = 1").arg(membro)), 1);
     EXPECT_EQ(fotoSocio(*conn, membro), QByteArray("SOCIO-2"));
-    gravaFotoSocio(*conn, membro, QByteArray());
+    ASSERT_TRUE(gravaFotoSocio(*conn, sessao, membro, QByteArray()));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ANEXOS WHERE idSocio = %1 AND foto = 1 AND anexo IS NULL")
                         .arg(membro)),
               1);

@@ -28,11 +28,11 @@ protected:
         p.itr = QStringLiteral("123");
         p.tipo = tipoPropriedade(0);
         p.centesimos = centesimos;
-        return *incluiPropriedade(*conn, membro, p);
+        return *incluiPropriedade(*conn, sessao, membro, p);
     }
     void cultura(std::uint64_t prop, std::int64_t centesimos, int safra)
     {
-        ASSERT_TRUE(incluiCultura(*conn, prop, {QStringLiteral("MILHO"), centesimos, safra}));
+        ASSERT_TRUE(incluiCultura(*conn, sessao, prop, {QStringLiteral("MILHO"), centesimos, safra}));
     }
     QString totais(std::uint64_t atual)
     {
@@ -45,7 +45,7 @@ protected:
 TEST_F(PropriedadesTest, TotalsFollowTheCurrentPropertyAndADeletionTakesItsCrops)
 {
     EXPECT_EQ(totais(0), QStringLiteral("|||"));
-    EXPECT_EQ(incluiCultura(*conn, 0, {}).mensagem(), QStringLiteral("Primeiro cadastre uma Propriedade!"));
+    EXPECT_EQ(incluiCultura(*conn, sessao, 0, {}).mensagem(), QStringLiteral("Primeiro cadastre uma Propriedade!"));
 
     const std::uint64_t a = propriedade(1000);
     cultura(a, 300, 0);
@@ -57,10 +57,10 @@ TEST_F(PropriedadesTest, TotalsFollowTheCurrentPropertyAndADeletionTakesItsCrops
     EXPECT_EQ(totais(b), QStringLiteral("15,00|10,50|4,00|"));
     EXPECT_EQ(valor(QStringLiteral("SELECT safra FROM CULTURAS WHERE idProp = %1 AND ha = 1.50").arg(a)).toInt(), -1);
 
-    ASSERT_TRUE(exclui(*conn, Tabela::Propriedades, a));
+    ASSERT_TRUE(exclui(*conn, sessao, Tabela::Propriedades, a));
     EXPECT_EQ(totais(b), QStringLiteral("5,00|4,00|4,00|"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CULTURAS WHERE idProp = %1").arg(a)), 0);
-    EXPECT_EQ(incluiCultura(*conn, a, {}).mensagem(),
+    EXPECT_EQ(incluiCultura(*conn, sessao, a, {}).mensagem(),
               QString::fromUtf8("Este registro foi excluído em outra estação. A lista foi recarregada."));
 }
 
@@ -69,29 +69,29 @@ TEST_F(PropriedadesTest, OutOfRangeInputWritesNothing)
     const std::uint64_t a = propriedade(100);
     const qlonglong antes = conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM POSSES) + (SELECT COUNT(*) FROM CRIACOES) "
                                                  "+ (SELECT COUNT(*) FROM PROPRIEDADES) + (SELECT COUNT(*) FROM CULTURAS)"));
-    EXPECT_FALSE(incluiPosse(*conn, membro, {QStringLiteral("CASA"), QString(), 70000}));
-    EXPECT_FALSE(incluiPosse(*conn, membro, {QStringLiteral("CASA"), QString(31, QLatin1Char('x')), 1}));
-    EXPECT_FALSE(incluiCriacao(*conn, membro, {QStringLiteral("AVES"), -1}));
-    EXPECT_FALSE(incluiPropriedade(*conn, membro, {QStringLiteral("1"), {}, {}, {}, 100000}));
-    EXPECT_FALSE(incluiCultura(*conn, a, {QStringLiteral("SOJA"), 100000, 0}));
-    EXPECT_FALSE(alteraPropriedade(*conn, a, {QStringLiteral("1"), {}, {}, {}, 100000}));
-    EXPECT_EQ(incluiPosse(*conn, 0, {}).mensagem(), QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!"));
+    EXPECT_FALSE(incluiPosse(*conn, sessao, membro, {QStringLiteral("CASA"), QString(), 70000}));
+    EXPECT_FALSE(incluiPosse(*conn, sessao, membro, {QStringLiteral("CASA"), QString(31, QLatin1Char('x')), 1}));
+    EXPECT_FALSE(incluiCriacao(*conn, sessao, membro, {QStringLiteral("AVES"), -1}));
+    EXPECT_FALSE(incluiPropriedade(*conn, sessao, membro, {QStringLiteral("1"), {}, {}, {}, 100000}));
+    EXPECT_FALSE(incluiCultura(*conn, sessao, a, {QStringLiteral("SOJA"), 100000, 0}));
+    EXPECT_FALSE(alteraPropriedade(*conn, sessao, a, {QStringLiteral("1"), {}, {}, {}, 100000}));
+    EXPECT_EQ(incluiPosse(*conn, sessao, 0, {}).mensagem(), QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!"));
     EXPECT_EQ(conta(QStringLiteral("SELECT (SELECT COUNT(*) FROM POSSES) + (SELECT COUNT(*) FROM CRIACOES) "
                                    "+ (SELECT COUNT(*) FROM PROPRIEDADES) + (SELECT COUNT(*) FROM CULTURAS)")),
               antes);
     EXPECT_EQ(valor(QStringLiteral("SELECT ha FROM PROPRIEDADES WHERE id = %1").arg(a)).toString(), QStringLiteral("1.00"));
-    EXPECT_TRUE(incluiPosse(*conn, membro, {QStringLiteral("CASA"), QString(), 65535}));
+    EXPECT_TRUE(incluiPosse(*conn, sessao, membro, {QStringLiteral("CASA"), QString(), 65535}));
 }
 
 TEST_F(PropriedadesTest, AGridEditOfAVanishedRowIsRefused)
 {
-    const std::uint64_t posse = *incluiPosse(*conn, membro, {QStringLiteral("GALPÃO"), QStringLiteral("MADEIRA"), 1});
-    ASSERT_TRUE(alteraPosse(*conn, posse, {QString::fromUtf8("GALPÃO"), QStringLiteral("ALVENARIA"), 2}));
+    const std::uint64_t posse = *incluiPosse(*conn, sessao, membro, {QStringLiteral("GALPÃO"), QStringLiteral("MADEIRA"), 1});
+    ASSERT_TRUE(alteraPosse(*conn, sessao, posse, {QString::fromUtf8("GALPÃO"), QStringLiteral("ALVENARIA"), 2}));
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(descricao, quantidade) FROM POSSES WHERE id = %1").arg(posse)).toString(),
               QStringLiteral("ALVENARIA2"));
-    ASSERT_TRUE(exclui(*conn, Tabela::Posses, posse));
-    EXPECT_FALSE(alteraPosse(*conn, posse, {QStringLiteral("CASA"), {}, 1}));
-    EXPECT_FALSE(exclui(*conn, Tabela::Posses, posse));
+    ASSERT_TRUE(exclui(*conn, sessao, Tabela::Posses, posse));
+    EXPECT_FALSE(alteraPosse(*conn, sessao, posse, {QStringLiteral("CASA"), {}, 1}));
+    EXPECT_FALSE(exclui(*conn, sessao, Tabela::Posses, posse));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM POSSES WHERE id = %1").arg(posse)), 0);
 }
 

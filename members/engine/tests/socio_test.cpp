@@ -26,10 +26,13 @@ Socio valido()
 
 class SocioTest : public qrv::members::test::UniaoTest {
 protected:
-    std::uint64_t salva(const Socio &m, std::uint64_t id = 0, const QString &cpfGuardado = QString())
+    // Saves as the page does: the page then holds the record's new edition.
+    std::uint64_t salva(Socio &m, std::uint64_t id = 0, const QString &cpfGuardado = QString())
     {
         const auto r = salvaSocio(*conn, sessao, id, m, cpfGuardado);
         EXPECT_TRUE(r.ok()) << r.mensagem().toStdString();
+        if (r.ok())
+            m.edicao = r->edicao;
         return r.ok() ? r->id : 0;
     }
     qlonglong linhas(const char *tabela, const char *coluna, std::uint64_t id)

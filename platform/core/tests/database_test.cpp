@@ -142,6 +142,30 @@ TEST_F(Db, RefreshKeepsTheCurrentRow)
     EXPECT_EQ(q.field(QStringLiteral("nome")).asString(), QStringLiteral("b"));
 }
 
+TEST_F(Db, ANameListSortedOnTheWorkstationReadsAsTheServerOrdersIt)
+{
+    // Names of one length class (the column holds ten characters), with
+    // accents, both cases, trailing blanks and a repeated name.
+    const char *const nomes[] = {"JOSÉ",  "JOÃO",  "JOAO",   "josé",  "José", "ÁLVARO", "ALVARO", "ANA",
+                                 "ÂNGELA", "ÇAIO",  "CAIO",   "CÉLIA", "ÉRICA", "EDU",   "ÑANDU",  "NUNO",
+                                 "ÖRJAN",  "ÅSA",   "ÄNNE",   "ZECA",  "ÜRSULA", "YARA", "JOSE ",  "JOÃO",
+                                 "Ó BRIAN", "O-BRI", "MARIA ", "MARIA", "maria",  "OTÁVIO", "OTAVIO", "ÍRIS"};
+    for (const char *n : nomes)
+        c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES (:n)"), {{QStringLiteral("n"), QString::fromUtf8(n)}});
+    Query servidor(c, QStringLiteral("s"), QStringLiteral("SELECT id, nome FROM qrvtest.t ORDER BY nome, id"));
+    servidor.open();
+    Query local(c, QStringLiteral("l"), QStringLiteral("SELECT id, nome FROM qrvtest.t ORDER BY id DESC"));
+    local.open();
+    local.setIndexFieldNames(QStringLiteral("nome"));
+    ASSERT_EQ(local.recordCount(), servidor.recordCount());
+    QStringList ordemServidor, ordemLocal;
+    for (servidor.first(); !servidor.eof(); servidor.next())
+        ordemServidor << servidor.field(QStringLiteral("id")).asString() + QLatin1Char(':') + servidor.field(QStringLiteral("nome")).asString();
+    for (local.first(); !local.eof(); local.next())
+        ordemLocal << local.field(QStringLiteral("id")).asString() + QLatin1Char(':') + local.field(QStringLiteral("nome")).asString();
+    EXPECT_EQ(ordemLocal, ordemServidor);
+}
+
 TEST_F(Db, TransactionIsAllOrNothingAndInnerFailureRollsBackTheOuter)
 {
     {

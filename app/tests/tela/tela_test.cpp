@@ -1,0 +1,90 @@
+// The main window on one of the office's screens (QRV_TELA): after every
+// tab and every sub-page has been visited, the window keeps its size inside
+// the free area, and every page's buttons show without scrolling.
+#include "tests/support/shell_fixture.h"
+
+namespace qrv::app::teste {
+
+namespace {
+
+class Tela : public Shell {};
+
+QRect naTela(const QWidget &w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
+
+// Every tab widget inside `raiz`, its sub-pages shown in turn, calls `confere`.
+void percorreSubpaginas(QWidget &raiz, const std::function<void(const QString &)> &confere)
+{
+    for (QTabWidget *abas : raiz.findChildren<QTabWidget *>()) {
+        if (!abas->isVisible())
+            continue;
+        for (int i = 0; i < abas->count(); ++i) {
+            if (!abas->isTabVisible(i) || !abas->isTabEnabled(i))
+                continue;
+            abas->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            confere(abas->objectName() + QLatin1Char('/') + abas->tabText(i));
+        }
+        abas->setCurrentIndex(0);
+    }
+}
+
+} // namespace
+
+TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
+{
+    TfPrincipal &jan = mostra();
+    const QString tela = QStringLiteral(QRV_TELA);
+    const QRect livre = jan.screen()->availableGeometry();
+    ASSERT_EQ(QStringLiteral("%1x%2").arg(livre.width()).arg(livre.height()), tela);
+    ASSERT_TRUE(livre.contains(jan.frameGeometry()));
+    const QSize tamanho = jan.size();
+    auto *abas = filho<QTabWidget>(jan, "PageControl1");
+    for (int i = 0; i < abas->count(); ++i) {
+        if (!abas->isTabVisible(i))
+            continue;
+        abas->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        QWidget *pagina = abas->widget(i);
+        const QString titulo = abas->tabText(i);
+        const auto confere = [&](const QString &onde) {
+            SCOPED_TRACE((titulo + QLatin1Char(' ') + onde).toStdString());
+            EXPECT_EQ(jan.size(), tamanho);
+            EXPECT_TRUE(livre.contains(jan.frameGeometry()))
+                << jan.frameGeometry().width() << 'x' << jan.frameGeometry().height();
+            // The page needs no scrolling, and every button shows.
+            for (const QScrollArea *rolagem : pagina->findChildren<QScrollArea *>())
+                if (rolagem->isVisible()) {
+                    EXPECT_EQ(rolagem->verticalScrollBar()->maximum(), 0) << rolagem->objectName().toStdString();
+                }
+            const QRect vista = naTela(*pagina);
+            for (QAbstractButton *b : pagina->findChildren<QAbstractButton *>()) {
+                if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QTabBar *>(b->parentWidget()))
+                    continue;
+                EXPECT_TRUE(vista.contains(naTela(*b)) && livre.contains(naTela(*b)))
+                    << b->objectName().toStdString() << " '" << b->text().toStdString() << "' at "
+                    << naTela(*b).y() << " below " << vista.bottom();
+            }
+        };
+        confere(QString());
+        percorreSubpaginas(*pagina, confere);
+    }
+    // The member record's sub-page tabs show with it; the dues grid shows the
+    // year and its twelve months whole.
+    vaiPara(jan, "TabSheet1");
+    QCoreApplication::processEvents();
+    const QTabBar *subpaginas = filho<QTabWidget>(jan, "PageControl2")->tabBar();
+    EXPECT_TRUE(naTela(*filho<QWidget>(jan, "TabSheet1")).contains(naTela(*subpaginas)));
+    vaiPara(jan, "TabSheet2");
+    QCoreApplication::processEvents();
+    auto *grade = filho<QTableWidget>(jan, "sg");
+    ASSERT_EQ(grade->columnCount(), 13);
+    for (int c = 0; c < grade->columnCount(); ++c) {
+        const int x = grade->horizontalHeader()->sectionViewportPosition(c);
+        EXPECT_GE(x, 0) << c;
+        EXPECT_LE(x + grade->horizontalHeader()->sectionSize(c), grade->viewport()->width()) << c;
+        EXPECT_GE(grade->horizontalHeader()->sectionSize(c), grade->fontMetrics().horizontalAdvance(QStringLiteral("R$ 999,99")))
+            << c;
+    }
+}
+
+} // namespace qrv::app::teste
