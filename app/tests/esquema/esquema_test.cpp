@@ -308,7 +308,8 @@ TEST_F(Esquema, AServerWithoutTheAdditionsKeepsTheLatestPhotoOfEachMember)
     EXPECT_TRUE(primeira.texto.contains(QStringLiteral(
         "SOCIOS2.ANEXOS: 3 linha(s) removida(s) que repetiam a chave única uq_anexos_one_photo")))
         << primeira.texto.toStdString();
-    EXPECT_TRUE(atualiza(s).texto.contains(QStringLiteral("nada a mudar")));
+    const Saida segunda = atualiza(s);
+    EXPECT_TRUE(segunda.texto.contains(QStringLiteral("nada a mudar"))) << segunda.texto.toStdString();
     EXPECT_EQ(esquemaDe(s.admin()), esquemaDe(sharedServer().admin()));
     // The latest photo of each member stays, and every attachment.
     EXPECT_EQ(ligado(s.admin().select(QStringLiteral("SELECT idSocio, foto, anexo FROM SOCIOS2.ANEXOS ORDER BY id"))),
