@@ -171,10 +171,9 @@ void Programa::criaDM(bool connect)
 {
     dm_ = std::make_unique<TDM>(settings_, connect);
     auto key = registry_.openKey(QString::fromLatin1(kRegistryKey), true);
-    dm_->servidor = key->readString(QStringLiteral("Servidor"));
-    dm_->porta = key->readString(QStringLiteral("Porta"));
-    dm_->base = key->readString(QStringLiteral("Database"));
-    dm_->ver = kVersao;
+    dm_->setServidor(key->readString(QStringLiteral("Servidor")), key->readString(QStringLiteral("Porta")),
+                     key->readString(QStringLiteral("Database")));
+    dm_->setVer(kVersao);
     dm_->setTerminateAction([] {
         if (fPrincipal)
             fPrincipal->Terminar();

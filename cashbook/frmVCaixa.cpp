@@ -61,6 +61,8 @@ void TfVCaixa::BitBtn2Click()
         reject();
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     if (!r->aviso.isEmpty())
         prompt().message(r->aviso);
     gravado_ = r->saldo;

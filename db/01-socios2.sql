@@ -534,6 +534,7 @@ CREATE TABLE `Recibos` (
   `dataQuitacao` DATE         NULL DEFAULT NULL,    -- day an accumulated receipt was settled
   PRIMARY KEY (`id`),
   KEY `ix_recibos_number` (`codStr`, `status`, `tipo`, `nRecibo`),
+  KEY `ix_recibos_lista` (`codStr`, `status`, `nRecibo`),
   KEY `ix_recibos_quitacao` (`codStr`, `dataQuitacao`),
   KEY `ix_recibos_date` (`codStr`, `tipo`, `data`),
   KEY `ix_recibos_payment` (`pagamento`, `idPagamento`)

@@ -1,6 +1,7 @@
 #include "members/frmAnexos.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "core/prompt.h"
 
 #include "ui_frmAnexos.h"
@@ -41,6 +42,8 @@ void TfAnexos::BitBtn2Click()
         }
     } else if (ui->Edit1->text().trimmed().isEmpty()) {
         prompt().message(QStringLiteral("Primeiro informe uma descrição do anexo!"));
+        return;
+    } else if (!Funcoes::textosGravaveis(*ui->Edit1->parentWidget())) {
         return;
     }
     NovoAnexo novo;

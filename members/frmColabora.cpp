@@ -1,6 +1,7 @@
 #include "members/frmColabora.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/maiusculas.h"
 #include "capture/frmFoto.h"
@@ -250,6 +251,8 @@ void TfColabora::BitBtn17Click()
         explicit Ocupado(int &x) : m(x) { m = 1; }
         ~Ocupado() { m = 0; }
     };
+    if (!Funcoes::textosGravaveis(*this))
+        return;
     Resultado<int> r = recusa(QString());
     {
         Ocupado marca(estouAtualizandoFunc);
@@ -293,7 +296,26 @@ void TfColabora::BitBtn77Click()
     PedidoCartao g = ganchos_;
     if (!g.confirmaCartao)
         g.confirmaCartao = [] { return prompt().confirm(QStringLiteral("O cartão escolhido foi COLABORADOR")); };
-    mostraBotaoCartao(pedeCartao(app::DM->Socios, app::DM->sessao(), idAtual(), !foto7_.isNull(), prompt(), g));
+    // The engine says what to ask; the answers choose the step it does.
+    const PlanoCartao plano = planoCartao(app::DM->Socios, idAtual(), !foto7_.isNull());
+    if (!plano.aviso.isEmpty())
+        prompt().message(plano.aviso);
+    PassoCartao passo = plano.semSim;
+    for (const PerguntaCartao &q : plano.perguntas)
+        if (prompt().confirm(q.texto)) {
+            passo = q.seSim;
+            break;
+        }
+    if (passo == PassoCartao::Solicita && !(g.confirmaCartao && g.confirmaCartao()))
+        passo = PassoCartao::Nada;
+    const FeitoCartao f = fazCartao(app::DM->Socios, app::DM->sessao(), plano, passo);
+    if (!f.mensagem.isEmpty())
+        prompt().message(f.mensagem);
+    if (f.provisorio && g.imprimeProvisorio)
+        g.imprimeProvisorio();
+    if (f.recontar && g.atualizaInfoCartao)
+        g.atualizaInfoCartao();
+    mostraBotaoCartao(f.botao);
 }
 
 void TfColabora::BitBtn2Click()

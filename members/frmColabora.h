@@ -22,6 +22,13 @@ namespace qrv::members {
 
 class TfAnexosFunc;
 
+// The other subsystems' steps of 'Pedir Cartão'.
+struct PedidoCartao {
+    std::function<bool()> confirmaCartao;      // the card data confirmed (sn non-zero)
+    std::function<void()> imprimeProvisorio;   // the provisional employee card
+    std::function<void()> atualizaInfoCartao;  // recount the union's cards
+};
+
 class TfColabora : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "members/frmServicos.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/protegido.h"
 #include "core/dates.h"
 #include "core/prompt.h"
@@ -113,6 +114,8 @@ void TfServicos::BitBtn3Click()
 
 void TfServicos::btNovoClick()
 {
+    if (!Funcoes::textosGravaveis(*ui->Edit2->parentWidget()))
+        return;
     std::optional<QDateTime> quando;
     const QDate dia = leData(*ui->DateTimePicker1);
     if (!isNullDate(dia))

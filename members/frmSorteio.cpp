@@ -54,7 +54,14 @@ void TfSorteio::BitBtn1Click() { imprimeTermo(); }
 
 void TfSorteio::BitBtn6Click()
 {
-    const auto r = emiteCartelas(app::DM->Socios, idSocio, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), prompt());
+    // The questions on the cards as read, then the writes as answered.
+    auto pedidas = leCartelas(app::DM->Socios, idSocio, ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked());
+    if (pedidas)
+        for (CartelaPedida &pedida : *pedidas)
+            if (!pedida.pergunta.isEmpty())
+                pedida.cancelar = prompt().confirm(pedida.pergunta);
+    const Resultado<Cartelas> r =
+        pedidas ? emiteCartelas(app::DM->Socios, idSocio, *pedidas) : Resultado<Cartelas>(recusa(pedidas.mensagem()));
     if (!r) {
         prompt().message(r.mensagem());
         if (!ui->CheckBox1->isChecked() && !ui->CheckBox2->isChecked())
@@ -62,6 +69,8 @@ void TfSorteio::BitBtn6Click()
         close();
         return;
     }
+    for (const QString &aviso : r->avisos)
+        prompt().message(aviso);
     if (ui->CheckBox3->isChecked())
         imprimeTermo();
     const auto socio = socioDoTermo(app::DM->Socios, idSocio);

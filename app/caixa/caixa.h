@@ -1,7 +1,7 @@
 #pragma once
 // The union's daily cash balance, for the main window and every page that
 // moves cash: one balance row per day in vCaixa, for the session's union
-// (DM->codStr), shown in the cash panel of the 'Fluxo de Caixa' tab.
+// (DM->sessao().codStr), shown in the cash panel of the 'Fluxo de Caixa' tab.
 //
 // A cash posting belongs to the action that causes it. Open the action's
 // transaction first; atualizaCaixa joins it, so the receipt, its posting and

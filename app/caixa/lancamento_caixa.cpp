@@ -32,7 +32,7 @@ void atualizaCaixa(const QString &tipo, Money valor, const QDate &data)
             recusa(motivo);
         // Today's row exists once the rows are carried forward, so a posting
         // that reaches no row was lost.
-        if (lancaCaixa(DM->Socios, DM->codStr, tipo, valor, data) == 0)
+        if (lancaCaixa(DM->Socios, DM->sessao().codStr, tipo, valor, data) == 0)
             throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
     } catch (const db::Error &e) {
         prompt().message(dentroDaAcao

@@ -44,11 +44,11 @@ QString textoCaixa(Money saldo)
 
 void carregaCaixa()
 {
-    levaSaldoAte(DM->Socios, DM->codStr);
+    levaSaldoAte(DM->Socios, DM->sessao().codStr);
     // The data module's balance history, read once at the start and left on
     // its latest day.
     db::Query &q = *DM->query(QStringLiteral("qryVCaixa"));
-    q.setParam(QStringLiteral("codStr"), DM->codStr);
+    q.setParam(QStringLiteral("codStr"), DM->sessao().codStr);
     q.refresh();
     q.last();
     mostraCaixa();
@@ -56,7 +56,7 @@ void carregaCaixa()
 
 void mostraCaixa()
 {
-    const auto s = saldoDoDiaDeHoje(DM->Socios, DM->codStr);
+    const auto s = saldoDoDiaDeHoje(DM->Socios, DM->sessao().codStr);
     diaMostrado() = s ? s->dia : QDate();
     // The history's current row is the day the panel shows.
     if (db::Query *q = DM->query(QStringLiteral("qryVCaixa")); q && s && q->isActive() && !q->isEmpty())

@@ -33,6 +33,8 @@ bool onMainThread()
     return !QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+const QStringList &historicos();
+
 } // namespace
 
 TDM::TDM(const MachineSettings &settings, bool connectNow, QObject *parent)
@@ -79,7 +81,7 @@ void TDM::build()
     qryGeral = query(QStringLiteral("qryGeral"));
     qryGeral2 = query(QStringLiteral("qryGeral2"));
     qryGeral3 = query(QStringLiteral("qryGeral3"));
-    for (const QString &name : lidasAoMostrar())
+    for (const QString &name : historicos())
         if (db::Query *q = query(name))
             q->setPagina(kPaginaHistorico);
     qryLog = query(QStringLiteral("qryLog"));
@@ -186,14 +188,49 @@ QStringList TDM::ordemAbertura()
     };
 }
 
-QStringList TDM::lidasAoMostrar()
+namespace {
+
+// The receipt histories: each page that shows one reads it, a page of rows
+// at a time, when it is shown.
+const QStringList &historicos()
 {
-    // The receipt histories: each page that shows one reads it, a page of
-    // rows at a time, when it is shown.
     static const QStringList names = {
         QStringLiteral("qryRecibosS"), QStringLiteral("qryRecibosE"), QStringLiteral("qryRecibosA"),
         QStringLiteral("qryHistoricoDelete"), QStringLiteral("qryHistoricoDeleteMensa")};
     return names;
+}
+
+// The lists whose pages read their own copy when shown (the cash book's,
+// the agreements', the member record's sub-pages): the data module's is set
+// for the union and read only by whoever asks for it.
+const QStringList &lidasPelasPaginas()
+{
+    static const QStringList names = {
+        QStringLiteral("qryPropriedades"), QStringLiteral("qryOcupacao"), QStringLiteral("qryPosses"),
+        QStringLiteral("qryCriacoes"), QStringLiteral("qryAnexosF"),
+        QStringLiteral("qryPessoasConsulta"), QStringLiteral("qryPessoasSTR"), QStringLiteral("qrySociosConsulta"),
+        QStringLiteral("qryEmpresasConsulta"), QStringLiteral("qryContasSaida"), QStringLiteral("qryConta"),
+        QStringLiteral("qryPessoas"), QStringLiteral("qryEmpresas"), QStringLiteral("qryProdutosS"),
+        QStringLiteral("qryProdutosE"), QStringLiteral("qryProdutosN"), QStringLiteral("qryNotas"),
+        QStringLiteral("qryNotasA"), QStringLiteral("qryFolha"), QStringLiteral("qrySalarios"),
+        QStringLiteral("qryAdiantamentos"), QStringLiteral("Fluxo"), QStringLiteral("qryAdicional"),
+        QStringLiteral("qryMovimentaT"), QStringLiteral("qryMovimentaE"), QStringLiteral("qryPedidosS"),
+        QStringLiteral("qryPedidos"), QStringLiteral("qryEspecies"),
+        // Read where they are first used: the dues page's and the reports
+        // page's member lists on entering them, the balance history by the
+        // first showing, the counter row by every showing, the users and
+        // the services by their dialogs.
+        QStringLiteral("qryConsulta2"), QStringLiteral("qryConsulta3"), QStringLiteral("qryVCaixa"),
+        QStringLiteral("qryControle"), QStringLiteral("qryUsuarios"), QStringLiteral("qryServicos"),
+        QStringLiteral("qryTipoServicos")};
+    return names;
+}
+
+} // namespace
+
+QStringList TDM::lidasAoMostrar()
+{
+    return historicos() + lidasPelasPaginas();
 }
 
 void TDM::abreConsultas()
@@ -208,7 +245,7 @@ void TDM::abreConsultas()
         const bool detalhe = detalhesDoSocio().contains(name);
         for (const QString &p : q->paramNames()) {
             if (p == QLatin1String("codstr"))
-                q->setParam(p, codStr);
+                q->setParam(p, sessao_.codStr);
             else if (detalhe)
                 q->setParam(p, -1); // an id no member has
             else if (name == QLatin1String("qryServicos"))
@@ -227,17 +264,8 @@ void TDM::gravaLog(const QString &codstr, int user, const QString &acao, const Q
 
 void TDM::abreSessao(const Sessao &s)
 {
-    codStr = s.codStr;
-    codReg = s.codReg;
-    sindicato = s.sindicato;
-    nomeUsr = s.nomeUsr;
-    usa = s.usa;
-    p1 = s.p1;
-    p2 = s.p2;
-    p3 = s.p3;
-    p4 = s.p4;
-    p5 = s.p5;
-    master = s.master;
+    sessao_ = s;
+    const QString &codStr = sessao_.codStr;
     db::Query *config = query(QStringLiteral("qryConfig"));
     config->close();
     config->setParam(QStringLiteral("codstr"), codStr);
@@ -251,21 +279,11 @@ void TDM::abreSessao(const Sessao &s)
     SociosT.alteracoes().setUniao(codStr);
 }
 
-Sessao TDM::sessao() const
+void TDM::setServidor(const QString &servidor, const QString &porta, const QString &base)
 {
-    Sessao s;
-    s.codStr = codStr;
-    s.codReg = codReg;
-    s.sindicato = sindicato;
-    s.nomeUsr = nomeUsr;
-    s.usa = usa;
-    s.p1 = p1;
-    s.p2 = p2;
-    s.p3 = p3;
-    s.p4 = p4;
-    s.p5 = p5;
-    s.master = master;
-    return s;
+    servidor_ = servidor;
+    porta_ = porta;
+    base_ = base;
 }
 
 bool TDM::SociosRecover(db::Connection &, const db::Error &)

@@ -40,24 +40,24 @@ public:
     // now; the worker calls it when it starts.
     void prepareWorkerConnection();
 
-    // Session.
-    QString codStr;
-    QString nomeUsr;
-    QString codReg;
-    QString sindicato;
-    QString servidor;
-    QString porta;
-    QString base;
-    int usa = 0;
-    int ver = 0;
-    int aparencia = 0;
-    bool p1 = false, p2 = false, p3 = false, p4 = false, p5 = false;
-    bool master = false;
-    // The session as the engines take it.
-    Sessao sessao() const;
+    // The logged-in user's session, as the engines take it.
+    const Sessao &sessao() const { return sessao_; }
     // Takes the session of a good login: its union's settings are opened
     // for it, its log and log view set on it (read when shown).
     void abreSessao(const Sessao &s);
+    // Changes the session's value alone, opening nothing (tests set up their
+    // session with it).
+    void mudaSessao(const Sessao &s) { sessao_ = s; }
+    // The server the session works on, as the registry keeps it.
+    const QString &servidor() const { return servidor_; }
+    const QString &porta() const { return porta_; }
+    const QString &base() const { return base_; }
+    void setServidor(const QString &servidor, const QString &porta, const QString &base);
+    // The program's version, and the look the user chose at the login.
+    int ver() const { return ver_; }
+    void setVer(int ver) { ver_ = ver; }
+    int aparencia() const { return aparencia_; }
+    void setAparencia(int aparencia) { aparencia_ = aparencia; }
 
     // Every named query, by name (nullptr for an unknown name).
     db::Query *query(const QString &name) const;
@@ -110,6 +110,10 @@ public:
 private:
     void build();
     MachineSettings settings_;
+    Sessao sessao_;
+    QString servidor_, porta_, base_;
+    int ver_ = 0;
+    int aparencia_ = 0;
     std::map<QString, db::Query *> byName_;
     std::vector<db::Query *> order_;
     std::map<QString, db::DataSetModel *> sources_;

@@ -1,6 +1,7 @@
 #include "app/engine/contas.h"
 
 #include "app/engine/log.h"
+#include "core/alterado.h"
 #include "core/cp1252.h"
 #include "db/acao.h"
 #include "db/dataset.h"
@@ -12,11 +13,7 @@ namespace {
 
 const QString kModulo = QStringLiteral("Configurações");
 
-Recusa mudouNoutroComputador()
-{
-    return recusa(QStringLiteral("Este usuário foi alterado ou excluído em outro computador. "
-                                 "A lista foi atualizada; confira e tente novamente."));
-}
+Recusa mudouNoutroComputador() { return recusa(textoListaAlterada()); }
 
 Recusa senhaAtualInvalida() { return recusa(QStringLiteral("A Senha Atual informada é inválida!")); }
 

@@ -1,6 +1,7 @@
 #include "app/forms/frmDiretoria.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/engine/diretoria.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
@@ -48,6 +49,8 @@ void TfDiretoria::FormShow()
 
 void TfDiretoria::BitBtn1Click()
 {
+    if (!Funcoes::textosGravaveis(*this))
+        return;
     Diretoria d;
     const auto campos = edits();
     for (std::size_t i = 0; i < campos.size(); ++i)

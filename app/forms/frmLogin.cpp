@@ -63,14 +63,14 @@ void TfLogin::FormCreate()
 {
     fechar = false;
     criado_ = true;
-    if (DM->servidor != DM->settings().defaultServer) {
+    if (DM->servidor() != DM->settings().defaultServer) {
         abreLinkServidor();
         if (fechar)
             return;
     }
     versao = 0;
     try {
-        DM->repoint(DM->servidor, DM->porta, DM->base);
+        DM->repoint(DM->servidor(), DM->porta(), DM->base());
         // A server without what this version relies on opens no page: the
         // dialog closes as it opens, after naming what is missing.
         if (const Resultado<> esquema = verificaEsquema(DM->Socios); !esquema) {
@@ -79,10 +79,10 @@ void TfLogin::FormCreate()
             return;
         }
         const int versaoBanco = login::versaoBanco(DM->Socios);
-        verstr = textoVersao(DM->ver);
+        verstr = textoVersao(DM->ver());
         setWindowTitle(QStringLiteral("Acesso ao Sistema V.") + verstr);
-        ui->Edit3->setText(DM->servidor);
-        if (versaoBanco != DM->ver) {
+        ui->Edit3->setText(DM->servidor());
+        if (versaoBanco != DM->ver()) {
             if (prompt().ask(login::perguntaNovaVersao(versaoBanco), QStringLiteral("Confirma"), Buttons::YesNo,
                              Severity::Question)
                 == Answer::Yes) {
@@ -108,7 +108,7 @@ void TfLogin::abreLinkServidor()
 {
     link_ = std::make_unique<net::ServerLink>();
     connect(link_.get(), &net::ServerLink::serverClosed, this, [] { prompt().message(moduloServidorFechado()); });
-    if (!link_->open(DM->servidor, portaServidor_)) {
+    if (!link_->open(DM->servidor(), portaServidor_)) {
         link_.reset();
         prompt().message(semModuloServidor());
         fechar = true;
@@ -173,7 +173,7 @@ void TfLogin::Button1Click()
         // The server typed in the server-settings mode, for this run only.
         const QString servidor = ui->Edit3->text().trimmed();
         if (!servidor.isEmpty() && (servidor != DM->Socios.params().host || !DM->Socios.isConnected())) {
-            DM->repoint(servidor, DM->porta, DM->base);
+            DM->repoint(servidor, DM->porta(), DM->base());
             if (const Resultado<> esquema = verificaEsquema(DM->Socios); !esquema) {
                 prompt().message(esquema.mensagem());
                 return;
@@ -190,7 +190,7 @@ void TfLogin::Button1Click()
             return;
         }
         DM->abreSessao(r->sessao);
-        DM->aparencia = r->aparencia;
+        DM->setAparencia(r->aparencia);
         aplicaEstilo(r->aparencia);
         if (chave_) {
             chave_->writeString(QStringLiteral("STR"), QString::number(indice));

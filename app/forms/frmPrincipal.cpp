@@ -8,6 +8,7 @@
 #include "app/engine/controle.h"
 #include "app/shell/ambiente.h"
 #include "app/shell/filtro_roda.h"
+#include "app/funcoes/colunas.h"
 #include "app/funcoes/protegido.h"
 #include "app/shell/texto_versao.h"
 #include "app/shell/vigia_internet.h"
@@ -19,6 +20,7 @@
 #include <QHideEvent>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QShowEvent>
@@ -58,6 +60,9 @@ void rolaDentro(QWidget *pagina)
     auto *fora = new QVBoxLayout(pagina);
     fora->setContentsMargins(0, 0, 0, 0);
     fora->addWidget(rolagem);
+    // Its grids show their values.
+    for (QTableView *grade : pagina->findChildren<QTableView *>())
+        Funcoes::ajustaColunas(*grade);
 }
 
 } // namespace
@@ -159,15 +164,15 @@ void TfPrincipal::FormShow()
         executa(&Aba::primeiraExibicao);
         inicio = 1;
     }
-    codSTR = DM->codStr;
-    setWindowTitle(QStringLiteral("Quorvane - Tarvenna V.") + textoVersao(DM->ver) + QStringLiteral(" - (Usuário: ")
-                   + DM->nomeUsr + QStringLiteral(")"));
+    codSTR = DM->sessao().codStr;
+    setWindowTitle(QStringLiteral("Quorvane - Tarvenna V.") + textoVersao(DM->ver()) + QStringLiteral(" - (Usuário: ")
+                   + DM->sessao().nomeUsr + QStringLiteral(")"));
     carregaSaldo();
 
-    registraEntrada(DM->Socios, codSTR, DM->ver);
+    registraEntrada(DM->Socios, codSTR, DM->ver());
     sessaoAberta_ = true;
-    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->isActive())
-        controle->refresh();
+    if (db::Query *controle = DM->query(QStringLiteral("qryControle")); controle && controle->hasStatement())
+        controle->refresh(); // the first read of the session's counter row
 
     // The log view on the members' module, read when it is shown (the
     // 'Relatórios' page).

@@ -98,9 +98,12 @@ void TfPrincipal::criaPaginas()
             fAnexos->abre(int(id), aberto ? dados->field(QStringLiteral("nome")).asString() : QString());
     };
     socios->ganchos.termo = [socios](std::uint64_t) {
-        if (!members::podeAbrirSorteio([socios] { return socios->camposDoTermo(); },
-                                       [socios] { socios->btSalvaClick(); }, prompt()))
+        if (const auto pode = members::podeAbrirSorteio([socios] { return socios->camposDoTermo(); },
+                                                         [socios] { socios->btSalvaClick(); });
+            !pode) {
+            prompt().message(pode.mensagem());
             return;
+        }
         if (fSorteio) {
             fSorteio->idSocio = socios->idSocio().toInt();
             fSorteio->exec();

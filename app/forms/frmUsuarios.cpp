@@ -1,6 +1,7 @@
 #include "app/forms/frmUsuarios.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/engine/contas.h"
 #include "app/forms/frmPrincipal.h"
 #include "app/programa.h"
@@ -23,7 +24,7 @@ void atualizaLista()
         q->refresh();
         return;
     }
-    q->setParam(QStringLiteral("codStr"), DM->codStr);
+    q->setParam(QStringLiteral("codStr"), DM->sessao().codStr);
     q->open();
 }
 
@@ -99,7 +100,7 @@ void TfUsuarios::showEvent(QShowEvent *e)
         return;
     protegido([&] {
         if (!q->isActive()) {
-            q->setParam(QStringLiteral("codStr"), DM->codStr);
+            q->setParam(QStringLiteral("codStr"), DM->sessao().codStr);
             q->open();
         }
     });
@@ -112,7 +113,7 @@ void TfUsuarios::abre()
 {
     if (!DM)
         return;
-    if (DM->p4) {
+    if (DM->sessao().p4) {
         prompt().message(contas::semPermissao());
         return;
     }
@@ -121,7 +122,7 @@ void TfUsuarios::abre()
 
 void TfUsuarios::incPessoaClick()
 {
-    if (!DM)
+    if (!DM || !Funcoes::textosGravaveis(*ui->Edit8->parentWidget()))
         return;
     const contas::Restricoes marcadas{ui->CheckBox2->isChecked(), ui->CheckBox3->isChecked(),
                                       ui->CheckBox4->isChecked(), ui->CheckBox7->isChecked(),

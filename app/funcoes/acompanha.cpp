@@ -42,9 +42,14 @@ void Acompanha::marca()
 
 bool Acompanha::mostrada() const
 {
-    // Shown in its window, whether or not the window is on the screen yet;
-    // a page that is a window of its own is driven by its caller.
-    return pagina_.isWindow() || pagina_.isVisibleTo(pagina_.window());
+    // Shown in its window, whether or not the window is on the screen yet:
+    // neither it nor a widget above it hidden (a tab not chosen is hidden;
+    // a widget never shown is not). A page that is a window of its own is
+    // driven by its caller.
+    for (const QWidget *w = &pagina_; w && !w->isWindow(); w = w->parentWidget())
+        if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            return false;
+    return true;
 }
 
 void Acompanha::vigia()

@@ -122,12 +122,19 @@ QString legendaDe(const QWidget &campo)
     return alvo->objectName();
 }
 
-QString recusaTextos(const QWidget &area)
+QString recusaTextos(const QWidget &area, std::initializer_list<const QWidget *> fora)
 {
+    const auto deFora = [&fora](const QWidget *w) {
+        for (const QWidget *f : fora)
+            if (f && (w == f || f->isAncestorOf(w)))
+                return true;
+        return false;
+    };
     for (QWidget *w : area.findChildren<QWidget *>()) {
-        if (!recebeTexto(*w))
+        if (!recebeTexto(*w) || deFora(w))
             continue;
-        if (auto *e = qobject_cast<QLineEdit *>(w); e && !e->isReadOnly()) {
+        // A password is not stored as typed.
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && !e->isReadOnly() && e->echoMode() == QLineEdit::Normal) {
             // A masked edit is stored as it is displayed.
             const QString texto = e->inputMask().isEmpty() ? e->text() : e->displayText();
             const int largura = e->maxLength() < semLimite ? e->maxLength() : -1;
@@ -143,9 +150,9 @@ QString recusaTextos(const QWidget &area)
     return QString();
 }
 
-bool textosGravaveis(const QWidget &area)
+bool textosGravaveis(const QWidget &area, std::initializer_list<const QWidget *> fora)
 {
-    const QString m = recusaTextos(area);
+    const QString m = recusaTextos(area, fora);
     if (!m.isEmpty())
         qrv::prompt().message(m);
     return m.isEmpty();

@@ -5,6 +5,8 @@
 // Portuguese, so the user knows what to change.
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace Funcoes {
@@ -14,15 +16,17 @@ namespace Funcoes {
 QString recusaTexto(const QString &legenda, const QString &texto, int largura = -1);
 
 // The first refusal among the fields under `area` the user types into (line
-// edits, editable combo boxes and memos, enabled and writable), in the order
+// edits, editable combo boxes and memos, enabled and writable; passwords
+// are left out), in the order
 // of the form; a line edit's width is its maximum length, a memo's the
-// "largura" property when set. Empty when everything can be stored.
-QString recusaTextos(const QWidget &area);
+// "largura" property when set. Empty when everything can be stored. The
+// fields under `fora` (areas saved by actions of their own) are left out.
+QString recusaTextos(const QWidget &area, std::initializer_list<const QWidget *> fora = {});
 
 // The check of a save action: shows the first refusal (qrv::prompt()) and
 // says false, so the action stops before anything is sent.
 //   if (!Funcoes::textosGravaveis(*ui->GroupPessoas)) return;
-bool textosGravaveis(const QWidget &area);
+bool textosGravaveis(const QWidget &area, std::initializer_list<const QWidget *> fora = {});
 bool textoGravavel(const QString &legenda, const QString &texto, int largura = -1);
 
 // The caption of a field: the label that names it (its buddy, the label left

@@ -2,6 +2,7 @@
 
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/estilos.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
@@ -153,12 +154,12 @@ void PaginaConfiguracoes::carregaConfig()
 {
     // Read anew: another workstation may have moved a counter meanwhile.
     db::Query &cfg = config();
-    cfg.setParam(QStringLiteral("codstr"), DM->codStr);
+    cfg.setParam(QStringLiteral("codstr"), DM->sessao().codStr);
     if (cfg.isActive())
         cfg.refresh();
     else
         cfg.open();
-    if (QAbstractButton *b = estilos_->button(DM->aparencia))
+    if (QAbstractButton *b = estilos_->button(DM->aparencia()))
         b->setChecked(true);
     if (cfg.isEmpty()) {
         carregado_.reset();
@@ -205,7 +206,7 @@ void PaginaConfiguracoes::carregaConfig()
 
 void PaginaConfiguracoes::BitBtn11Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->sessao().p4) || !Funcoes::textosGravaveis(*ui->Edit6->parentWidget()))
         return;
     DadosSindicato d;
     d.nome = ui->Edit6->text();
@@ -271,7 +272,7 @@ bool PaginaConfiguracoes::lembraContadores()
 
 void PaginaConfiguracoes::BitBtn2Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->sessao().p4))
         return;
     const auto recibo = numero(ui->Edit13->text());
     const auto reciboS = numero(ui->Edit22->text());
@@ -320,7 +321,7 @@ void PaginaConfiguracoes::BitBtn2Click()
 
 void PaginaConfiguracoes::BitBtn80Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->sessao().p4))
         return;
     if (abreDiretoria)
         abreDiretoria();
@@ -328,7 +329,7 @@ void PaginaConfiguracoes::BitBtn80Click()
 
 void PaginaConfiguracoes::BitBtn3Click()
 {
-    if (semPermissao(DM->p4))
+    if (semPermissao(DM->sessao().p4))
         return;
     if (abreUsuarios)
         abreUsuarios();
@@ -355,7 +356,7 @@ bool PaginaConfiguracoes::eventFilter(QObject *obj, QEvent *event)
 
 void PaginaConfiguracoes::Image2Click()
 {
-    if (semPermissao(DM->p5))
+    if (semPermissao(DM->sessao().p5))
         return;
     // The picture reaches the database with the union's data save.
     if (abreLogo)

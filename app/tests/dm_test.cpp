@@ -22,7 +22,9 @@ protected:
     {
         DmFixture::SetUp();
         criaDM();
-        dm->codStr = QStringLiteral("0042");
+        app::Sessao novaSessao = dm->sessao();
+        novaSessao.codStr = QStringLiteral("0042");
+        dm->mudaSessao(novaSessao);
         sharedServer().exec(QStringLiteral("DELETE FROM SOCIOS2.Log; DELETE FROM SOCIOS2.Config WHERE codstr IN ('0042','0043');"
                                            "INSERT INTO SOCIOS2.Config (codstr, nome, reciboS, reciboE) VALUES "
                                            "('0042', 'STR A', 1, 1), ('0043', 'STR B', 500, 7);"));

@@ -45,7 +45,7 @@ protected:
     void criaDMParaLogin(Programa &p)
     {
         criaDM(p);
-        p.dm()->porta = QString::number(sharedServer().port());
+        p.dm()->setServidor(p.dm()->servidor(), QString::number(sharedServer().port()), p.dm()->base());
     }
     QTemporaryDir dir;
     MachineSettings settings;
@@ -68,10 +68,10 @@ TEST_F(Startup, DefaultsOverwriteTheKeyAtEveryStart)
     Programa p(settings, *registry);
     p.escreveRegistro();
     criaDM(p);
-    EXPECT_EQ(p.dm()->servidor, settings.defaultServer);
-    EXPECT_EQ(p.dm()->porta, QStringLiteral("3306"));
-    EXPECT_EQ(p.dm()->base, QStringLiteral("SOCIOS2"));
-    EXPECT_EQ(p.dm()->ver, 4042);
+    EXPECT_EQ(p.dm()->servidor(), settings.defaultServer);
+    EXPECT_EQ(p.dm()->porta(), QStringLiteral("3306"));
+    EXPECT_EQ(p.dm()->base(), QStringLiteral("SOCIOS2"));
+    EXPECT_EQ(p.dm()->ver(), 4042);
     auto k = registry->openKey(QStringLiteral("\\SOFTWARE\\QRV3\\"), false);
     EXPECT_EQ(k->readString(QStringLiteral("STR")), QStringLiteral("5")); // the login's value stays
 }
@@ -112,7 +112,9 @@ TEST_F(Startup, AGoodLoginOpensTheSharedQueriesForTheUnion)
     criaDMParaLogin(p);
     p.criaFormularios();
     p.setLoginRunner([&] {
-        p.dm()->codStr = QStringLiteral("0042");
+        app::Sessao novaSessao = p.dm()->sessao();
+        novaSessao.codStr = QStringLiteral("0042");
+        p.dm()->mudaSessao(novaSessao);
         return true;
     });
     ASSERT_TRUE(p.executaLogin());

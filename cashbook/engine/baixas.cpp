@@ -6,6 +6,7 @@
 #include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
+#include "core/alterado.h"
 #include "db/acao.h"
 #include "db/transaction.h"
 
@@ -21,12 +22,6 @@ QString rotulo(Lado lado)
 const QString contaCheque = QStringLiteral("A conta do cheque escolhida esta em branco ou é inválida!");
 const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco ou é inválida!");
 const QString semCheque = QStringLiteral("O numero do cheque deve ser informado!");
-
-// The kinds of receipt each side lists.
-QString tiposDoLado(Lado lado)
-{
-    return lado == Lado::Saida ? QStringLiteral("'S', 'Z'") : QStringLiteral("'E', 'C', 'F'");
-}
 
 Resultado<> confere(db::Connection &c, const app::Sessao &s, const Quitacao &q)
 {
@@ -78,11 +73,6 @@ int insereCheque(db::Connection &c, const QString &codStr, int idConta, const QS
 QString valorNegativo()
 {
     return QStringLiteral("O valor para pagamento deve ser maior que zero!");
-}
-
-QString alteradoEmOutroComputador()
-{
-    return QStringLiteral("Este recibo foi alterado em outro computador. A lista foi atualizada.");
 }
 
 Money restoADividir(const Quitacao &q)
@@ -188,7 +178,7 @@ static Resultado<> quitaRecibosUmaVez(db::Connection &c, const app::Sessao &s, c
     const QString onde = QStringLiteral(" FROM Recibos WHERE codStr = :codStr AND id IN (%1) AND pagamento = 'A' AND status = 0").arg(ids);
     const db::ResultSet vivos = c.select(QStringLiteral("SELECT nRecibo, valor") + onde + QStringLiteral(" FOR UPDATE"), p);
     if (vivos.rows.size() != q.ids.size())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     Money soma;
     for (const auto &row : vivos.rows)
         soma += Money::fromDecimalText(row[1].toString()).value_or(Money());
@@ -205,7 +195,7 @@ static Resultado<> quitaRecibosUmaVez(db::Connection &c, const app::Sessao &s, c
                                              "dataQuitacao = :quitacao") + onde.mid(QStringLiteral(" FROM Recibos").size()),
                               p);
     if (feito.affectedRows != q.ids.size())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     for (const auto &row : vivos.rows)
         app::gravaLog(c, s, QStringLiteral("Quitou"), QStringLiteral("Recibos"), rotulo(Lado::Saida) + row[0].toString());
     if (emDinheiro > Money())
@@ -227,7 +217,7 @@ Resultado<> excluiAcumulado(db::Connection &c, const app::Sessao &s, int idRecib
                                          "AND pagamento = 'A' AND status = 0"),
                           {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
     if (r.affectedRows != 1)
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
@@ -242,11 +232,11 @@ static Resultado<> excluiReciboUmaVez(db::Connection &c, const app::Sessao &s, L
                                          .arg(tiposDoLado(lado)),
                                      p);
     if (r.rows.empty())
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (c.exec(QStringLiteral("UPDATE Recibos SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0"), p)
             .affectedRows != 1)
-        return recusa(alteradoEmOutroComputador());
+        return recusa(textoListaAlterada());
     reabrePedidoDoRecibo(c, idRecibo);
     const unsigned numero = row[0].toUInt();
     c.exec(QStringLiteral("INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) "

@@ -1,7 +1,7 @@
 #pragma once
 // Settling accumulated expense receipts, deleting receipts, and the reprint.
 // Each applies only to rows still in the state the list showed; otherwise it
-// is refused with alteradoEmOutroComputador() and the page refreshes.
+// is refused with textoListaAlterada() (core/alterado.h) and the page refreshes.
 #include "app/engine/sessao.h"
 #include "cashbook/engine/letras.h"
 #include "core/money.h"
@@ -14,7 +14,6 @@
 
 namespace qrv::cashbook {
 
-QString alteradoEmOutroComputador();
 // The refusal of a settlement of a total below zero.
 QString valorNegativo();
 

@@ -1,6 +1,7 @@
 #include "cashbook/engine/cadastros.h"
 
 #include "app/funcoes/documentos.h"
+#include "core/alterado.h"
 
 #include <array>
 
@@ -78,11 +79,6 @@ QString aviso(db::Connection &c, const app::Sessao &s, bool valido, const QStrin
     if (c.scalar(sqlDuplicado, {{QStringLiteral("doc"), doc}, {QStringLiteral("codStr"), s.codStr}}).isValid())
         return duplicado;
     return QString();
-}
-
-QString alteradoNoutroComputador()
-{
-    return QStringLiteral("Este registro foi alterado em outro computador. A lista foi atualizada.");
 }
 
 } // namespace
@@ -170,7 +166,7 @@ Resultado<> excluiCadastro(db::Connection &c, const app::Sessao &s, Cadastro cad
                               .arg(tabela(cadastro)),
                           {{QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}});
     if (r.affectedRows == 0)
-        return recusa(alteradoNoutroComputador());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
@@ -201,7 +197,7 @@ Resultado<> alteraCadastro(db::Connection &c, const app::Sessao &s, Cadastro cad
                               .arg(tabela(cadastro), campo),
                           {{QStringLiteral("valor"), valor}, {QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}});
     if (r.affectedRows == 0)
-        return recusa(alteradoNoutroComputador());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 

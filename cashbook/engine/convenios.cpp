@@ -9,6 +9,7 @@
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
 #include "cashbook/engine/numeracao.h"
+#include "core/alterado.h"
 #include "db/acao.h"
 #include "db/transaction.h"
 
@@ -22,11 +23,6 @@ const QString contaInvalida = QStringLiteral("A conta escolhida esta em branco o
 constexpr int larguraDescricao = 150;
 constexpr int larguraContabil = 10;
 constexpr int larguraAcordo = 200;
-
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
 
 // The live payments of an order, for a statement on PagPedidos aliased pp.
 const QString pagamentoVivo = QStringLiteral(
@@ -127,7 +123,7 @@ static Resultado<> excluiProdutoUmaVez(db::Connection &c, const app::Sessao &s, 
     if (c.select(QStringLiteral("SELECT id FROM PedidosS WHERE id = :id AND CodStr = :codStr AND Status = 0 FOR UPDATE"),
                  {{QStringLiteral("id"), idProduto}, {QStringLiteral("codStr"), s.codStr}})
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Pedidos WHERE idPedidoS = :id AND Status = 0"), {{QStringLiteral("id"), idProduto}})
             .toLongLong() > 0)
         return recusa(QStringLiteral("Existe(m) sócio(s) que realizaram pedidos deste ítem. Esse pedido não pode ser excluído. "
@@ -181,7 +177,7 @@ static Resultado<PedidoFeito> registraPedidoUmaVez(db::Connection &c, const app:
     const QString leProduto = QStringLiteral("SELECT Qtde FROM PedidosS WHERE id = :id AND CodStr = :codStr AND Status = 0");
     const db::ResultSet antes = c.select(leProduto, produto);
     if (antes.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (estoqueDe(c, p.idProduto, dinheiro(antes.rows[0][0])).disponivel < p.qtde)
         return recusa(excedeEstoque);
     if (p.entrada > p.valor)
@@ -213,7 +209,7 @@ static Resultado<PedidoFeito> registraPedidoUmaVez(db::Connection &c, const app:
         numero = numeroDeEntrada(c, s.codStr, mesmo);
     const db::ResultSet travado = c.select(leProduto + QStringLiteral(" FOR UPDATE"), produto);
     if (travado.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (estoqueDe(c, p.idProduto, dinheiro(travado.rows[0][0])).disponivel < p.qtde)
         return recusa(excedeEstoque);
     feito.idPedido = int(c.exec(QStringLiteral("INSERT INTO Pedidos (codStr, idPedidoS, idSocio, Valor, Qtde, Data, Status, vencimento) "
@@ -275,7 +271,7 @@ static Resultado<PedidoFeito> pagaPedidoUmaVez(db::Connection &c, const app::Ses
                                                          "WHERE id = :id AND codStr = :codStr AND Status IN (0, 1) FOR UPDATE"),
                                           {{QStringLiteral("id"), p.idPedido}, {QStringLiteral("codStr"), s.codStr}});
     if (pedido.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const Money valor = dinheiro(pedido.rows[0][0]);
     const Money pago = pagoDoPedido(c, p.idPedido);
     if (p.valor + pago > valor)
@@ -313,7 +309,7 @@ static Resultado<> excluiPedidoUmaVez(db::Connection &c, const app::Sessao &s, i
     if (c.select(QStringLiteral("SELECT id FROM Pedidos WHERE id = :id AND codStr = :codStr AND Status = 0 FOR UPDATE"),
                  {{QStringLiteral("id"), idPedido}, {QStringLiteral("codStr"), s.codStr}})
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM PagPedidos pp WHERE pp.idPedidos = :id AND ") + pagamentoVivo,
                  {{QStringLiteral("id"), idPedido}})
             .toLongLong() > 0)

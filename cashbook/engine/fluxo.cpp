@@ -11,11 +11,6 @@ namespace {
 const QString grupoCaixa = QStringLiteral("Caixa");
 const QString grupoExtra = QStringLiteral("Extra Caixa");
 
-Money dinheiro(const QVariant &v)
-{
-    return v.isValid() ? Money::fromDecimalText(v.toString()).value_or(Money()) : Money();
-}
-
 // Every document source selects the same columns, in this order, followed by
 // the accounts and means of its payment.
 enum Coluna {

@@ -7,6 +7,7 @@
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/letras.h"
 #include "cashbook/engine/notas.h"
+#include "core/alterado.h"
 #include "db/acao.h"
 #include "db/transaction.h"
 
@@ -15,11 +16,6 @@ namespace qrv::cashbook {
 namespace {
 
 constexpr int larguraNome = 50;
-
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
-}
 
 db::Value seMaior(Money m)
 {
@@ -84,10 +80,13 @@ Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, c
     return db::acao(c, [&] { return incluiNaFolhaUmaVez(c, s, pessoa, nome, salario1, salario2); });
 }
 
-void excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
+Resultado<> excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
 {
-    c.exec(QStringLiteral("DELETE FROM Folha WHERE id = :id AND codStr = :codStr"),
-           {{QStringLiteral("id"), idFolha}, {QStringLiteral("codStr"), s.codStr}});
+    if (c.exec(QStringLiteral("DELETE FROM Folha WHERE id = :id AND codStr = :codStr"),
+               {{QStringLiteral("id"), idFolha}, {QStringLiteral("codStr"), s.codStr}})
+            .affectedRows != 1)
+        return recusa(QString::fromUtf8("Este funcionário já foi retirado da Folha de Pagamento em outra estação."));
+    return Feito{};
 }
 
 static Resultado<int> pagaFolhaUmaVez(db::Connection &c, const app::Sessao &s, const PagamentoFolha &f)
@@ -100,7 +99,7 @@ static Resultado<int> pagaFolhaUmaVez(db::Connection &c, const app::Sessao &s, c
         const db::ResultSet r = c.select(QStringLiteral("SELECT pessoa, salario1, salario2 FROM Folha WHERE id = :id AND codStr = :codStr"),
                                          {{QStringLiteral("id"), linha}, {QStringLiteral("codStr"), s.codStr}});
         if (r.rows.empty())
-            return recusa(notaAlterada());
+            return recusa(textoListaAlterada());
         pagamentos.emplace_back(r.rows[0][0].toInt(), dinheiro(r.rows[0][f.salario2 ? 2 : 1]));
     }
     int idPagamento = 0;
@@ -144,7 +143,7 @@ static Resultado<> excluiSalarioUmaVez(db::Connection &c, const app::Sessao &s, 
     const db::ResultSet r =
         c.select(QStringLiteral("SELECT pagamento, salario, data FROM Salarios WHERE id = :id AND codStr = :codStr FOR UPDATE"), p);
     if (r.rows.empty() || c.exec(QStringLiteral("DELETE FROM Salarios WHERE id = :id AND codStr = :codStr"), p).affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (row[0].toString() == pagamento::dinheiro && dinheiro(row[1]) > Money())
         lancaNoCaixa(c, s.codStr, QStringLiteral("C"), dinheiro(row[1]), row[2].toDate());

@@ -16,8 +16,9 @@ namespace qrv::cashbook {
 // Puts a person of the union's staff on the payroll list.
 Resultado<> incluiNaFolha(db::Connection &c, const app::Sessao &s, int pessoa, const QString &nome, Money salario1,
                           Money salario2);
-// Takes a row off the list; payments already made stay.
-void excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha);
+// Takes a row of the union's list off it; payments already made stay.
+// Refused when the row is gone.
+Resultado<> excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha);
 
 struct PagamentoFolha {
     std::vector<int> linhas;  // Folha ids of the selected rows

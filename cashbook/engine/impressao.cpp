@@ -71,7 +71,7 @@ std::vector<ItemImpresso> itensRecibo(db::Connection &c, int idRecibo, const QSt
     std::vector<ItemImpresso> itens;
     for (const auto &row : c.select(sql, {{QStringLiteral("id"), idRecibo}}).rows)
         itens.push_back({row[0].toInt(), row[1].toString(), row[2].toString(),
-                         Money::fromDecimalText(row[3].toString()).value_or(Money())});
+                         dinheiro(row[3])});
     return itens;
 }
 

@@ -37,4 +37,11 @@ enum class Lado { Saida, Entrada };
 // The side's receipt kind letter ("S" or "E").
 inline QString letraDoLado(Lado lado) { return lado == Lado::Saida ? tipoRecibo::saida : tipoRecibo::entrada; }
 
+// The kinds the side's list holds, as an SQL list: expense and advance
+// receipts; income, agreement and repayment receipts.
+inline QString tiposDoLado(Lado lado)
+{
+    return lado == Lado::Saida ? QStringLiteral("'S', 'Z'") : QStringLiteral("'E', 'C', 'F'");
+}
+
 } // namespace qrv::cashbook

@@ -20,7 +20,7 @@ const char *const nomeDaParte =
 
 QString sqlRecibos(Lado lado)
 {
-    const QString tipos = lado == Lado::Saida ? QStringLiteral("'S', 'Z'") : QStringLiteral("'E', 'C', 'F'");
+    const QString tipos = tiposDoLado(lado);
     return QStringLiteral("SELECT r.*, ") + QLatin1String(nomeDaParte) +
            QStringLiteral("WHERE r.codStr = :codStr AND r.status = 0 AND r.tipo IN (%1) AND r.pagamento <> 'A' "
                           "ORDER BY r.nRecibo DESC, r.id DESC")

@@ -5,6 +5,7 @@
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
 #include "cashbook/engine/notas.h"
+#include "core/alterado.h"
 #include "db/acao.h"
 #include "db/transaction.h"
 
@@ -19,11 +20,6 @@ constexpr int digitosChequeMovimento = 9; // Movimentacao.cheque is an INT
 db::Value conta(int id)
 {
     return id > 0 ? db::Value(id) : db::Value();
-}
-
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
 }
 
 } // namespace
@@ -67,7 +63,7 @@ Resultado<> excluiTransferencia(db::Connection &c, const app::Sessao &s, int idM
     if (c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr AND tipo = 5"),
                {{QStringLiteral("id"), idMovimento}, {QStringLiteral("codStr"), s.codStr}})
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
@@ -120,7 +116,7 @@ static Resultado<> excluiMovimentoUmaVez(db::Connection &c, const app::Sessao &s
                                                     "WHERE id = :id AND codstr = :codStr AND tipo IN (0, 1, 2) FOR UPDATE"),
                                      p);
     if (r.rows.empty() || c.exec(QStringLiteral("DELETE FROM Movimentacao WHERE id = :id AND codstr = :codStr"), p).affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     lancaNoCaixa(c, s.codStr, row[0].toInt() == movimento::deposito ? QStringLiteral("C") : QStringLiteral("D"), dinheiro(row[1]),
                  row[2].toDate());

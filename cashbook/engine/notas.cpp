@@ -6,6 +6,7 @@
 #include "cashbook/engine/da_uniao.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/lancamento.h"
+#include "core/alterado.h"
 #include "db/acao.h"
 #include "db/transaction.h"
 
@@ -28,11 +29,6 @@ db::Params chave(const app::Sessao &s, int id)
 QString rotulo(const QString &nDoc)
 {
     return QStringLiteral("N. Documento: ") + nDoc;
-}
-
-Money dinheiro(const QVariant &v)
-{
-    return Money::fromDecimalText(v.toString()).value_or(Money());
 }
 
 Resultado<> conferePagamento(db::Connection &c, const app::Sessao &s, const CadastroNota &n)
@@ -64,11 +60,6 @@ Resultado<> conferePagamento(db::Connection &c, const app::Sessao &s, const Cada
 
 } // namespace
 
-QString notaAlterada()
-{
-    return QStringLiteral("Este lançamento foi alterado em outra estação. A lista foi atualizada.");
-}
-
 QString recusaDataPagamento(db::Connection &c, const QDate &data)
 {
     if (!data.isValid())
@@ -95,7 +86,7 @@ static Resultado<int> incluiItemNotaUmaVez(db::Connection &c, const app::Sessao 
                                        "AND pagamento IS NULL FOR UPDATE"),
                         chave(s, idNota))
                    .rows.empty()) {
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     }
     c.exec(QStringLiteral("INSERT INTO ProdutosN (idNota, quantidade, valor, idRubrica) VALUES (:nota, :qtd, :valor, :rubrica)"),
            {{QStringLiteral("nota"), idNota},
@@ -111,15 +102,18 @@ Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNot
     return db::acao(c, [&] { return incluiItemNotaUmaVez(c, s, idNota, item); });
 }
 
-static int excluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
+static Resultado<int> excluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
 {
     db::Transaction tx(c);
+    // The bill first (the items' parent): still open and the union's.
     if (c.select(QStringLiteral("SELECT id FROM Notas WHERE id = :id AND codStr = :codStr AND pagamento IS NULL FOR UPDATE"),
                  chave(s, idNota))
             .rows.empty())
-        return idNota;
-    c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE id = :item AND idNota = :nota"),
-           {{QStringLiteral("item"), idItem}, {QStringLiteral("nota"), idNota}});
+        return recusa(textoListaAlterada());
+    if (c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE id = :item AND idNota = :nota"),
+               {{QStringLiteral("item"), idItem}, {QStringLiteral("nota"), idNota}})
+            .affectedRows != 1)
+        return recusa(textoListaAlterada());
     const bool vazia = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ProdutosN WHERE idNota = :nota"),
                                 {{QStringLiteral("nota"), idNota}})
                            .toLongLong() == 0;
@@ -129,23 +123,24 @@ static int excluiItemNotaUmaVez(db::Connection &c, const app::Sessao &s, int idN
     return vazia ? 0 : idNota;
 }
 
-int excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
+Resultado<int> excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem)
 {
     return db::acao(c, [&] { return excluiItemNotaUmaVez(c, s, idNota, idItem); });
 }
 
-static void descartaNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota)
+static Resultado<> descartaNotaUmaVez(db::Connection &c, const app::Sessao &s, int idNota)
 {
     if (idNota == 0)
-        return;
+        return Feito{};
     db::Transaction tx(c);
     if (c.exec(QStringLiteral("DELETE FROM Notas WHERE id = :id AND codStr = :codStr AND pagamento IS NULL"), chave(s, idNota))
             .affectedRows == 1)
         c.exec(QStringLiteral("DELETE FROM ProdutosN WHERE idNota = :nota"), {{QStringLiteral("nota"), idNota}});
     tx.commit();
+    return Feito{};
 }
 
-void descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
+Resultado<> descartaNota(db::Connection &c, const app::Sessao &s, int idNota)
 {
     return db::acao(c, [&] { return descartaNotaUmaVez(c, s, idNota); });
 }
@@ -178,7 +173,7 @@ static Resultado<> cadastraNotaUmaVez(db::Connection &c, const app::Sessao &s, c
                                 "AND pagamento IS NULL FOR UPDATE"),
                  chave(s, n.idNota))
             .rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     int idPagamento = 0;
     if (n.pagamento == pagamento::cheque)
         idPagamento = insereCheque(c, s.codStr, n.idConta, n.numeroCheque);
@@ -219,11 +214,11 @@ static Resultado<> excluiNotaUmaVez(db::Connection &c, const app::Sessao &s, int
                                                     "AND pagamento IS NOT NULL AND pagamento <> 'A' FOR UPDATE"),
                                      chave(s, idNota));
     if (r.rows.empty())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     const auto &row = r.rows[0];
     if (c.exec(QStringLiteral("UPDATE Notas SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0"), chave(s, idNota))
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     if (row[0].toString() == pagamento::dinheiro) {
         const QDate desde = row[3].isNull() ? row[2].toDate() : row[3].toDate();
         lancaNoCaixa(c, s.codStr, QStringLiteral("C"), dinheiro(row[1]), desde);
@@ -243,7 +238,7 @@ Resultado<> excluiNotaAcumulada(db::Connection &c, const app::Sessao &s, int idN
     if (c.exec(QStringLiteral("UPDATE Notas SET status = 1 WHERE id = :id AND codStr = :codStr AND status = 0 AND pagamento = 'A'"),
                chave(s, idNota))
             .affectedRows != 1)
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 
@@ -266,7 +261,7 @@ static Resultado<> quitaNotasUmaVez(db::Connection &c, const app::Sessao &s, con
                              .arg(marcadores(q.ids, p));
     const db::ResultSet vivas = c.select(QStringLiteral("SELECT nDoc, valor FROM Notas") + onde + QStringLiteral(" FOR UPDATE"), p);
     if (vivas.rows.size() != q.ids.size())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     Money soma;
     for (const auto &row : vivas.rows)
         soma += dinheiro(row[1]);
@@ -284,7 +279,7 @@ static Resultado<> quitaNotasUmaVez(db::Connection &c, const app::Sessao &s, con
     p.set(QStringLiteral("quitacao"), q.data);
     if (c.exec(QStringLiteral("UPDATE Notas SET pagamento = :letra, idPagamento = :idPagamento, dataQuitacao = :quitacao") + onde, p)
             .affectedRows != q.ids.size())
-        return recusa(notaAlterada());
+        return recusa(textoListaAlterada());
     for (const auto &row : vivas.rows)
         app::gravaLog(c, s, QStringLiteral("Quitou"), modulo, rotulo(row[0].toString()));
     if (g.emDinheiro > Money())

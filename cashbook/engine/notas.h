@@ -15,9 +15,6 @@
 
 namespace qrv::cashbook {
 
-// The refusal of an action on a row that another workstation changed.
-QString notaAlterada();
-
 // Why a cash posting dated `data` is refused: no date, or after the server's
 // today; empty when it is acceptable.
 QString recusaDataPagamento(db::Connection &c, const QDate &data);
@@ -32,13 +29,15 @@ struct ItemNota {
 // row (union code and status only), in the same transaction. The bill's id.
 Resultado<int> incluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, const ItemNota &item);
 
-// Removes one item of the open bill; the header goes with its last item.
-// The bill's id afterwards, 0 when its header went.
-int excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem);
+// Removes one item of the union's open bill; the header goes with its last
+// item. The bill's id afterwards, 0 when its header went. Refused when the
+// bill was registered or discarded, or the item removed, meanwhile.
+Resultado<int> excluiItemNota(db::Connection &c, const app::Sessao &s, int idNota, int idItem);
 
 // 'Nova Nota' on a bill still open: its header and items belong to no bill
-// and go. A registered bill is left alone.
-void descartaNota(db::Connection &c, const app::Sessao &s, int idNota);
+// and go. A registered bill, or another union's, is left alone (and that is
+// no refusal).
+Resultado<> descartaNota(db::Connection &c, const app::Sessao &s, int idNota);
 
 // The bill's total from its stored items.
 Money totalDaNota(db::Connection &c, int idNota);

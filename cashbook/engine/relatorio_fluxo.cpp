@@ -11,11 +11,6 @@ namespace qrv::cashbook {
 
 namespace {
 
-Money dinheiro(const QVariant &v)
-{
-    return v.isValid() ? Money::fromDecimalText(v.toString()).value_or(Money()) : Money();
-}
-
 // Differences below five centavos are rounding left over from the
 // documents: the two sides count as equal.
 void aproxima(Money &entrada, Money saida)

@@ -90,7 +90,7 @@ Resultado<std::vector<LinhaRubrica>> extratoRubrica(db::Connection &c, const app
         if (!data.isValid() && r[1].toDate().isValid())
             data = r[1].toDate().startOfDay();
         out.push_back({r[0].toString(), data, r[2].toString(), r[3].toString(), r[4].toLongLong(),
-                       Money::fromDecimalText(r[5].toString()).value_or(Money())});
+                       dinheiro(r[5])});
     }
     return out;
 }

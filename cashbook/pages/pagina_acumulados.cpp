@@ -5,6 +5,7 @@
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/listas.h"
 #include "cashbook/pages/ao_entrar.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -147,10 +148,12 @@ void PaginaAcumulados::BitBtn35Click()
     const auto r = quitaRecibos(conn_, sessao_, q);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == alteradoEmOutroComputador())
+        if (r.mensagem() == textoListaAlterada())
             atualiza();
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     atualiza();
     ui->vTotalRAcu->setValue(Money());
     RadioGroup16Click();

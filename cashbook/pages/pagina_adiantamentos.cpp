@@ -150,6 +150,8 @@ void PaginaAdiantamentos::BitBtn51Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     const QString nome = ui->ComboBox25->currentText();
     lista_.refresh();
     novoReciboAdiantamento();
@@ -174,6 +176,8 @@ void PaginaAdiantamentos::BitBtn52Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     const QString nome = lista_.field(QStringLiteral("extenso")).asString();
     lista_.refresh();
     dtsAdiantamentosDataChange();

@@ -13,6 +13,7 @@
 #include "cashbook/pages/impressao_guardado.h"
 #include "cashbook/pages/relatorio_recibo.h"
 #include "cashbook/pages/relatorio_termo.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "gui/money_edit.h"
@@ -296,6 +297,8 @@ void PaginaConvenios::BitBtn58Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     const QString nome = ui->listaSocios->currentText();
     abre(*pedidos_);
     dtsPedidosSDataChange();
@@ -376,10 +379,12 @@ void PaginaConvenios::BitBtn59Click()
     const auto r = pagaPedido(*conn_, sessao_, p);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == notaAlterada())
+        if (r.mensagem() == textoListaAlterada())
             abre(*pedidos_);
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     ui->JvValidateEdit21->setValue(Money());
     abre(*pedidos_);
     if (r->idRecibo != 0 && imprimeRecibo)

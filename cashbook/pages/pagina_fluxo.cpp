@@ -115,14 +115,15 @@ void PaginaFluxo::montaPaginas()
     for (QWidget *w : std::initializer_list<QWidget *>{saida_, entrada_, acumulados_, plano_, cadastros_, notas_, folha_, adiantamentos_, movimentos_})
         delete w;
     sessao_ = ctx_.sessao();
-    saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_);
-    entrada_ = new PaginaRecibos(Lado::Entrada, DM->Socios, sessao_);
-    acumulados_ = new PaginaAcumulados(DM->Socios, sessao_);
+    // Built in their places, so that each reads what it shows when it is shown.
+    saida_ = new PaginaRecibos(Lado::Saida, DM->Socios, sessao_, ui->layoutSaida->parentWidget());
+    entrada_ = new PaginaRecibos(Lado::Entrada, DM->Socios, sessao_, ui->layoutEntrada->parentWidget());
+    acumulados_ = new PaginaAcumulados(DM->Socios, sessao_, ui->layoutAcumulados->parentWidget());
     plano_ = new PaginaPlano(DM->Socios, sessao_);
     cadastros_ = new PaginaCadastros(DM->Socios, sessao_);
     notas_ = new PaginaNotas(DM->Socios, sessao_);
     folha_ = new PaginaFolha(DM->Socios, sessao_);
-    adiantamentos_ = new PaginaAdiantamentos(DM->Socios, sessao_);
+    adiantamentos_ = new PaginaAdiantamentos(DM->Socios, sessao_, ui->PageControl9);
     movimentos_ = new PaginaMovimentos(DM->Socios, sessao_);
     notas_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };
     folha_->encheRubricaSaida = [this](QComboBox &c) { plano_->encheRubricaSaida(c); };

@@ -123,7 +123,8 @@ void PaginaFolha::BitBtn44Click()
     if (!prompt().confirm(QStringLiteral("Você deseja excluir o Funcionário ") + folha_.field(QStringLiteral("nome")).asString() +
                           QStringLiteral("?")))
         return;
-    excluiDaFolha(conn_, sessao_, folha_.field(QStringLiteral("id")).asInt());
+    if (const auto r = excluiDaFolha(conn_, sessao_, folha_.field(QStringLiteral("id")).asInt()); !r)
+        prompt().message(r.mensagem());
     folha_.refresh();
 }
 
@@ -146,6 +147,8 @@ void PaginaFolha::BitBtn27Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     salarios_.refresh();
     ui->JvDBGrid1->clearSelection();
 }

@@ -86,6 +86,8 @@ void PaginaMovimentos::BitBtn72Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     transferencias_.refresh();
 }
 
@@ -113,6 +115,8 @@ void PaginaMovimentos::BitBtn74Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     entradas_.refresh();
     entradas_.moveTo(0);
 }

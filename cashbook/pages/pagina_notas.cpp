@@ -1,5 +1,6 @@
 #include "cashbook/pages/pagina_notas.h"
 
+#include "core/alterado.h"
 #include "db/params.h"
 
 #include "app/funcoes/enche_combo.h"
@@ -151,9 +152,14 @@ void PaginaNotas::BitBtn69Click()
 {
     if (!itens_.isActive() || itens_.isEmpty())
         return;
-    ui->valorNota->setValue(ui->valorNota->value() -
-                            itens_.field(QStringLiteral("valor")).asMoney() * itens_.field(QStringLiteral("quantidade")).asInt());
-    idNota_ = excluiItemNota(conn_, sessao_, idNota_, itens_.field(QStringLiteral("id")).asInt());
+    const Money item = itens_.field(QStringLiteral("valor")).asMoney() * itens_.field(QStringLiteral("quantidade")).asInt();
+    const auto r = excluiItemNota(conn_, sessao_, idNota_, itens_.field(QStringLiteral("id")).asInt());
+    if (!r) {
+        prompt().message(r.mensagem());
+    } else {
+        ui->valorNota->setValue(ui->valorNota->value() - item);
+        idNota_ = *r;
+    }
     itens_.setParam(QStringLiteral("id"), idNota_);
     abre(itens_);
 }
@@ -188,6 +194,8 @@ void PaginaNotas::BitBtn56Click()
         prompt().message(r.mensagem());
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     abre(notas_);
     abre(acumuladas_);
     idNota_ = 0; // registered: 'Nova Nota' leaves it as it is
@@ -201,7 +209,7 @@ void PaginaNotas::BitBtn55Click()
 
 void PaginaNotas::novaNota()
 {
-    descartaNota(conn_, sessao_, idNota_);
+    (void)descartaNota(conn_, sessao_, idNota_); // never refused
     ui->nEmpresa->setCurrentIndex(-1);
     ui->nEmpresa->setEditText(QString());
     ui->Edit32->clear();
@@ -316,10 +324,12 @@ void PaginaNotas::BitBtn42Click()
     const auto r = quitaNotas(conn_, sessao_, q);
     if (!r) {
         prompt().message(r.mensagem());
-        if (r.mensagem() == notaAlterada())
+        if (r.mensagem() == textoListaAlterada())
             atualiza();
         return;
     }
+    if (!r.aviso().isEmpty())
+        prompt().message(r.aviso()); // found stored after the link fell
     atualiza();
 }
 

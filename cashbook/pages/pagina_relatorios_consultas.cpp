@@ -63,7 +63,9 @@ public:
         const auto r = corrigeCaixa(app::DM->Socios, app::DM->sessao(), dia, mostrado, *digitado);
         if (!r)
             prompt().message(r.mensagem());
-        else if (!r->aviso.isEmpty())
+        else if (!r.aviso().isEmpty())
+            prompt().message(r.aviso()); // found stored after the link fell
+        if (r && !r->aviso.isEmpty())
             prompt().message(r->aviso);
         qryVCaixa().refresh();
         return r.ok();
@@ -139,12 +141,12 @@ PaginaRelatoriosConsultas::~PaginaRelatoriosConsultas() { delete ui; }
 
 void PaginaRelatoriosConsultas::entra()
 {
-    Funcoes::encheContas(*ui->ComboBox24, app::DM->Socios, app::DM->codStr);
+    Funcoes::encheContas(*ui->ComboBox24, app::DM->Socios, app::DM->sessao().codStr);
     // The history shows the balances as they stand now: postings made since
     // it was last shown (a dues payment, a receipt) are read again.
     db::Query &q = qryVCaixa();
     if (!q.isActive()) {
-        q.setParam(QStringLiteral("codStr"), app::DM->codStr);
+        q.setParam(QStringLiteral("codStr"), app::DM->sessao().codStr);
         q.open();
         q.last();
     } else {
@@ -218,7 +220,7 @@ void PaginaRelatoriosConsultas::BitBtn46Click()
 void PaginaRelatoriosConsultas::BitBtn83Click()
 {
     prompt().ask(QStringLiteral("Informe esse código para o seu contador: ")
-                     + codigoContador(app::DM->sindicato, app::DM->codStr),
+                     + codigoContador(app::DM->sessao().sindicato, app::DM->sessao().codStr),
                  QString::fromUtf8("Informação"), Buttons::Ok, Severity::Information);
 }
 
@@ -236,7 +238,7 @@ void PaginaRelatoriosConsultas::encheRubricas()
     const Lado lado = tipo_ == 0 ? Lado::Entrada : Lado::Saida;
     db::Query q(app::DM->Socios, tipo_ == 0 ? QStringLiteral("qryContasEntrada") : QStringLiteral("qryContasSaida"),
                 sqlPlano(lado));
-    q.setParam(QStringLiteral("codStr"), app::DM->codStr);
+    q.setParam(QStringLiteral("codStr"), app::DM->sessao().codStr);
     q.open();
     // The list holds live rubrics only; no status is skipped here.
     Funcoes::encheCombo(*ui->ComboBox23, q, QStringLiteral("conta"), QStringLiteral("-"));

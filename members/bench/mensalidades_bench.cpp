@@ -7,10 +7,9 @@
 #include "db/connection.h"
 #include "members/engine/inadimplencia.h"
 #include "members/engine/pagamento.h"
-#include "tests/support/test_server.h"
+#include "tests/support/bench_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <atomic>
 #include <cstdio>
 
@@ -42,14 +41,6 @@ void geraUniao(db::Connection &admin, int socios)
             .replace(QStringLiteral("%%"), QStringLiteral("%")));
 }
 
-double mede(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 int instrucoes(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, int ano, int meses)
 {
     std::atomic<int> n{0};
@@ -74,29 +65,23 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int socios = argc > 1 ? std::atoi(argv[1]) : 10000;
-    test::TestServer server;
-    // Generating a million rows takes longer than a workstation waits.
-    db::ConnectionParams geral = server.adminParams();
-    geral.readTimeoutSeconds = 900;
-    db::Connection admin;
-    admin.setParams(geral);
-    admin.connect();
+    test::ServidorDeBench banco;
+    db::Connection &admin = banco.admin();
     std::printf("gerando %d sócios com dez anos de mensalidades...\n", socios);
-    const double geracao = mede([&] { geraUniao(admin, socios); });
+    const double geracao = test::milissegundos([&] { geraUniao(admin, socios); });
     std::printf("  %lld linhas de mensalidade em %.0f ms\n",
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO")).toLongLong(), geracao);
 
-    db::Connection c;
-    c.setParams(server.appParams());
-    c.connect();
+    const auto estacao = banco.estacao();
+    db::Connection &c = *estacao;
     const QString zera = QStringLiteral("UPDATE DADOS SET inadimplente = 5 WHERE cod = '0500'");
     std::atomic<bool> parar{false};
     for (int volta = 1; volta <= 3; ++volta) {
         admin.exec(zera);
         int lotes = 0;
-        const double tarefa = mede([&] { lotes = recalculaNaPartida(c, cod, 2, parar); });
+        const double tarefa = test::milissegundos([&] { lotes = recalculaNaPartida(c, cod, 2, parar); });
         admin.exec(zera);
-        const double deUmaVez = mede([&] { recalculaNaPartidaDeUmaVez(c, cod, 2); });
+        const double deUmaVez = test::milissegundos([&] { recalculaNaPartidaDeUmaVez(c, cod, 2); });
         std::printf("volta %d: tarefa de início %.1f ms (%d lotes), UPDATE único %.1f ms, razão %.2f\n", volta, tarefa,
                     lotes, deUmaVez, tarefa / deUmaVez);
     }

@@ -11,7 +11,7 @@
 #include "members/engine/dependentes.h"
 #include "members/engine/historico_mensalidades.h"
 #include "members/engine/propriedades.h"
-#include "tests/support/test_server.h"
+#include "tests/support/bench_support.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -66,14 +66,6 @@ void geraUnioes(db::Connection &admin)
         "INSERT INTO vCaixa (codstr, data, caixa) VALUES ('0500', CURDATE(), 0);"));
 }
 
-double mede(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 // The statements `c` sends while `f` runs, as the server's general log holds
 // them (executes with their values in place), ready for the client.
 struct Passo {
@@ -88,7 +80,7 @@ Passo registra(db::Connection &admin, db::Connection &c, const std::function<voi
     admin.execScript(QStringLiteral("SET GLOBAL general_log = 0; TRUNCATE TABLE mysql.general_log;"
                                     "SET GLOBAL log_output = 'TABLE'; SET GLOBAL general_log = 1;"));
     Passo p;
-    p.ms = mede(f);
+    p.ms = test::milissegundos(f);
     admin.execScript(QStringLiteral("SET GLOBAL general_log = 0;"));
     const db::ResultSet log = admin.select(
         QStringLiteral("SELECT command_type, CAST(argument AS BINARY) FROM mysql.general_log "
@@ -135,24 +127,19 @@ double cliente(const QByteArray &script, const db::ConnectionParams &app)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    test::TestServer server;
-    db::ConnectionParams geral = server.adminParams();
-    geral.readTimeoutSeconds = 900;
-    db::Connection admin;
-    admin.setParams(geral);
-    admin.connect();
+    test::ServidorDeBench banco;
+    db::Connection &admin = banco.admin();
     std::printf("gerando as duas uniões...\n");
-    const double geracao = mede([&] { geraUnioes(admin); });
+    const double geracao = test::milissegundos([&] { geraUnioes(admin); });
     std::printf("  %lld mensalidades, %lld dependentes, %lld propriedades, %lld recibos excluídos em %.0f ms\n",
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO")).toLongLong(),
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES")).toLongLong(),
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM PROPRIEDADES")).toLongLong(),
                 admin.scalar(QStringLiteral("SELECT COUNT(*) FROM HistoricoDelete")).toLongLong(), geracao);
 
-    const db::ConnectionParams appParams = server.appParams();
-    db::Connection c;
-    c.setParams(appParams);
-    c.connect();
+    const db::ConnectionParams appParams = banco.servidor().appParams();
+    const auto estacao = banco.estacao();
+    db::Connection &c = *estacao;
     app::Sessao s;
     s.codStr = cod;
     s.usa = 1;

@@ -1,5 +1,6 @@
 #include "members/engine/anexos.h"
 
+#include "core/alterado.h"
 #include "db/acao.h"
 #include "db/transaction.h"
 
@@ -206,7 +207,7 @@ Resultado<bool> excluiAnexo(db::Connection &c, const app::Sessao &s, DonoAnexo d
         if (!lido.isValid() ||
             !c.scalar(QLatin1String(t.trava), {{QStringLiteral("dono"), donoDoAnexo}, {QStringLiteral("cod"), s.codStr}})
                  .isValid())
-            return recusa(QString::fromUtf8("Este anexo já foi excluído em outra estação."));
+            return recusa(textoListaAlterada());
         const auto r = c.exec(QLatin1String(t.exclusao), {{QStringLiteral("id"), anexo.id}, {QStringLiteral("dono"), donoDoAnexo}});
         tx.commit();
         if (r.affectedRows == 0)

@@ -66,7 +66,6 @@ bool travaColaborador(db::Connection &c, const app::Sessao &s, int idFunc)
         .isValid();
 }
 
-QString excluidoFora() { return QStringLiteral("Esse colaborador foi excluído em outro computador."); }
 
 } // namespace
 
@@ -98,7 +97,7 @@ Resultado<int> gravaColaborador(db::Connection &c, const app::Sessao &s, const C
                                                      "AND Status = 0 AND edicao = :edicao"),
                                   p);
             if (r.affectedRows == 0)
-                return recusa(travaColaborador(c, s, id) ? textoCadastroAlterado() : excluidoFora());
+                return recusa(travaColaborador(c, s, id) ? textoCadastroAlterado() : textoCadastroExcluido());
         }
         c.exec(QStringLiteral("UPDATE Portal.Funcionarios SET Foto = :_foto WHERE id = :id"),
                {{QStringLiteral("_foto"), db::Blob{fotoJpeg}}, {QStringLiteral("id"), id}});
@@ -117,7 +116,7 @@ Resultado<> excluiColaborador(db::Connection &c, const app::Sessao &s, int idFun
                                   "WHERE id = :id AND CodStr = :cod AND Status = 0"),
                    id)
                 .affectedRows == 0)
-            return recusa(QStringLiteral("Esse colaborador já foi excluído em outro computador."));
+            return recusa(textoListaAlterada());
         c.exec(QStringLiteral("UPDATE Portal.Cartoes SET status = 0 WHERE idFunc = :id"), id);
         c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE tipo = 3 AND idSocio = :id"), id);
         tx.commit();
@@ -168,7 +167,7 @@ Resultado<> solicitaCartao(db::Connection &c, const app::Sessao &s, int idFunc, 
         db::Transaction tx(c);
         // The employee first (the card's parent), which must be the union's.
         if (!travaColaborador(c, s, idFunc))
-            return recusa(excluidoFora());
+            return recusa(textoCadastroExcluido());
         if (lido) {
             if (c.exec(QStringLiteral("UPDATE Portal.Cartoes SET codStr = :cod, idFunc = :id, data = NOW(), status = 1, "
                                       "tipo = 1 WHERE idFunc = :id AND status = 0"),
@@ -187,73 +186,101 @@ Resultado<> solicitaCartao(db::Connection &c, const app::Sessao &s, int idFunc, 
     });
 }
 
-BotaoCartao pedeCartao(db::Connection &c, const app::Sessao &s, int idFunc, bool temFoto, Prompt &p,
-                       const PedidoCartao &g)
+PlanoCartao planoCartao(db::Connection &c, int idFunc, bool temFoto)
 {
-    const auto recontar = [&] { if (g.atualizaInfoCartao) g.atualizaInfoCartao(); };
+    PlanoCartao p;
+    p.idFunc = idFunc;
+    p.temFoto = temFoto;
     if (idFunc == 0) {
-        p.message(QStringLiteral("Primeiro cadastre um Colaborador!"));
-        return {};
+        p.aviso = QStringLiteral("Primeiro cadastre um Colaborador!");
+        return p;
     }
-    const std::optional<Cartao> lido = cartaoDoColaborador(c, idFunc);
+    p.lido = cartaoDoColaborador(c, idFunc);
     if (!temFoto) {
-        p.message(QStringLiteral("O colaborador não possui foto. Você deve selecionar uma foto e salvar os dados."));
-        return botaoCartao(lido);
+        p.aviso = QStringLiteral("O colaborador não possui foto. Você deve selecionar uma foto e salvar os dados.");
+        return p;
     }
-    const int S = lido ? lido->status : 0;
+    const QString provisorio = QStringLiteral("Deseja imprimir um cartão Provisório até a chegada do cartão oficial?");
+    switch (p.lido ? p.lido->status : 0) {
+    case 1:
+        p.perguntas = {{QStringLiteral("Ja foi feito um pedido de cartão para este colaborador. Deseja cancelar o pedido?"),
+                        PassoCartao::Cancela},
+                       {provisorio, PassoCartao::Provisorio}};
+        break;
+    case 2:
+        p.perguntas = {{QStringLiteral("O cartão do associado já foi encaminhado para a gráfica! ") + provisorio,
+                        PassoCartao::Provisorio}};
+        break;
+    case 3:
+        p.perguntas = {{QStringLiteral("O cartão já saiu para entrega no sindicato. O Sindicato já entregou o cartão "
+                                       "para o colaborador?"),
+                        PassoCartao::Entregue}};
+        break;
+    case 4:
+        p.perguntas = {{QStringLiteral("O colaborador esta com o cartão. Deseja cancelar o cartão e pedir uma segunda via?"),
+                        PassoCartao::SegundaVia}};
+        break;
+    case 5:
+        p.aviso = QStringLiteral("A foto escolhida foi recusada pela Gráfica. O cartão foi cancelado. Tire uma nova "
+                                 "foto e faça o pedido novamente!");
+        p.semSim = PassoCartao::Cancela;
+        break;
+    default:
+        // No card yet, or a cancelled one: a new request once the card's
+        // data is confirmed.
+        p.semSim = PassoCartao::Solicita;
+        break;
+    }
+    return p;
+}
+
+FeitoCartao fazCartao(db::Connection &c, const app::Sessao &s, const PlanoCartao &p, PassoCartao passo)
+{
+    FeitoCartao f;
+    if (p.idFunc == 0)
+        return f;
+    if (!p.temFoto) {
+        f.botao = botaoCartao(p.lido);
+        return f;
+    }
     // A change applies only to the state read; when the card moved meanwhile
     // the user is told and the button shows the state now stored.
     const auto muda = [&](int novo) {
-        auto r = mudaCartao(c, s, *lido, novo);
+        auto r = mudaCartao(c, s, *p.lido, novo);
         if (!r)
-            p.message(r.mensagem());
+            f.mensagem = r.mensagem();
         return r.ok();
     };
-    const auto provisorio = [&] { if (g.imprimeProvisorio) g.imprimeProvisorio(); };
-    switch (S) {
-    case 1:
-        if (p.confirm(QStringLiteral("Ja foi feito um pedido de cartão para este colaborador. Deseja cancelar o pedido?")))
-            muda(0);
-        else if (p.confirm(QStringLiteral("Deseja imprimir um cartão Provisório até a chegada do cartão oficial?")))
-            provisorio();
+    const int estado = p.lido ? p.lido->status : 0;
+    switch (passo) {
+    case PassoCartao::Cancela: if (p.lido) muda(0); break;
+    case PassoCartao::Entregue: if (p.lido) muda(4); break;
+    case PassoCartao::SegundaVia:
+        if (p.lido && muda(0))
+            f.mensagem = QStringLiteral("Cartão cancelado!!! Clique em \"Pedir Cartão\" para solicitar uma segunda via.");
         break;
-    case 2:
-        if (p.confirm(QStringLiteral("O cartão do associado já foi encaminhado para a gráfica! Deseja imprimir um "
-                                     "cartão Provisório até a chegada do cartão oficial?")))
-            provisorio();
-        break;
-    case 3:
-        if (p.confirm(QStringLiteral("O cartão já saiu para entrega no sindicato. O Sindicato já entregou o cartão "
-                                     "para o colaborador?")))
-            muda(4);
-        break;
-    case 4:
-        if (p.confirm(QStringLiteral("O colaborador esta com o cartão. Deseja cancelar o cartão e pedir uma segunda via?"))
-            && muda(0))
-            p.message(QStringLiteral("Cartão cancelado!!! Clique em \"Pedir Cartão\" para solicitar uma segunda via."));
-        break;
-    case 5:
-        p.message(QStringLiteral("A foto escolhida foi recusada pela Gráfica. O cartão foi cancelado. Tire uma nova "
-                                 "foto e faça o pedido novamente!"));
-        muda(0);
-        break;
-    default: break;
+    case PassoCartao::Provisorio: f.provisorio = true; break;
+    case PassoCartao::Nada:
+    case PassoCartao::Solicita: break;
     }
-    if (lido && S != 0) {
-        recontar();
-        return botaoCartao(cartaoDoColaborador(c, idFunc));
+    if (p.lido && estado != 0) {
+        f.recontar = true;
+        f.botao = botaoCartao(cartaoDoColaborador(c, p.idFunc));
+        return f;
     }
-    if (!g.confirmaCartao || !g.confirmaCartao())
-        return botaoCartao(lido);
-    auto r = solicitaCartao(c, s, idFunc, lido);
+    if (passo != PassoCartao::Solicita) {
+        f.botao = botaoCartao(p.lido);
+        return f;
+    }
+    auto r = solicitaCartao(c, s, p.idFunc, p.lido);
     if (!r) {
-        p.message(r.mensagem());
-        return botaoCartao(cartaoDoColaborador(c, idFunc));
+        f.mensagem = r.mensagem();
+        f.botao = botaoCartao(cartaoDoColaborador(c, p.idFunc));
+        return f;
     }
-    recontar();
-    BotaoCartao b;
-    b.legenda = QStringLiteral("Cartão Solicitado");
-    return b;
+    f.recontar = true;
+    f.botao.legenda = QStringLiteral("Cartão Solicitado");
+    return f;
 }
 
 } // namespace qrv::members

@@ -2,15 +2,14 @@
 // The union's employees (Portal.Funcionarios): store, removal and the card
 // requests of Portal.Cartoes.
 #include "app/engine/sessao.h"
-#include "core/prompt.h"
 #include "core/resultado.h"
 #include "db/connection.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <optional>
+#include <vector>
 
 namespace qrv::members {
 
@@ -65,16 +64,43 @@ Resultado<> mudaCartao(db::Connection &c, const app::Sessao &s, const Cartao &li
 // given), or inserts the first request when the employee still has none.
 Resultado<> solicitaCartao(db::Connection &c, const app::Sessao &s, int idFunc, const std::optional<Cartao> &lido);
 
-struct PedidoCartao {
-    std::function<bool()> confirmaCartao;      // the card data confirmed (sn non-zero)
-    std::function<void()> imprimeProvisorio;   // the provisional employee card
-    std::function<void()> atualizaInfoCartao;  // recount the union's cards
+// 'Pedir Cartão' for the listed employee, in two steps: what the page asks
+// (by the card's state), then what the answers do.
+enum class PassoCartao {
+    Nada,        // nothing is written
+    Cancela,     // the card goes back to cancelled (0)
+    Provisorio,  // the page prints the provisional employee card
+    Entregue,    // the card is marked delivered (4)
+    SegundaVia,  // a delivered card cancelled for a second copy
+    Solicita,    // a new request, once the page has the card's data confirmed
 };
+struct PerguntaCartao {
+    QString texto;       // a Yes/No question
+    PassoCartao seSim;
+};
+struct PlanoCartao {
+    int idFunc = 0;
+    bool temFoto = false;
+    std::optional<Cartao> lido;  // the card's state the questions are about
+    QString aviso;               // shown first, when not empty
+    // Asked in order until one is answered Yes, which gives the step; with
+    // no Yes the step is `semSim`.
+    std::vector<PerguntaCartao> perguntas;
+    PassoCartao semSim = PassoCartao::Nada;
+};
+// What to ask for the employee `idFunc` (0: the list is empty) with or
+// without a photo.
+PlanoCartao planoCartao(db::Connection &c, int idFunc, bool temFoto);
 
-// 'Pedir Cartão' for the listed employee (idFunc 0: the list is empty):
-// the questions and messages by the card's state, the writes conditional on
-// the state read. Returns how the button shows the card afterwards.
-BotaoCartao pedeCartao(db::Connection &c, const app::Sessao &s, int idFunc, bool temFoto, Prompt &p,
-                       const PedidoCartao &ganchos);
+struct FeitoCartao {
+    QString mensagem;         // shown when not empty
+    bool provisorio = false;  // print the provisional employee card
+    bool recontar = false;    // recount the union's cards
+    BotaoCartao botao;        // how the button shows the card now
+};
+// Does the step chosen from the plan: the writes conditional on the state
+// the plan read (a card moved meanwhile is refused with kCartaoMudou in
+// `mensagem`, nothing written).
+FeitoCartao fazCartao(db::Connection &c, const app::Sessao &s, const PlanoCartao &plano, PassoCartao passo);
 
 } // namespace qrv::members

@@ -14,7 +14,6 @@ namespace {
 using P = db::Params;
 
 QString primeiroSocio() { return QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!"); }
-QString excluidoFora() { return QString::fromUtf8("Este dependente foi excluído em outra estação."); }
 
 // Whether the member's dependant is still live (read under the member's lock).
 bool vivo(db::Connection &c, std::uint64_t idDep, std::uint64_t idSocio)
@@ -92,7 +91,7 @@ Resultado<std::uint64_t> gravaDependente(db::Connection &c, const app::Sessao &s
                                       "WHERE id = :id AND idSocio = :socio AND status = 0 AND edicao = :edicao"),
                        w)
                     .affectedRows != 1)
-                return recusa(vivo(c, id, idSocio) ? textoCadastroAlterado() : excluidoFora());
+                return recusa(vivo(c, id, idSocio) ? textoCadastroAlterado() : textoCadastroExcluido());
         }
         if (foto)
             poeFotoDependente(c, id, *foto);
@@ -142,7 +141,7 @@ Resultado<> gravaFotoDependente(db::Connection &c, const app::Sessao &s, std::ui
         db::Transaction tx(c);
         const std::uint64_t socio = travaSocioDe(c, s, Filho::Dependente, idDep);
         if (socio == 0 || !vivo(c, idDep, socio))
-            return recusa(excluidoFora());
+            return recusa(textoCadastroExcluido());
         poeFotoDependente(c, idDep, jpeg);
         tx.commit();
         return Feito{};

@@ -40,8 +40,11 @@ static Resultado<> excluiReciboMensalidadeUmaVez(db::Connection &c, const app::S
     const QString jaExcluido = QString::fromUtf8("Este recibo já foi excluído.");
     const P chave{{QStringLiteral("socio"), idSocio}, {QStringLiteral("recibo"), recibo}};
     db::Transaction tx(c);
-    // The member's row is the lock every payment and deletion of this member queues on.
-    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio FOR UPDATE"), chave).isValid())
+    // The member's row is the lock every payment and deletion of this member
+    // queues on; only a member of the session's union.
+    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod FOR UPDATE"),
+                  {{QStringLiteral("socio"), idSocio}, {QStringLiteral("cod"), s.codStr}})
+             .isValid())
         return recusa(jaExcluido);
     const db::ResultSet r = c.select(
         QStringLiteral("SELECT Total, tipoPag, retificador, data FROM FINANCEIRO WHERE idSocio = :socio "
@@ -49,7 +52,7 @@ static Resultado<> excluiReciboMensalidadeUmaVez(db::Connection &c, const app::S
         chave);
     if (r.rows.empty())
         return recusa(jaExcluido);
-    const Money total = Money::fromDecimalText(r.rows[0][0].toString()).value_or(Money());
+    const Money total = dinheiro(r.rows[0][0]);
     const int tipoPag = r.rows[0][1].toInt();
     const int retificador = r.rows[0][2].toInt();
     const QDate pagoEm = r.rows[0][3].toDate();

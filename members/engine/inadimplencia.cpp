@@ -107,8 +107,10 @@ const QString fontePartida = QStringLiteral("SELECT d.id, d.inadimplente, ") + e
 // Writes each flag that differs from the stored one, by the member's key,
 // one single-row statement each, and only while the stored flag is still
 // the one read (a payment that wrote it meanwhile computed it from newer
-// rows). Returns the number of flags written.
-int gravaFlags(db::Connection &c, const QString &fonte, const P &p)
+// rows). Returns the number of flags written. With `sobreFalha`, a member
+// whose update is refused keeps its flag, the others are written and the
+// first refusal is kept there instead of thrown.
+int gravaFlags(db::Connection &c, const QString &fonte, const P &p, std::optional<db::Error> *sobreFalha = nullptr)
 {
     const db::ResultSet r = c.select(fonte, p);
     int gravados = 0;
@@ -125,7 +127,16 @@ int gravaFlags(db::Connection &c, const QString &fonte, const P &p)
             sql += QStringLiteral("inadimplente = :antes");
             chave.set(QStringLiteral("antes"), antes.toInt());
         }
-        gravados += int(c.exec(sql, chave).affectedRows);
+        try {
+            gravados += int(c.exec(sql, chave).affectedRows);
+        } catch (const db::Error &e) {
+            const bool doMembro = e.kind() == db::ErrorKind::Server || e.kind() == db::ErrorKind::Constraint ||
+                                  e.kind() == db::ErrorKind::Denied;
+            if (!sobreFalha || !doMembro)
+                throw;
+            if (!*sobreFalha)
+                *sobreFalha = e;
+        }
     }
     return gravados;
 }
@@ -168,7 +179,7 @@ int recalculaNaPartida(db::Connection &c, const QString &codStr, int tolerancia,
                   {QStringLiteral("ate"), ids.rows[fim][0].toULongLong()}};
         for (int vez = 0;; ++vez) {
             try {
-                gravaFlags(c, porLote, p);
+                gravaFlags(c, porLote, p, &primeiraFalha);
                 break;
             } catch (const db::Error &e) {
                 // The link came back after the user's "Sim", but an update

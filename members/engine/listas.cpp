@@ -1,6 +1,7 @@
 #include "members/engine/listas.h"
 
 #include "app/engine/log.h"
+#include "core/alterado.h"
 #include "db/acao.h"
 #include "db/transaction.h"
 #include "members/engine/inadimplencia.h"
@@ -256,11 +257,11 @@ static Resultado<> restauraSocioUmaVez(db::Connection &c, const app::Sessao &s, 
 {
     db::Transaction tx(c);
     const db::ExecResult r = c.exec(
-        QStringLiteral("UPDATE DADOS SET status = 'A' WHERE id = :id AND cod = :codstr AND status = :status "
+        QStringLiteral("UPDATE DADOS SET status = 'A', edicao = edicao + 1 WHERE id = :id AND cod = :codstr AND status = :status "
                        "AND status <> 'A'"),
         P{{QStringLiteral("id"), visto.id}, {QStringLiteral("codstr"), s.codStr}, {QStringLiteral("status"), visto.status}});
     if (r.affectedRows != 1)
-        return recusa(u("Este sócio foi alterado em outro computador. A lista foi atualizada."));
+        return recusa(textoListaAlterada());
     app::gravaLog(c, s, QStringLiteral("Restaurou"), u("Sócios"), visto.nome);
     tx.commit();
     return Feito{};

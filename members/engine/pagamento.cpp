@@ -19,8 +19,6 @@ using P = db::Params;
 
 QString cincoDigitos(int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); }
 
-Money dinheiro(const QVariant &v) { return Money::fromDecimalText(v.toString()).value_or(Money()); }
-
 int mesAbsoluto(int ano, int mes) { return ano * 12 + mes - 1; }
 
 // One row to store.
@@ -214,7 +212,7 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
                   P{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("cod"), s.codStr}})
              .isValid())
         return recusa(QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em "
-                                        "outra estação. Nada foi gravado."));
+                                        "outro computador. Nada foi gravado."));
 
     ReciboAntigo antigo;
     if (g.editado) {
@@ -224,7 +222,7 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
                            "AND agrupador = :recibo AND deletado = 0 FOR UPDATE"),
             chave);
         antigo.linhas = int(r.rows.size());
-        const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outra estação. Nada foi "
+        const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outro computador. Nada foi "
                                                 "gravado; selecione o sócio novamente.")
                                   .arg(cincoDigitos(p.reciboEditado));
         if (antigo.linhas == 0 || antigo.linhas != p.linhasCarregadas)

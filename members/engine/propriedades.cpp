@@ -15,7 +15,6 @@ namespace {
 using P = db::Params;
 
 QString primeiroSocio() { return QString::fromUtf8("Primeiro Salve ou selecione o cadastro do Sócio!"); }
-QString sumiu() { return QString::fromUtf8("Este registro foi excluído em outra estação. A lista foi recarregada."); }
 
 db::DecimalText hectares(std::int64_t c)
 {
@@ -187,13 +186,13 @@ Resultado<> altera(db::Connection &c, const app::Sessao &s, Tabela t, std::uint6
         db::Transaction tx(c);
         const std::uint64_t socio = travaSocioDe(c, s, def(t).filho, id);
         if (socio == 0)
-            return recusa(sumiu());
+            return recusa(textoListaAlterada());
         if (t == Tabela::Culturas && !travaPropriedade(c, c.scalar(QStringLiteral("SELECT idProp FROM CULTURAS WHERE id = :id"),
                                                                    {{QStringLiteral("id"), id}}).toULongLong(), socio))
-            return recusa(sumiu());
+            return recusa(textoListaAlterada());
         v.set(QStringLiteral("socio"), socio);
         if (c.exec(QLatin1String(def(t).alteracao), v).affectedRows != 1)
-            return recusa(existe(c, t, id) ? textoCadastroAlterado() : sumiu());
+            return recusa(existe(c, t, id) ? textoCadastroAlterado() : textoListaAlterada());
         tx.commit();
         return Feito{};
     });
@@ -261,7 +260,7 @@ Resultado<std::uint64_t> incluiCultura(db::Connection &c, const app::Sessao &s, 
         // crop is in: the order every write of the family takes.
         const std::uint64_t socio = travaSocioDe(c, s, Filho::Propriedade, idProp);
         if (socio == 0 || !travaPropriedade(c, idProp, socio))
-            return recusa(sumiu());
+            return recusa(textoListaAlterada());
         const std::uint64_t id = c.exec(QLatin1String(def(Tabela::Culturas).insercao), v).insertId;
         tx.commit();
         return id;
@@ -294,16 +293,16 @@ Resultado<> exclui(db::Connection &c, const app::Sessao &s, Tabela t, std::uint6
         db::Transaction tx(c);
         const std::uint64_t socio = travaSocioDe(c, s, def(t).filho, id);
         if (socio == 0)
-            return recusa(sumiu());
+            return recusa(textoListaAlterada());
         const P p{{QStringLiteral("id"), id}, {QStringLiteral("socio"), socio}};
         if (t == Tabela::Propriedades) {
             // The property before its crops.
             if (!travaPropriedade(c, id, socio))
-                return recusa(sumiu());
+                return recusa(textoListaAlterada());
             c.exec(QStringLiteral("DELETE FROM CULTURAS WHERE idProp = :id"), p);
         }
         if (c.exec(QLatin1String(def(t).exclusao), p).affectedRows != 1)
-            return recusa(sumiu());
+            return recusa(textoListaAlterada());
         tx.commit();
         return Feito{};
     });

@@ -22,8 +22,6 @@ using Colunas = std::vector<std::pair<QString, db::Value>>;
 
 QString texto(const QVariant &v) { return v.isValid() ? v.toString() : QString(); }
 
-Money dinheiro(const QVariant &v) { return Money::fromDecimalText(texto(v)).value_or(Money()); }
-
 // A date column's value: nothing for an empty date edit.
 void poeData(Colunas &cols, const QString &nome, const QDate &d)
 {
@@ -310,7 +308,7 @@ Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::u
                                       .isValid();
                 if (vivo)
                     return recusa(textoCadastroAlterado());
-                return recusa(QString::fromUtf8("Este sócio foi excluído em outra estação. Os dados não foram salvos."));
+                return recusa(textoCadastroExcluido());
             }
             app::gravaLog(c, s, QStringLiteral("Alterou"), QString::fromUtf8("Sócios"), m.nome.trimmed());
             salvo.edicao = m.edicao + 1;

@@ -90,14 +90,6 @@ TextoTermo textoDoTermo(const SocioDoTermo &s, const Entidades &e, const QString
 
 namespace {
 
-enum class Plano { Nada, Inserir, Revalidar, Reimprimir, Cancelar };
-
-struct Passo {
-    TipoCartela tipo;
-    Plano plano = Plano::Nada;
-    int id = 0;
-};
-
 const QString kPergunta[] = {
     QStringLiteral("Esse associado ja possui cartela para sócio balcão. Você deseja excluir essa cartela?"),
     QStringLiteral("Esse associado ja possui cartela para Sindical. Você deseja excluir essa cartela?"),
@@ -106,64 +98,66 @@ const QString kExcluida[] = {QStringLiteral("Cartela Sócio Balcão excluída!")
 
 } // namespace
 
-Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, bool sindical, Prompt &p)
+Resultado<std::vector<CartelaPedida>> leCartelas(db::Connection &c, int idSocio, bool balcao, bool sindical)
 {
     if (!balcao && !sindical)
         return recusa(QStringLiteral("Você deve escolher um tipo de cartela!"));
-    std::vector<Passo> passos;
-    if (balcao)
-        passos.push_back({Balcao});
-    if (sindical)
-        passos.push_back({Sindical});
-    // The questions, on the state as read.
-    for (Passo &passo : passos) {
-        const auto r = c.select(QStringLiteral("SELECT id, status FROM INCSORTEIO WHERE idSocio = :s AND tipo = :t"),
-                                {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(passo.tipo)}});
-        if (r.rows.empty()) {
-            passo.plano = Plano::Inserir;
-            continue;
+    std::vector<CartelaPedida> pedidas;
+    for (const auto &[marcada, tipo] : {std::pair{balcao, Balcao}, std::pair{sindical, Sindical}})
+        if (marcada) {
+            CartelaPedida pedida;
+            pedida.tipo = tipo;
+            pedidas.push_back(pedida);
         }
-        passo.id = r.rows[0][0].toInt();
-        if (r.rows[0][1].toInt() != 0)
-            passo.plano = Plano::Revalidar;
-        else
-            passo.plano = p.confirm(kPergunta[passo.tipo]) ? Plano::Cancelar : Plano::Reimprimir;
+    // The questions, on the state as read.
+    for (CartelaPedida &pedida : pedidas) {
+        const auto r = c.select(QStringLiteral("SELECT id, status FROM INCSORTEIO WHERE idSocio = :s AND tipo = :t"),
+                                {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(pedida.tipo)}});
+        if (r.rows.empty())
+            continue;
+        pedida.id = r.rows[0][0].toInt();
+        if (r.rows[0][1].toInt() != 0) {
+            pedida.estado = CartelaPedida::Estado::Cancelada;
+        } else {
+            pedida.estado = CartelaPedida::Estado::Viva;
+            pedida.pergunta = kPergunta[pedida.tipo];
+        }
     }
+    return pedidas;
+}
+
+Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, const std::vector<CartelaPedida> &pedidas)
+{
+    using Estado = CartelaPedida::Estado;
     // The writes, all or nothing; a lock conflict runs them again.
     Cartelas out;
     try {
         const Resultado<> feito = db::acao(c, [&]() -> Resultado<> {
             out = Cartelas{};
             db::Transaction tx(c);
-            for (Passo &passo : passos) {
-                const db::Params id{{QStringLiteral("id"), passo.id}};
+            for (const CartelaPedida &pedida : pedidas) {
+                const db::Params id{{QStringLiteral("id"), pedida.id}};
                 int numero = 0;
                 std::uint64_t feitas = 1;
-                switch (passo.plano) {
-                case Plano::Inserir:
+                if (pedida.estado == Estado::Nova) {
                     numero = int(c.exec(QStringLiteral("INSERT INTO INCSORTEIO (idSocio, tipo, status) VALUES (:s, :t, 0)"),
-                                        {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(passo.tipo)}})
+                                        {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(pedida.tipo)}})
                                      .insertId);
-                    break;
-                case Plano::Revalidar:
+                } else if (pedida.estado == Estado::Cancelada) {
                     feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 0 WHERE id = :id AND status <> 0"), id)
                                  .affectedRows;
-                    numero = passo.id;
-                    break;
-                case Plano::Reimprimir:
+                    numero = pedida.id;
+                } else if (!pedida.cancelar) {
                     feitas = c.select(QStringLiteral("SELECT id FROM INCSORTEIO WHERE id = :id AND status = 0 FOR UPDATE"), id)
                                  .rows.size();
-                    numero = passo.id;
-                    break;
-                case Plano::Cancelar:
+                    numero = pedida.id;
+                } else {
                     feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE id = :id AND status = 0"), id)
                                  .affectedRows;
-                    break;
-                case Plano::Nada: break;
                 }
                 if (feitas == 0)
                     return recusa(kCartelaConcorrente);
-                (passo.tipo == Balcao ? out.balcao : out.sindical) = numero;
+                (pedida.tipo == Balcao ? out.balcao : out.sindical) = numero;
             }
             tx.commit();
             return Feito{};
@@ -176,23 +170,19 @@ Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, b
             throw;
         return recusa(kCartelaConcorrente);
     }
-    for (const Passo &passo : passos)
-        if (passo.plano == Plano::Cancelar)
-            p.message(kExcluida[passo.tipo]);
+    for (const CartelaPedida &pedida : pedidas)
+        if (pedida.estado == Estado::Viva && pedida.cancelar)
+            out.avisos << kExcluida[pedida.tipo];
     return out;
 }
 
-bool podeAbrirSorteio(const std::function<CamposDoTermo()> &campos, const std::function<void()> &salvaDados, Prompt &p)
+Resultado<> podeAbrirSorteio(const std::function<CamposDoTermo()> &campos, const std::function<void()> &salvaDados)
 {
     CamposDoTermo c = campos();
-    if (c.idSocio.isEmpty() || c.idSocio == QLatin1String("0")) {
-        p.message(QStringLiteral("Você deve selecionar um sócio primeiro!"));
-        return false;
-    }
-    if (!Funcoes::validaCPF(c.cpf)) {
-        p.message(QStringLiteral("Por favor, verifique o CPF!"));
-        return false;
-    }
+    if (c.idSocio.isEmpty() || c.idSocio == QLatin1String("0"))
+        return recusa(QStringLiteral("Você deve selecionar um sócio primeiro!"));
+    if (!Funcoes::validaCPF(c.cpf))
+        return recusa(QStringLiteral("Por favor, verifique o CPF!"));
     salvaDados();
     c = campos();
     const std::pair<const QString *, const char *> exigidos[] = {
@@ -202,11 +192,9 @@ bool podeAbrirSorteio(const std::function<CamposDoTermo()> &campos, const std::f
         {&c.municipio, "Você deve informar o Municípo!"},
     };
     for (const auto &[valor, mensagem] : exigidos)
-        if (valor->trimmed().isEmpty()) {
-            p.message(QString::fromUtf8(mensagem));
-            return false;
-        }
-    return true;
+        if (valor->trimmed().isEmpty())
+            return recusa(QString::fromUtf8(mensagem));
+    return Feito{};
 }
 
 } // namespace qrv::members

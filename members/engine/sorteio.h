@@ -3,13 +3,15 @@
 // raffle cards of the federation's campaign (table INCSORTEIO, tipo 0
 // 'Sócio Balcão', 1 'Sindical').
 #include "core/machine_settings.h"
-#include "core/prompt.h"
 #include "core/resultado.h"
 #include "db/connection.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace qrv::members {
 
@@ -48,17 +50,34 @@ enum TipoCartela { Balcao = 0, Sindical = 1 };
 struct Cartelas {
     int balcao = 0;       // number to print, 0 none
     int sindical = 0;
+    QStringList avisos;   // what the page tells once they are stored ("Cartela Sindical excluída!")
     bool algumaImpressa() const { return balcao != 0 || sindical != 0; }
+};
+
+// A ticked card as it was read before anything is written. A live card
+// carries a question (`pergunta`): the page asks it and sets `cancelar`
+// with the answer (yes cancels the card, no prints it again).
+struct CartelaPedida {
+    enum class Estado { Nova, Cancelada, Viva };
+    TipoCartela tipo = Balcao;
+    Estado estado = Estado::Nova;
+    int id = 0;
+    QString pergunta;
+    bool cancelar = false;
 };
 
 inline const QString kCartelaConcorrente =
     QStringLiteral("A cartela deste associado foi alterada em outro computador. Confira e tente novamente.");
 
-// Issues, reprints or cancels the ticked cards: every question first, then
-// all writes in one transaction, each change conditional on the state read;
-// a new card's number is its insert's id. Refused (nothing written) when
-// nothing is ticked or another workstation changed the cards meanwhile.
-Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, bool balcao, bool sindical, Prompt &p);
+// The ticked cards' state, with the questions the page asks before
+// emiteCartelas. Refused when nothing is ticked.
+Resultado<std::vector<CartelaPedida>> leCartelas(db::Connection &c, int idSocio, bool balcao, bool sindical);
+
+// Issues, reprints or cancels the cards read by leCartelas, as answered: all
+// writes in one transaction, each change conditional on the state read; a
+// new card's number is its insert's id. Refused (nothing written) when
+// another workstation changed the cards meanwhile.
+Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, const std::vector<CartelaPedida> &pedidas);
 
 // What 'Imprimir Termo' reads of the member record's fields.
 struct CamposDoTermo {
@@ -69,7 +88,8 @@ struct CamposDoTermo {
 // The opening of 'Imprimir Termo': no member open or a bad CPF stop it;
 // otherwise the member save runs (its own messages may appear), then the
 // record's fields are read again and checked in order (name, registration
-// number, address, municipality). True when the dialog may open.
-bool podeAbrirSorteio(const std::function<CamposDoTermo()> &campos, const std::function<void()> &salvaDados, Prompt &p);
+// number, address, municipality). Refused with what the page shows when the
+// dialog may not open.
+Resultado<> podeAbrirSorteio(const std::function<CamposDoTermo()> &campos, const std::function<void()> &salvaDados);
 
 } // namespace qrv::members

@@ -78,6 +78,8 @@ void emMinusculas(QLineEdit &edit) { edit.setValidator(new Minusculas(&edit)); }
 
 void limitaMemo(QPlainTextEdit &memo, int maximo)
 {
+    // The width the pages' text check reads (Funcoes::recusaTextos).
+    memo.setProperty("largura", maximo);
     QObject::connect(&memo, &QPlainTextEdit::textChanged, &memo, [&memo, maximo] {
         const QString t = memo.toPlainText();
         if (t.size() > maximo) {

@@ -2,6 +2,7 @@
 
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/protegido.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
@@ -71,7 +72,7 @@ void ExclusaoRecibos::sgKeyDown()
         return;
     const std::optional<QString> motivo =
         prompt().askText(QStringLiteral("Motivo"), QString::fromUtf8("Qual o motivo da exclusão?"), 100);
-    if (!motivo)
+    if (!motivo || !Funcoes::textoGravavel(QStringLiteral("Motivo"), *motivo, 100))
         return;
     const auto r = reciboDoMes(DM->Socios, socio, ano->text().toInt(), col);
     if (!r) {

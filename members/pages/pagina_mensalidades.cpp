@@ -138,8 +138,7 @@ void PaginaMensalidades::entraNaAba()
     config_ = configMensalidade(conn_, ctx_.sessao().codStr);
     ajustaModo();
     Funcoes::encheContas(*ui->ComboBox1, conn_, ctx_.sessao().codStr);
-    if (consulta_.isActive())
-        consulta_.refresh();
+    consulta_.refresh(); // read the first time the page is entered
 }
 
 void PaginaMensalidades::ajustaModo()

@@ -1,6 +1,7 @@
 #include "members/pages/pagina_posses.h"
 
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/maiusculas.h"
 #include "app/funcoes/protegido.h"
 #include "core/prompt.h"
@@ -220,6 +221,8 @@ void PaginaPosses::totalizaCulturas()
 
 void PaginaPosses::BitBtn8Click()
 {
+    if (!Funcoes::textosGravaveis(*ui->edDescrPosse->parentWidget()))
+        return;
     const auto r = incluiPosse(DM->Socios, DM->sessao(), idSocio_,
                                {ui->cbTipoPosse->currentText(), ui->edDescrPosse->text(), ui->seQtdePosse->value()});
     if (!r)
@@ -229,6 +232,8 @@ void PaginaPosses::BitBtn8Click()
 
 void PaginaPosses::BitBtn9Click()
 {
+    if (!Funcoes::textosGravaveis(*ui->cbTipoCriacao->parentWidget()))
+        return;
     const auto r = incluiCriacao(DM->Socios, DM->sessao(), idSocio_, {ui->cbTipoCriacao->currentText(), ui->seQtdeCriacao->value()});
     if (!r)
         return prompt().message(r.mensagem());
@@ -239,6 +244,8 @@ void PaginaPosses::BitBtn12Click()
 {
     if (idSocio_ == 0)
         return prompt().message(primeiroSocio());
+    if (!Funcoes::textosGravaveis(*ui->edITR->parentWidget()))
+        return;
     const auto ha = leHectares(ui->edHAProp->text());
     if (!ha)
         return prompt().message(invalido());
@@ -256,6 +263,8 @@ void PaginaPosses::BitBtn10Click()
     const std::uint64_t prop = idAtual(Tabela::Propriedades);
     if (prop == 0)
         return prompt().message(QStringLiteral("Primeiro cadastre uma Propriedade!"));
+    if (!Funcoes::textoGravavel(QStringLiteral("Tipo da Área"), ui->cbTipoArea->currentText()))
+        return;
     const auto ha = leHectares(ui->edHAOcup->text());
     if (!ha)
         return prompt().message(invalido());

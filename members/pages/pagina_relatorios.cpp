@@ -12,7 +12,10 @@
 #include "spreadsheet/sheet_writer.h"
 #include "ui_pagRelatorios.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
 #include <QBarSet>
 #include <QAbstractButton>
 #include <QChart>
@@ -161,6 +164,7 @@ PaginaRelatorios::PaginaRelatorios(app::Contexto &ctx, QWidget *parent)
     connect(ui->cbAdimplentes, &QCheckBox::clicked, this, [this] { desenhaGrafico(); });
     connect(ui->CheckBox5, &QCheckBox::toggled, this, [this] { ajustaLegenda(); });
     connect(ui->TrackBar1, &QSlider::valueChanged, this, [this] { ajustaLegenda(); });
+    connect(chart_, &QChart::geometryChanged, this, [this] { ajustaLegenda(); });
     // Flat charts: the zoom scales the drawing.
     connect(ui->zoom, &QSlider::valueChanged, this, [this](int z) {
         chartView_->resetTransform();
@@ -210,6 +214,7 @@ db::Connection &PaginaRelatorios::conn() { return app::DM->Socios; }
 void PaginaRelatorios::entraRelatorios()
 {
     ui->PageControl4->setTabVisible(ui->PageControl4->indexOf(ui->TabSheet38), ctx_.sessao().master);
+    busca(); // the record sheet's member search
     atualizaExcluidos();
     mostraLog();
 }
@@ -238,8 +243,17 @@ void PaginaRelatorios::ajustaBusca()
     // The hint and the order follow the field searched.
     const int i = std::max(busca_.checkedId(), 0);
     ui->Label67->setText(u(dicasBusca[i]));
-    app::DM->query(QStringLiteral("qryConsulta3"))->setIndexFieldNames(QString::fromLatin1(camposBusca[i]));
+    busca().setIndexFieldNames(QString::fromLatin1(camposBusca[i]));
     Edit11Change();
+}
+
+db::Query &PaginaRelatorios::busca()
+{
+    // Read the first time the page uses it.
+    db::Query &q = *app::DM->query(QStringLiteral("qryConsulta3"));
+    if (!q.isActive() && q.hasStatement())
+        q.open();
+    return q;
 }
 
 void PaginaRelatorios::Edit11Change()
@@ -252,7 +266,7 @@ void PaginaRelatorios::Edit11Change()
     const int i = std::max(busca_.checkedId(), 0);
     if (i == 2 && t.isEmpty())
         return;
-    db::Query *q = app::DM->query(QStringLiteral("qryConsulta3"));
+    db::Query *q = &busca();
     db::DataSet::LocateOptions o;
     o.partialKey = true;
     if (q->isActive() && q->locate(QString::fromLatin1(camposBusca[i]), t, o))
@@ -435,16 +449,37 @@ void PaginaRelatorios::desenhaGrafico()
     grafico_ = contaGrafico(conn(), ctx_.sessao().codStr, static_cast<OpcaoGrafico>(op + 1),
                             ui->cbAdimplentes->isChecked());
     chart_->setTitle(grafico_.titulo);
+    for (QAbstractAxis *eixo : chart_->axes())
+        chart_->removeAxis(eixo);
     if (grafTipo_.checkedId() == 1) {
-        auto *barras = new QBarSeries;
+        // One bar per category, each in its own colour, named on the axis
+        // below it: one set per category, its count in its own place.
+        auto *barras = new QStackedBarSeries;
         barras->setObjectName(QStringLiteral("Series2"));
-        for (const PontoGrafico &p : grafico_.pontos) {
+        QStringList categorias;
+        const int n = int(grafico_.pontos.size());
+        for (int i = 0; i < n; ++i) {
+            const PontoGrafico &p = grafico_.pontos[std::size_t(i)];
+            categorias << p.leg;
             auto *s = new QBarSet(p.leg);
-            *s << static_cast<qreal>(p.tot);
+            for (int j = 0; j < n; ++j)
+                *s << (j == i ? static_cast<qreal>(p.tot) : 0.0);
             barras->append(s);
         }
+        barras->setBarWidth(0.7);
         barras->setLabelsVisible(!ui->CheckBox5->isChecked());
         chart_->addSeries(barras);
+        auto *eixo = new QBarCategoryAxis;
+        eixo->setObjectName(QStringLiteral("EixoCategorias"));
+        eixo->append(categorias);
+        eixo->setLabelsAngle(categorias.size() > 6 ? -45 : 0);
+        chart_->addAxis(eixo, Qt::AlignBottom);
+        barras->attachAxis(eixo);
+        auto *contagem = new QValueAxis;
+        contagem->setLabelFormat(QStringLiteral("%d"));
+        chart_->addAxis(contagem, Qt::AlignLeft);
+        barras->attachAxis(contagem);
+        contagem->applyNiceNumbers();
     } else {
         auto *pizza = new QPieSeries;
         pizza->setObjectName(QStringLiteral("Series1"));
@@ -464,10 +499,13 @@ void PaginaRelatorios::ajustaLegenda()
     legenda->setVisible(ui->CheckBox5->isChecked());
     // The legend's top, in percent of the chart's height.
     legenda->detachFromChart();
+    // Inside the chart whatever its top: as tall as its entries need, moved
+    // up when the chosen top would put its end below the chart.
     const QRectF area = chart_->rect();
-    const qreal w = area.width() * 0.25;
-    legenda->setGeometry(QRectF(area.right() - w - 4, area.top() + area.height() * ui->TrackBar1->value() / 100.0, w,
-                                area.height() * 0.5));
+    const qreal w = std::min(area.width() - 8, std::max(area.width() * 0.25, legenda->effectiveSizeHint(Qt::MinimumSize).width()));
+    const qreal h = std::min(area.height() - 8, std::max(legenda->effectiveSizeHint(Qt::PreferredSize).height(), area.height() * 0.2));
+    const qreal topo = std::min(area.top() + area.height() * ui->TrackBar1->value() / 100.0, area.bottom() - h - 4);
+    legenda->setGeometry(QRectF(area.right() - w - 4, std::max(area.top() + 4, topo), w, h));
     for (QAbstractSeries *s : chart_->series()) {
         if (auto *p = qobject_cast<QPieSeries *>(s))
             p->setLabelsVisible(!ui->CheckBox5->isChecked());

@@ -13,6 +13,9 @@
 #include <vector>
 
 class QAbstractButton;
+namespace qrv::db {
+class Query;
+}
 namespace Funcoes {
 class Acompanha;
 }
@@ -94,6 +97,9 @@ private:
     };
 
     app::Contexto &ctx_;
+    // The member search of the record sheet (the data module's list), read
+    // when first used.
+    db::Query &busca();
     Funcoes::Acompanha *log_ = nullptr;
     Radios busca_, opcao_, ordem_, optCartao_, filtro_, motivo_, grafOpcao_, grafTipo_, logFiltro_;
     QStandardItemModel *excluidos_;

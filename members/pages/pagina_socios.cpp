@@ -2,6 +2,7 @@
 
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/funcoes/textos_gravaveis.h"
 #include "app/engine/sindicatos.h"
 #include "app/funcoes/documentos.h"
 #include "app/funcoes/enche_combo.h"
@@ -136,9 +137,9 @@ void PaginaSocios::entraSocios()
 // The union and the tolerance, taken at the showing, before the task starts.
 void PaginaSocios::preparaTarefaInicial()
 {
-    const int tolerancia = toleranciaMeses(conn_, DM->codStr);
+    const int tolerancia = toleranciaMeses(conn_, DM->sessao().codStr);
     const std::lock_guard<std::mutex> trava(tarefa_->m);
-    tarefa_->codStr = DM->codStr;
+    tarefa_->codStr = DM->sessao().codStr;
     tarefa_->tolerancia = tolerancia;
 }
 
@@ -367,6 +368,9 @@ void PaginaSocios::edCPFExit()
 void PaginaSocios::btSalvaClick()
 {
     if (salvando_)
+        return;
+    // The record's own fields; the dependants and the land save by themselves.
+    if (!Funcoes::textosGravaveis(*ui->GroupBoxCadastro, {ui->TabDependentes, ui->TabPosses}))
         return;
     Ocupado ocupado(salvando_);
     Socio m = socioDaPagina();

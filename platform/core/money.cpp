@@ -1,5 +1,7 @@
 #include "core/money.h"
 
+#include "db/error.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -102,6 +104,15 @@ QString Money::toDisplay(QChar decimalSeparator) const
 }
 
 QString Money::toDisplay() const { return toDisplay(systemDecimalSeparator()); }
+
+Money dinheiro(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        return Money();
+    if (const std::optional<Money> m = Money::fromDecimalText(valor.toString()))
+        return *m;
+    throw db::Error(db::ErrorKind::Usage, 0, QStringLiteral("not an amount of money: \"%1\"").arg(valor.toString()));
+}
 
 QChar systemDecimalSeparator()
 {

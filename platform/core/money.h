@@ -3,6 +3,7 @@
 // storage or arithmetic; doubles are accepted only at the edge (fromDouble),
 // rounded once to whole cents.
 #include <QString>
+#include <QVariant>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -55,5 +56,11 @@ private:
 
 // The decimal separator of the workstation's locale.
 QChar systemDecimalSeparator();
+
+// A money column's value as a statement's row holds it (decimal text, or a
+// whole number): NULL reads 0.00, as the stored rows rely on; anything that
+// is not a plain decimal number is refused with a db::Error (ErrorKind::Usage),
+// never read as 0.
+Money dinheiro(const QVariant &valor);
 
 } // namespace qrv

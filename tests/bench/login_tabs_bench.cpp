@@ -154,7 +154,7 @@ int main(int argc, char **argv)
     app::TDM &dm = *programa.dm();
     dm.Socios.setParams(srv.appParams());
     dm.Socios.connect();
-    dm.porta = QString::number(srv.port());
+    dm.setServidor(dm.servidor(), QString::number(srv.port()), dm.base());
     programa.criaFormularios();
     programa.setLoginRunner([&] {
         // The login dialog's calls: the version gate, the check, the session.
@@ -165,7 +165,7 @@ int main(int argc, char **argv)
             return false;
         }
         dm.abreSessao(r->sessao);
-        dm.aparencia = r->aparencia;
+        dm.setAparencia(r->aparencia);
         return true;
     });
     if (!programa.executaLogin()) {
@@ -244,11 +244,12 @@ int main(int argc, char **argv)
     const double clientConnect = clientRun(QByteArray(), srv, settings.dbPassword);
     std::printf("Round trips and times against a private server on 127.0.0.1 (one run).\n"
                 "ours: this program's data layer (prepare + execute, prepared statements kept per session);\n"
+                "trips x50ms: what the trips cost a workstation 50 ms away from the central server;\n"
                 "client: the same statements, values in place, sent by the mariadb client in one session\n"
                 "(its time is less the %.1f ms the client takes to start and connect).\n\n",
                 clientConnect);
-    std::printf("%-28s %10s %10s %8s %12s %12s\n", "step", "ours trips", "ours ms", "connects", "client trips",
-                "client ms");
+    std::printf("%-28s %10s %10s %12s %8s %12s %12s\n", "step", "ours trips", "ours ms", "trips x50ms", "connects",
+                "client trips", "client ms");
     for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
         const Tally &k = tally[i];
         double clientMs = 0;
@@ -257,8 +258,8 @@ int main(int argc, char **argv)
             clientMs = run < 0 ? -1 : std::max(0.0, run - clientConnect);
         }
         // Padded as text: a name with accents is wider in bytes than on screen.
-        std::printf("%s %10d %10.1f %8d %12d %12.1f\n", steps[i].name.leftJustified(28).toLocal8Bit().constData(),
-                    k.ours, steps[i].ms, k.connects, k.clientTrips, clientMs);
+        std::printf("%s %10d %10.1f %12.0f %8d %12d %12.1f\n", steps[i].name.leftJustified(28).toLocal8Bit().constData(),
+                    k.ours, steps[i].ms, k.ours * 50.0, k.connects, k.clientTrips, clientMs);
     }
     programa.fechaAbertura();
     window->close();

@@ -36,10 +36,8 @@ void DmFixture::apontaParaTeste(app::TDM &d)
 {
     d.Socios.setParams(sharedServer().appParams());
     d.Socios.connect();
-    d.servidor = sharedServer().appParams().host;
-    d.porta = QString::number(sharedServer().port());
-    d.base = QStringLiteral("SOCIOS2");
-    d.ver = 4042;
+    d.setServidor(sharedServer().appParams().host, QString::number(sharedServer().port()), QStringLiteral("SOCIOS2"));
+    d.setVer(4042);
 }
 
 } // namespace qrv::test

@@ -62,9 +62,11 @@ void Shell::SetUp()
 
     criaDM();
     // The session as the login leaves it.
-    dm->codStr = kUniao;
-    dm->usa = valor(QStringLiteral("SELECT id FROM SOCIOS2.Usa WHERE codStr = :c")).toInt();
-    dm->nomeUsr = QStringLiteral("MARIA");
+    app::Sessao novaSessao = dm->sessao();
+    novaSessao.codStr = kUniao;
+    novaSessao.usa = valor(QStringLiteral("SELECT id FROM SOCIOS2.Usa WHERE codStr = :c")).toInt();
+    novaSessao.nomeUsr = QStringLiteral("MARIA");
+    dm->mudaSessao(novaSessao);
     dm->query(QStringLiteral("qryConfig"))->setParam(QStringLiteral("codstr"), kUniao).open();
     dm->relLog->setParam(QStringLiteral("codstr"), kUniao).open();
 }

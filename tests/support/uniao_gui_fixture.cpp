@@ -10,9 +10,7 @@ void UniaoGuiTest::SetUp()
     qrv::test::guiApp();
     UniaoTest::SetUp();
     dm = qrv::test::dmDeTeste();
-    dm->codStr = cod;
-    dm->usa = sessao.usa;
-    dm->nomeUsr = sessao.nomeUsr;
+    dm->mudaSessao(sessao);
 }
 
 } // namespace qrv::members::test

@@ -141,7 +141,9 @@ protected:
     }
     void sessao(const QString &cod, const Saldos &saldos)
     {
-        dm->codStr = cod;
+        app::Sessao novaSessao = dm->sessao();
+        novaSessao.codStr = cod;
+        dm->mudaSessao(novaSessao);
         poeSaldos(cod, saldos);
     }
 

@@ -222,10 +222,8 @@ TEST_F(Esquema, AServerOfCommitEa736b6IsNamedAtLoginAndUpgradedTwice)
         p.criaDM(false);
         p.dm()->Socios.setParams(antigo.appParams());
         p.dm()->Socios.connect();
-        p.dm()->servidor = antigo.appParams().host;
-        p.dm()->porta = QString::number(antigo.port());
-        p.dm()->base = QStringLiteral("SOCIOS2");
-        p.dm()->ver = 4042;
+        p.dm()->setServidor(antigo.appParams().host, QString::number(antigo.port()), QStringLiteral("SOCIOS2"));
+        p.dm()->setVer(4042);
         prompts.messages.clear();
         p.criaFormularios();
         EXPECT_NE(fLogin, nullptr);

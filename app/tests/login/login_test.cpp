@@ -58,7 +58,7 @@ TEST_F(Login, CreationFillsCaptionAndUnions)
     criaDM();
     TfLogin f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Acesso ao Sistema V.4.0.4.2"));
-    EXPECT_EQ(f.ui->Edit3->text(), dm->servidor);
+    EXPECT_EQ(f.ui->Edit3->text(), dm->servidor());
     EXPECT_FALSE(f.ui->Edit3->isEnabled());
     EXPECT_EQ(f.height(), TfLogin::kAlturaNormal);
     // Name, else municipality; blank ones left out; by text, in capitals.
@@ -143,7 +143,7 @@ TEST_F(Login, GatesOfEntrar)
     EXPECT_EQ((std::vector<bool>{s.p1, s.p2, s.p3, s.p4, s.p5}), (std::vector<bool>{false, true, false, true, true}));
     EXPECT_EQ(conta(QStringLiteral("SELECT `user` FROM SOCIOS2.Log")), ana);
     // The check gives the session; it applies no style and changes no data module.
-    EXPECT_TRUE(dm->codStr.isEmpty());
+    EXPECT_TRUE(dm->sessao().codStr.isEmpty());
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(Login, EntrarShowsTheRefusalOrTakesTheSession)
             EXPECT_EQ(f.ui->Edit2->text(), QString::fromLatin1(senha)); // for another try
             EXPECT_NE(f.result(), QDialog::Accepted);
             EXPECT_EQ(registroSTR(), QString());
-            EXPECT_TRUE(dm->codStr.isEmpty());
+            EXPECT_TRUE(dm->sessao().codStr.isEmpty());
             continue;
         }
         EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.lastText().toStdString();
@@ -187,15 +187,15 @@ TEST_F(Login, EntrarShowsTheRefusalOrTakesTheSession)
         // The dialog lives on; the password is not kept in it.
         EXPECT_TRUE(f.ui->Edit2->text().isEmpty());
     }
-    EXPECT_EQ(dm->codStr, QStringLiteral("8101"));
-    EXPECT_EQ(dm->usa, ana);
-    EXPECT_EQ(dm->nomeUsr, QStringLiteral("ana"));
-    EXPECT_EQ(dm->codReg, QStringLiteral("3"));
-    EXPECT_EQ(dm->sindicato, QStringLiteral("Vale Verde"));
-    EXPECT_EQ(dm->aparencia, 3);
+    EXPECT_EQ(dm->sessao().codStr, QStringLiteral("8101"));
+    EXPECT_EQ(dm->sessao().usa, ana);
+    EXPECT_EQ(dm->sessao().nomeUsr, QStringLiteral("ana"));
+    EXPECT_EQ(dm->sessao().codReg, QStringLiteral("3"));
+    EXPECT_EQ(dm->sessao().sindicato, QStringLiteral("Vale Verde"));
+    EXPECT_EQ(dm->aparencia(), 3);
     EXPECT_EQ(estiloAtual(), 3); // applied at once
-    EXPECT_TRUE(dm->master);
-    EXPECT_EQ((std::vector<bool>{dm->p1, dm->p2, dm->p3, dm->p4, dm->p5}),
+    EXPECT_TRUE(dm->sessao().master);
+    EXPECT_EQ((std::vector<bool>{dm->sessao().p1, dm->sessao().p2, dm->sessao().p3, dm->sessao().p4, dm->sessao().p5}),
               (std::vector<bool>{false, true, false, true, true}));
     aplicaEstilo(0);
 }
@@ -379,7 +379,7 @@ TEST_F(Login, ServerSettingsModeAndATypedServer)
     EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SOCIOS2.Log")), 0);
-    EXPECT_EQ(dm->servidor, QStringLiteral("127.0.0.1")); // the session keeps its server
+    EXPECT_EQ(dm->servidor(), QStringLiteral("127.0.0.1")); // the session keeps its server
     // Back to the session's server: the connection follows.
     f.ui->Edit3->setText(QStringLiteral("127.0.0.1"));
     f.Button1Click();

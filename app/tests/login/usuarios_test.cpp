@@ -33,15 +33,17 @@ protected:
     }
     void entraComo(int id, const QString &nome, bool master, Marcas m = {})
     {
-        dm->codStr = QStringLiteral("8101");
-        dm->usa = id;
-        dm->nomeUsr = nome;
-        dm->master = master;
-        dm->p1 = m.p1;
-        dm->p2 = m.p2;
-        dm->p3 = m.p3;
-        dm->p4 = m.p4;
-        dm->p5 = m.p5;
+        app::Sessao novaSessao = dm->sessao();
+        novaSessao.codStr = QStringLiteral("8101");
+        novaSessao.usa = id;
+        novaSessao.nomeUsr = nome;
+        novaSessao.master = master;
+        novaSessao.p1 = m.p1;
+        novaSessao.p2 = m.p2;
+        novaSessao.p3 = m.p3;
+        novaSessao.p4 = m.p4;
+        novaSessao.p5 = m.p5;
+        dm->mudaSessao(novaSessao);
     }
     static QString restricoes(int id)
     {
@@ -148,9 +150,9 @@ TEST_F(Usuarios, ACreatedUserCanLogIn)
     EXPECT_EQ(f.ui->DBGrid1->model()->rowCount(), 5); // the list shows the new user
 
     ASSERT_TRUE(entra(QStringLiteral("dora"), QStringLiteral("d0ra")));
-    EXPECT_EQ(dm->usa, dora);
-    EXPECT_TRUE(dm->p2);
-    EXPECT_FALSE(dm->master);
+    EXPECT_EQ(dm->sessao().usa, dora);
+    EXPECT_TRUE(dm->sessao().p2);
+    EXPECT_FALSE(dm->sessao().master);
 }
 
 TEST_F(Usuarios, ANonMasterCannotStoreRestrictionsAndPassesOnHisOwn)

@@ -11,7 +11,7 @@ namespace {
 
 struct Restricao {
     const char *nome;
-    bool TDM::*flag;
+    bool Sessao::*flag;
     std::function<void(TfPrincipal &)> acao;
     QString mensagem;
     // What else must hold after the refusal.
@@ -31,11 +31,11 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
 {
     bool escolheu = false;
     const std::vector<Restricao> casos = {
-        {"p1 Sócios", &TDM::p1, [](TfPrincipal &w) { entraEm(w, "TabSheet1"); }, kSemPermissaoAba,
+        {"p1 Sócios", &Sessao::p1, [](TfPrincipal &w) { entraEm(w, "TabSheet1"); }, kSemPermissaoAba,
          [](TfPrincipal &w) { EXPECT_FALSE(filho<QWidget>(w, "TabSheet1")->isEnabled()); }},
-        {"p2 Mensalidades", &TDM::p2, [](TfPrincipal &w) { entraEm(w, "TabSheet2"); }, kSemPermissaoAba,
+        {"p2 Mensalidades", &Sessao::p2, [](TfPrincipal &w) { entraEm(w, "TabSheet2"); }, kSemPermissaoAba,
          [](TfPrincipal &w) { EXPECT_FALSE(filho<QWidget>(w, "TabSheet2")->isEnabled()); }},
-        {"p3 Fluxo de Caixa", &TDM::p3, [](TfPrincipal &w) { entraEm(w, "TabSheet3"); },
+        {"p3 Fluxo de Caixa", &Sessao::p3, [](TfPrincipal &w) { entraEm(w, "TabSheet3"); },
          kSemPermissaoAba,
          [](TfPrincipal &w) {
              EXPECT_FALSE(filho<QWidget>(w, "TabSheet3")->isEnabled());
@@ -45,16 +45,16 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
              entraEm(w, "TabSheet3");
              EXPECT_TRUE(filho<QLabel>(w, "Panel22")->isHidden());
          }},
-        {"p4 dados do sindicato", &TDM::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn11")->click(); }, kSemPermissao, {}},
-        {"p4 valores", &TDM::p4,
+        {"p4 dados do sindicato", &Sessao::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn11")->click(); }, kSemPermissao, {}},
+        {"p4 valores", &Sessao::p4,
          [](TfPrincipal &w) {
              filho<QLineEdit>(w, "Edit22")->setText(QStringLiteral("99"));
              filho<QPushButton>(w, "BitBtn2")->click();
          },
          kSemPermissao, {}},
-        {"p4 diretoria", &TDM::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn80")->click(); }, kSemPermissao, {}},
-        {"p4 usuários", &TDM::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn3")->click(); }, kSemPermissao, {}},
-        {"p5 logotipo", &TDM::p5,
+        {"p4 diretoria", &Sessao::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn80")->click(); }, kSemPermissao, {}},
+        {"p4 usuários", &Sessao::p4, [](TfPrincipal &w) { filho<QPushButton>(w, "BitBtn3")->click(); }, kSemPermissao, {}},
+        {"p5 logotipo", &Sessao::p5,
          [](TfPrincipal &w) {
              vaiPara(w, "TabSheet5");
              QTest::mouseClick(filho<QLabel>(w, "Image2"), Qt::LeftButton);
@@ -67,8 +67,10 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
     for (const Restricao &c : casos) {
         SCOPED_TRACE(c.nome);
         w.reset();
-        dm->p1 = dm->p2 = dm->p3 = dm->p4 = dm->p5 = false;
-        (*dm).*c.flag = true;
+        app::Sessao restrita = dm->sessao();
+        restrita.p1 = restrita.p2 = restrita.p3 = restrita.p4 = restrita.p5 = false;
+        restrita.*c.flag = true;
+        dm->mudaSessao(restrita);
         TfPrincipal &jan = janela();
         jan.pagina<PaginaConfiguracoes>()->abreLogo = [&escolheu](const QImage &, capture::Resposta) {
             escolheu = true;
@@ -89,7 +91,8 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
 
         // The same action without the flag passes the guard: no refusal, and
         // the dialog it opens (closed at once here) or the file choice runs.
-        (*dm).*c.flag = false;
+        restrita.*c.flag = false;
+        dm->mudaSessao(restrita);
         const auto recusas = avisos.messages.count(c.mensagem);
         bool abriuDialogo = false;
         QTimer::singleShot(0, &jan, [&abriuDialogo] {
@@ -101,7 +104,7 @@ TEST_F(Shell, EachRestrictionRefusesWithItsMessageAndWritesNothing)
         c.acao(jan);
         QCoreApplication::processEvents();
         EXPECT_EQ(avisos.messages.count(c.mensagem), recusas);
-        if (c.flag == &TDM::p5) {
+        if (c.flag == &Sessao::p5) {
             EXPECT_TRUE(escolheu);
         }
         if (QLatin1String(c.nome) == QLatin1String("p4 diretoria")) {
@@ -124,7 +127,9 @@ TEST_F(Shell, AUserWithoutRestrictionsEntersEveryPageWithoutAMessage)
 
 TEST_F(Shell, P1ShowsTheMessageAsSoonAsTheWindowOpensOnSocios)
 {
-    dm->p1 = true;
+    app::Sessao novaSessao = dm->sessao();
+    novaSessao.p1 = true;
+    dm->mudaSessao(novaSessao);
     TfPrincipal &jan = mostra();
     EXPECT_EQ(avisos.messages, QStringList{kSemPermissaoAba});
     EXPECT_FALSE(filho<QWidget>(jan, "TabSheet1")->isEnabled());
@@ -136,10 +141,12 @@ TEST_F(Shell, OnlyTheMasterSeesTheSystemLogReadAnewWhenShown)
     for (bool master : {false, true}) {
         SCOPED_TRACE(master);
         w.reset();
-        dm->master = master;
+        app::Sessao novaSessao = dm->sessao();
+        novaSessao.master = master;
+        dm->mudaSessao(novaSessao);
         TfPrincipal &jan = mostra();
         const int antes = dm->relLog->recordCount();
-        dm->gravaLog(kUniao, dm->usa, QStringLiteral("Alterou"), QStringLiteral("Sócios"), QStringLiteral("teste"));
+        dm->gravaLog(kUniao, dm->sessao().usa, QStringLiteral("Alterou"), QStringLiteral("Sócios"), QStringLiteral("teste"));
         EXPECT_EQ(dm->relLog->recordCount(), antes);
         auto *abas = filho<QTabWidget>(jan, "PageControl1");
         auto *relatorios = filho<QTabWidget>(jan, "PageControl4");
@@ -156,7 +163,7 @@ TEST_F(Shell, OnlyTheMasterSeesTheSystemLogReadAnewWhenShown)
         EXPECT_EQ(dm->relLog->recordCount(), master ? gravados : antes);
         // A row stored while the sheet is shown shows at once.
         if (master) {
-            dm->gravaLog(kUniao, dm->usa, QStringLiteral("Alterou"), QStringLiteral("Sócios"), QStringLiteral("outro"));
+            dm->gravaLog(kUniao, dm->sessao().usa, QStringLiteral("Alterou"), QStringLiteral("Sócios"), QStringLiteral("outro"));
             EXPECT_EQ(dm->relLog->recordCount(), gravados + 1);
             relatorios->setCurrentIndex(0);
         }
@@ -196,7 +203,9 @@ TEST_F(Shell, ThePagesShareTheOpenMemberAndTheSessionThroughTheContext)
     ctx.setIdSocio(QStringLiteral("17")); // no change, no signal
     EXPECT_EQ(mudancas, QStringList{QStringLiteral("17")});
     // The session is the data module's, read when asked.
-    dm->p3 = true;
+    app::Sessao novaSessao = dm->sessao();
+    novaSessao.p3 = true;
+    dm->mudaSessao(novaSessao);
     EXPECT_TRUE(ctx.sessao().p3);
     EXPECT_EQ(ctx.sessao().codStr, kUniao);
     // The total of members reaches the 'Sócios' page.

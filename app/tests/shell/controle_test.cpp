@@ -42,7 +42,7 @@ TEST_F(Shell, FirstShowingCreatesTheCounterAndTheNextLoginAddsOne)
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(acao, '/', modulo, '/', `user`) FROM SOCIOS2.Log "
                                    "WHERE codstr = :c AND dados = 'Saiu do sistema'"))
                   .toString(),
-              QStringLiteral("Logout/Login/Logout/%1").arg(dm->usa));
+              QStringLiteral("Logout/Login/Logout/%1").arg(dm->sessao().usa));
 
     // The next login: a new window, shown once.
     w.reset();

@@ -7,7 +7,19 @@ namespace qrv::app::teste {
 
 namespace {
 
-class Tela : public Shell {};
+class Tela : public Shell {
+protected:
+    void SetUp() override
+    {
+        Shell::SetUp();
+        // A member with a name as long as real ones run.
+        exec(QStringLiteral(
+            "USE SOCIOS2; DELETE FROM DADOS WHERE cod = '0301';"
+            "INSERT INTO DADOS (cod, matricula, nome, cpf, tipoSocio, status, associacao, nascimento, inadimplente) "
+            "VALUES ('0301', '12345', 'MARIA APARECIDA DA CONCEICAO DOS SANTOS SILVA', '123.456.789-09', 0, 'A', "
+            "CURDATE(), '1970-01-01', 1)"));
+    }
+};
 
 QRect naTela(const QWidget &w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
 
@@ -33,6 +45,8 @@ void percorreSubpaginas(QWidget &raiz, const std::function<void(const QString &)
 TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
 {
     TfPrincipal &jan = mostra();
+    dm->abreConsultas();   // as after a login
+    QCoreApplication::processEvents();
     const QString tela = QStringLiteral(QRV_TELA);
     const QRect livre = jan.screen()->availableGeometry();
     ASSERT_EQ(QStringLiteral("%1x%2").arg(livre.width()).arg(livre.height()), tela);
@@ -56,6 +70,25 @@ TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
                 if (rolagem->isVisible()) {
                     EXPECT_EQ(rolagem->verticalScrollBar()->maximum(), 0) << rolagem->objectName().toStdString();
                 }
+            // Every grid's titles and values show whole.
+            for (QTableView *grade : pagina->findChildren<QTableView *>()) {
+                if (!grade->isVisible() || !grade->model())
+                    continue;
+                const QHeaderView *h = grade->horizontalHeader();
+                const QAbstractItemModel *m = grade->model();
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    if (h->isSectionHidden(c))
+                        continue;
+                    const QString cabecalho = m->headerData(c, Qt::Horizontal).toString();
+                    EXPECT_GE(h->sectionSize(c), h->fontMetrics().horizontalAdvance(cabecalho))
+                        << grade->objectName().toStdString() << " '" << cabecalho.toStdString() << "'";
+                    for (int r = 0; r < std::min(m->rowCount(), 20); ++r) {
+                        const QString texto = m->index(r, c).data().toString();
+                        EXPECT_GE(h->sectionSize(c), grade->fontMetrics().horizontalAdvance(texto))
+                            << grade->objectName().toStdString() << " '" << texto.toStdString() << "'";
+                    }
+                }
+            }
             const QRect vista = naTela(*pagina);
             for (QAbstractButton *b : pagina->findChildren<QAbstractButton *>()) {
                 if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QTabBar *>(b->parentWidget()))
@@ -72,6 +105,9 @@ TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
     // year and its twelve months whole.
     vaiPara(jan, "TabSheet1");
     QCoreApplication::processEvents();
+    const QAbstractItemModel *busca = filho<QTableView>(jan, "DBGrid1")->model();
+    ASSERT_GE(busca->rowCount(), 1);
+    EXPECT_EQ(busca->index(0, 1).data().toString(), QStringLiteral("MARIA APARECIDA DA CONCEICAO DOS SANTOS SILVA"));
     const QTabBar *subpaginas = filho<QTabWidget>(jan, "PageControl2")->tabBar();
     EXPECT_TRUE(naTela(*filho<QWidget>(jan, "TabSheet1")).contains(naTela(*subpaginas)));
     vaiPara(jan, "TabSheet2");

@@ -9,10 +9,9 @@
 //       the eight sources' main rows into a temporary copy of Fluxo.
 //       Needs the schema template (ctest -R db_template, or the test run).
 #include "cashbook/engine/relatorio_fluxo.h"
-#include "tests/support/test_server.h"
+#include "tests/support/bench_support.h"
 
 #include <QCoreApplication>
-#include <chrono>
 #include <cstdio>
 
 using namespace qrv;
@@ -21,17 +20,10 @@ namespace {
 
 const QString cod = QStringLiteral("0777");
 
-double segundos(const std::function<void()> &f)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // Rows made on the server from number sequences, so building takes seconds.
-void constroi(db::Connection &c)
+QStringList passos()
 {
-    const QStringList passos = {
+    return {
         "INSERT INTO Contas (id, conta, codStr) SELECT seq, CONCAT('C', seq), '0777' FROM seq_1_to_5",
         "INSERT INTO RubricaS (id, codstr, pai, rubrica, descricao) SELECT 1000 + seq, '0777', 1 + seq % 4, seq,"
         " CONCAT('Despesa ', seq) FROM seq_1_to_40",
@@ -75,11 +67,6 @@ void constroi(db::Connection &c)
         "INSERT INTO vCaixa (codstr, data, caixa) SELECT '0777', DATE('2015-01-01') + INTERVAL seq DAY, 1000"
         " FROM seq_0_to_3652",
     };
-    for (const QString &p : passos) {
-        const double t = segundos([&] { c.execScript(p); });
-        std::printf("  %5.1f s  %s\n", t, qPrintable(p.section(QLatin1Char(' '), 0, 2)));
-        std::fflush(stdout);
-    }
 }
 
 // The yardstick: the eight sources' main rows, set-based, into a temporary
@@ -131,18 +118,12 @@ long long comparacao(db::Connection &c, const QDate &de, const QDate &ate)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    test::TestServer servidor;
-    db::Connection c;
-    c.setParams(servidor.adminParams());
-    c.connect();
-    // The test server's small buffer pool would make building take minutes.
-    c.execScript(QStringLiteral("SET GLOBAL innodb_buffer_pool_size = 1024 * 1024 * 1024"));
-    const double construcao = segundos([&] { constroi(c); });
+    test::ServidorDeBench banco;
+    const double construcao = test::constroi(banco.admin(), passos());
     std::printf("union %s built in %.1f s\n", qPrintable(cod), construcao);
 
-    db::Connection app1;
-    app1.setParams(servidor.appParams());
-    app1.connect();
+    const auto estacao = banco.estacao();
+    db::Connection &app1 = *estacao;
     app::Sessao sessao;
     sessao.codStr = cod;
     struct Caso {
@@ -160,12 +141,12 @@ int main(int argc, char **argv)
                           {"day 14/06/2024", dia, dia.dia, dia.dia}};
     for (const Caso &k : casos) {
         std::size_t linhas = 0;
-        const double t = segundos([&] {
+        const double t = test::segundos([&] {
             const auto r = cashbook::rodaFluxo(app1, sessao, k.pedido);
             linhas = r ? r->linhas.size() : 0;
         });
         long long base = 0;
-        const double tb = segundos([&] { base = comparacao(app1, k.de, k.ate); });
+        const double tb = test::segundos([&] { base = comparacao(app1, k.de, k.ate); });
         std::printf("%-15s report run: %6zu Fluxo rows in %7.3f s | set-based main rows: %6lld in %7.3f s\n", k.nome,
                     linhas, t, base, tb);
     }

@@ -4,6 +4,7 @@
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/fluxo.h"
 #include "cashbook/engine/listas.h"
+#include "core/alterado.h"
 #include "tests/support/livro_caixa_fixture.h"
 #include "db/query.h"
 
@@ -64,7 +65,7 @@ TEST_F(Baixas, SettlingInCashPostsTheSumFromTheSettlementDay)
     EXPECT_EQ(saldo(hoje), reais("39.50"));
     EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("acao = 'Quitou' AND codstr = '0301'")), 3);
     // Settled once: a second press on the same rows is refused.
-    EXPECT_EQ(quitaRecibos(*conn, sessao, q).mensagem(), alteradoEmOutroComputador());
+    EXPECT_EQ(quitaRecibos(*conn, sessao, q).mensagem(), textoListaAlterada());
     EXPECT_EQ(saldo(hoje), reais("39.50"));
 }
 
@@ -191,7 +192,7 @@ TEST_F(Baixas, TwoWorkstationsDeletingOneReceiptReverseItOnce)
     a.join();
     b.join();
     std::sort(respostas.begin(), respostas.end());
-    EXPECT_EQ(respostas, (std::vector<QString>{QString(), alteradoEmOutroComputador()}));
+    EXPECT_EQ(respostas, (std::vector<QString>{QString(), textoListaAlterada()}));
     EXPECT_EQ(saldo(hoje), reais("100.00"));
     EXPECT_EQ(conta(QStringLiteral("HistoricoDelete"), QStringLiteral("CodStr = '0301'")), 1);
 }

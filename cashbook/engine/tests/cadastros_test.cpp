@@ -1,5 +1,6 @@
 // The registers' inserts, warnings and soft deletions.
 #include "cashbook/engine/cadastros.h"
+#include "core/alterado.h"
 #include "tests/support/livro_caixa_fixture.h"
 
 namespace qrv::cashbook::teste {
@@ -56,7 +57,7 @@ TEST_F(Cadastros, AnAccountIsCheckedInOrderAndItsReferenceMustBeANumber)
     EXPECT_EQ(conta(QStringLiteral("Contas"), QStringLiteral("codStr = '0301' AND status = 0")), 0);
     // Deleted on another workstation: the edit is refused and changes nothing.
     EXPECT_EQ(alteraCadastro(*conn, sessao, Cadastro::Contas, *id, QStringLiteral("banco"), QStringLiteral("OUTRO")).mensagem(),
-              QStringLiteral("Este registro foi alterado em outro computador. A lista foi atualizada."));
+              textoListaAlterada());
     EXPECT_EQ(conta(QStringLiteral("Contas"), QStringLiteral("banco = 'OUTRO'")), 0);
 }
 

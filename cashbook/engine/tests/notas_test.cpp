@@ -1,6 +1,7 @@
 // Bills: items and header, registration, settlement and deletion, with the
 // cash following the bills and one-time actions applying once.
 #include "cashbook/engine/notas.h"
+#include "core/alterado.h"
 #include "tests/support/livro_caixa_fixture.h"
 
 namespace qrv::cashbook::teste {
@@ -49,14 +50,14 @@ TEST_F(Notas, ItemsMakeAndRemoveTheHeaderAndANewBillLeavesNothing)
     ASSERT_TRUE(id);
     EXPECT_EQ(totalDaNota(*conn, *id), reais("30.00"));
     const int item = valor(QStringLiteral("SELECT MAX(id) FROM ProdutosN")).toInt();
-    EXPECT_EQ(excluiItemNota(*conn, sessao, *id, item), 0);
+    EXPECT_EQ(*excluiItemNota(*conn, sessao, *id, item), 0);
     EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("codStr = '0301'")), 0);
 
     auto outra = incluiItemNota(*conn, sessao, 0, {1, reais("5.00"), 3});
     ASSERT_TRUE(outra);
     EXPECT_NE(*outra, *id);
     ASSERT_TRUE(incluiItemNota(*conn, sessao, *outra, {2, reais("1.00"), 4}));
-    descartaNota(*conn, sessao, *outra);
+    ASSERT_TRUE(descartaNota(*conn, sessao, *outra));
     EXPECT_EQ(conta(QStringLiteral("Notas"), QStringLiteral("codStr = '0301'")), 0);
     EXPECT_EQ(conta(QStringLiteral("ProdutosN")), 0);
 
@@ -91,7 +92,7 @@ TEST_F(Notas, ARegisteredCashBillPostsOnItsDateAndItsDeletionLogs)
     ASSERT_TRUE(excluiNota(*conn, sessao, id));
     EXPECT_EQ(saldo(hoje), reais("100.00"));
     EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("acao = 'Excluiu' AND modulo = 'Notas' AND dados = 'N. Documento: NF-1'")), 1);
-    EXPECT_EQ(excluiNota(*conn, sessao, id).mensagem(), notaAlterada());
+    EXPECT_EQ(excluiNota(*conn, sessao, id).mensagem(), textoListaAlterada());
     EXPECT_EQ(saldo(hoje), reais("100.00"));
 }
 
@@ -179,10 +180,10 @@ TEST_F(Notas, TwoStationsMoveTheCashOnce)
     const int a = nota("25.00", pagamento::acumula, hoje.addDays(-5));
     auto outra = novaConexao();
     ASSERT_TRUE(quitaNotas(*conn, sessao, emDinheiro({a}, "25.00")));
-    EXPECT_EQ(quitaNotas(*outra, sessao, emDinheiro({a}, "25.00")).mensagem(), notaAlterada());
+    EXPECT_EQ(quitaNotas(*outra, sessao, emDinheiro({a}, "25.00")).mensagem(), textoListaAlterada());
     EXPECT_EQ(saldo(hoje), reais("75.00"));
     ASSERT_TRUE(excluiNota(*outra, sessao, a));
-    EXPECT_EQ(excluiNota(*conn, sessao, a).mensagem(), notaAlterada());
+    EXPECT_EQ(excluiNota(*conn, sessao, a).mensagem(), textoListaAlterada());
     EXPECT_EQ(saldo(hoje), reais("100.00"));
 }
 

@@ -2,7 +2,7 @@
 // repayment, and the printing of the number the receipt stored.
 #include "cashbook/frmAdiantamentosD.h"
 #include "cashbook/pages/pagina_adiantamentos.h"
-#include "cashbook/pages/tests/pagina_no_servidor.h"
+#include "tests/support/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "db/query.h"
 #include "gui/money_edit.h"

@@ -1,7 +1,7 @@
 // The agreements page offscreen: a product, an order with its down payment
 // and declaration, payments up to the order's value and the 'Acordo'.
 #include "cashbook/pages/pagina_convenios.h"
-#include "cashbook/pages/tests/pagina_no_servidor.h"
+#include "tests/support/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
 

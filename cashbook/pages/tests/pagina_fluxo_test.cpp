@@ -3,7 +3,7 @@
 #include "app/abas/contexto.h"
 #include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
-#include "tests/support/livro_caixa_fixture.h"
+#include "tests/support/pagina_no_servidor.h"
 #include "cashbook/pages/pagina_fluxo.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "core/prompt.h"
@@ -20,23 +20,24 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Fluxo : public LivroCaixa {
+class Fluxo : public PaginaNoServidor {
 protected:
     void SetUp() override
     {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
+        PaginaNoServidor::SetUp();
         sql(QStringLiteral("UPDATE Config SET reciboS = 42, mesmo = 1 WHERE codstr = '0301'"));
         criaDM();
-        dm->codStr = uniao;
-        dm->usa = 7;
-        dm->nomeUsr = QStringLiteral("MARIA");
+        app::Sessao novaSessao = dm->sessao();
+        novaSessao.codStr = uniao;
+        novaSessao.usa = 7;
+        novaSessao.nomeUsr = QStringLiteral("MARIA");
+        dm->mudaSessao(novaSessao);
         dm->query(QStringLiteral("qryConfig"))->setParam(QStringLiteral("codstr"), uniao).open();
     }
     void TearDown() override
     {
         pagina.reset();
-        LivroCaixa::TearDown();
+        PaginaNoServidor::TearDown();
     }
     app::Contexto ctx;
     std::unique_ptr<PaginaFluxo> pagina;

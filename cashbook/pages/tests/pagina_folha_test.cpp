@@ -1,7 +1,7 @@
 // The payroll page offscreen: the list refuses in order, a run pays the
 // selected rows and moves the cash.
 #include "cashbook/pages/pagina_folha.h"
-#include "cashbook/pages/tests/pagina_no_servidor.h"
+#include "tests/support/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
 

@@ -1,7 +1,7 @@
 // The 'Movimentações' page offscreen: its fields follow the kind, its
 // buttons call the rules and show their refusals.
 #include "cashbook/pages/pagina_movimentos.h"
-#include "cashbook/pages/tests/pagina_no_servidor.h"
+#include "tests/support/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
 

@@ -1,7 +1,7 @@
 // The bills page offscreen: items by the keypad's '+', registration in
 // cash, 'Nova Nota' on an open bill, and the settlement of accumulated bills.
 #include "cashbook/pages/pagina_notas.h"
-#include "cashbook/pages/tests/pagina_no_servidor.h"
+#include "tests/support/pagina_no_servidor.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
 

@@ -48,8 +48,10 @@ protected:
     // The union of the session, with balance rows from D−2 to today.
     Registros sessao(const QString &cod, double saldo)
     {
-        dm->codStr = cod;
-        dm->sindicato = QStringLiteral("ITAPEVA");
+        app::Sessao novaSessao = dm->sessao();
+        novaSessao.codStr = cod;
+        novaSessao.sindicato = QStringLiteral("ITAPEVA");
+        dm->mudaSessao(novaSessao);
         Registros r(*c, cod);
         for (int i = -7; i <= 0; ++i)
             r.saldo(hoje.addDays(i), saldo);

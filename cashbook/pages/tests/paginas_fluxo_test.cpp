@@ -1,11 +1,10 @@
 // The accumulated receipts, the charts and the registers, offscreen.
-#include "tests/support/livro_caixa_fixture.h"
 #include "cashbook/pages/pagina_acumulados.h"
 #include "cashbook/pages/pagina_cadastros.h"
 #include "cashbook/pages/pagina_plano.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
-#include "tests/support/test_app.h"
+#include "tests/support/pagina_no_servidor.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,20 +18,7 @@
 namespace qrv::cashbook::teste {
 namespace {
 
-class Paginas : public LivroCaixa {
-protected:
-    void SetUp() override
-    {
-        qrv::test::guiApp();
-        LivroCaixa::SetUp();
-    }
-    template <class W> W *em(QWidget &p, const char *nome)
-    {
-        W *w = p.findChild<W *>(QLatin1String(nome));
-        EXPECT_NE(w, nullptr) << nome;
-        return w;
-    }
-};
+class Paginas : public PaginaNoServidor {};
 
 TEST_F(Paginas, TheSelectionsSumAndASplitThatDoesNotAddUpIsRefused)
 {

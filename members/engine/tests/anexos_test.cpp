@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qrv;
 using namespace qrv::members;
@@ -186,6 +188,48 @@ TEST_F(AnexosTest, EmployeeFileGoesAsPlainTextOverHttps)
     ASSERT_EQ(lista.size(), 1u);
     EXPECT_EQ(lista[0].descricao, kDescricaoCarteira);
     EXPECT_EQ(lista[0].tipo, 3);
+}
+
+TEST_F(AnexosTest, TwoWorkstationsAttachingATermAtOnceStoreOneWithItsOneFile)
+{
+    TestPortal portal;
+    const QString escolhidos[] = {escolhe(QStringLiteral("t0.pdf")), escolhe(QStringLiteral("t1.pdf"))};
+    for (int vez = 0; vez < 5; ++vez) {
+        SCOPED_TRACE(vez);
+        sharedServer().exec(QStringLiteral("DELETE FROM SOCIOS2.ANEXOS"));
+        QDir arquivos(portal.filesDir());
+        for (const QString &f : arquivos.entryList(QDir::Files))
+            arquivos.remove(f);
+        std::vector<QString> mensagens(2);
+        std::vector<int> erros(2, 0);
+        std::atomic<int> prontos{0};
+        std::vector<std::thread> ts;
+        for (int i = 0; i < 2; ++i)
+            ts.emplace_back([&, i] {
+                auto e = estacao();
+                net::PortalClient cliente(portal.config());
+                const NovoAnexo novo = socio(escolhidos[i], true);
+                ++prontos;
+                while (prontos < 2) {
+                }
+                try {
+                    mensagens[std::size_t(i)] = anexa(*e, sessao(), cliente, pasta, novo).mensagem();
+                } catch (const db::Error &) {
+                    erros[std::size_t(i)] = 1;
+                }
+            });
+        for (auto &t : ts)
+            t.join();
+        EXPECT_EQ(erros[0] + erros[1], 0);
+        QStringList ms{mensagens[0], mensagens[1]};
+        ms.sort();
+        EXPECT_EQ(ms, (QStringList{QString(), kTermoJaAnexado}));
+        EXPECT_EQ(conta(QStringLiteral("SOCIOS2.ANEXOS"), QStringLiteral("idSocio = 50 AND termo = 1")), 1);
+        // The one file on the portal is the stored row's.
+        const QString arquivo =
+            sharedServer().admin().scalar(QStringLiteral("SELECT arquivo FROM SOCIOS2.ANEXOS WHERE idSocio = 50")).toString();
+        EXPECT_EQ(arquivos.entryList(QDir::Files), QStringList{arquivo});
+    }
 }
 
 } // namespace

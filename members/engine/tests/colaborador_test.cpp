@@ -4,6 +4,7 @@
 #include "tests/support/test_app.h"
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -13,6 +14,39 @@ using namespace qrv::members::test;
 using qrv::test::sharedServer;
 
 namespace {
+
+// The employees dialog's steps of 'Pedir Cartão' as the tests script them.
+struct PedidoCartao {
+    std::function<bool()> confirmaCartao;
+    std::function<void()> imprimeProvisorio;
+    std::function<void()> atualizaInfoCartao;
+};
+
+// 'Pedir Cartão' as the dialog runs it: the engine's plan asked through the
+// prompt, then the chosen step.
+BotaoCartao pedeCartao(db::Connection &c, const app::Sessao &s, int idFunc, bool temFoto, Prompt &p,
+                       const PedidoCartao &g)
+{
+    const PlanoCartao plano = planoCartao(c, idFunc, temFoto);
+    if (!plano.aviso.isEmpty())
+        p.message(plano.aviso);
+    PassoCartao passo = plano.semSim;
+    for (const PerguntaCartao &q : plano.perguntas)
+        if (p.confirm(q.texto)) {
+            passo = q.seSim;
+            break;
+        }
+    if (passo == PassoCartao::Solicita && !(g.confirmaCartao && g.confirmaCartao()))
+        passo = PassoCartao::Nada;
+    const FeitoCartao f = fazCartao(c, s, plano, passo);
+    if (!f.mensagem.isEmpty())
+        p.message(f.mensagem);
+    if (f.provisorio && g.imprimeProvisorio)
+        g.imprimeProvisorio();
+    if (f.recontar && g.atualizaInfoCartao)
+        g.atualizaInfoCartao();
+    return f.botao;
+}
 
 Colaborador valido(const QString &cpf = QStringLiteral("529.982.247-25"))
 {

@@ -8,6 +8,8 @@
 #include "members/engine/colaborador.h"
 #include "members/engine/dependentes.h"
 #include "members/engine/exclusao.h"
+#include "members/engine/historico_mensalidades.h"
+#include "members/engine/listas.h"
 #include "members/engine/pagamento.h"
 #include "members/engine/propriedades.h"
 #include "members/engine/servicos.h"
@@ -54,6 +56,9 @@ protected:
                                   {{QStringLiteral("p"), deles.propriedade}})
                             .insertId;
         insere(QStringLiteral("INSERT INTO ANEXOS (idSocio, foto, anexo) VALUES (%1, 1, 'FOTO')"));
+        insere(QStringLiteral("INSERT INTO FINANCEIRO (idSocio, str, ano, mes, valor, Total, agrupador, data) "
+                              "VALUES (%1, (SELECT cod FROM DADOS WHERE id = %1), 2024, 1, 30.00, 30.00, 77, CURDATE())"));
+        deles.excluido = socio(0, 10, QStringLiteral("F"), outro);
         deles.anexo = insere(QStringLiteral("INSERT INTO ANEXOS (idSocio, foto, descricao, arquivo) "
                                             "VALUES (%1, 3, 'CONTRATO', '9000-2024-1-1-1-1-1-1.pdf')"));
         admin().exec(QStringLiteral("INSERT INTO AnexosG (idG, tipo, anexo) VALUES (:d, 0, 'FOTO')"),
@@ -85,9 +90,10 @@ protected:
     {
         const db::Params p{{QStringLiteral("s"), deles.socio}, {QStringLiteral("f"), deles.funcionario},
                            {QStringLiteral("p"), deles.propriedade}, {QStringLiteral("d"), deles.dependente},
-                           {QStringLiteral("c"), outro}};
+                           {QStringLiteral("c"), outro}, {QStringLiteral("x"), deles.excluido},
+                           {QStringLiteral("nosso"), cod}};
         static const char *const consultas[] = {
-            "SELECT * FROM DADOS WHERE id = :s", "SELECT * FROM DEPENDENTES WHERE idSocio = :s",
+            "SELECT * FROM DADOS WHERE id IN (:s, :x)", "SELECT * FROM DEPENDENTES WHERE idSocio = :s",
             "SELECT * FROM CONJUGE WHERE idSocio = :s", "SELECT * FROM POSSES WHERE idSocio = :s",
             "SELECT * FROM CRIACOES WHERE idSocio = :s", "SELECT * FROM PROPRIEDADES WHERE idSocio = :s",
             "SELECT * FROM CULTURAS WHERE idProp = :p", "SELECT id, idSocio, foto, termo, descricao, arquivo, anexo "
@@ -96,7 +102,9 @@ protected:
             "SELECT * FROM FINANCEIRO WHERE idSocio = :s", "SELECT * FROM Portal.Funcionarios WHERE id = :f",
             "SELECT * FROM Portal.Cartoes WHERE idFunc = :f", "SELECT * FROM Portal.ANEXOS WHERE idFunc = :f",
             "SELECT * FROM INCSORTEIO WHERE idSocio IN (:s, :f)", "SELECT * FROM Config WHERE codstr = :c",
-            "SELECT * FROM Diretoria WHERE codstr = :c"};
+            "SELECT * FROM Diretoria WHERE codstr = :c",
+            // and our own cash and dues, which no write of theirs may move
+            "SELECT * FROM vCaixa WHERE codstr IN (:c, :nosso)", "SELECT * FROM HistoricoDelete WHERE CodStr IN (:c, :nosso)"};
         QStringList linhas;
         for (const char *sql : consultas) {
             const db::ResultSet r = admin().select(QLatin1String(sql), p);
@@ -113,7 +121,7 @@ protected:
     QString outro;
     struct {
         std::uint64_t socio = 0, dependente = 0, conjuge = 0, posse = 0, criacao = 0, propriedade = 0, cultura = 0,
-                      anexo = 0, servico = 0, funcionario = 0, cartao = 0, anexoFunc = 0;
+                      anexo = 0, servico = 0, funcionario = 0, cartao = 0, anexoFunc = 0, excluido = 0;
     } deles;
 };
 
@@ -178,6 +186,9 @@ TEST_F(FronteirasTest, EveryWriteGivenAnotherUnionsIdsLeavesThatUnionAlone)
         {"salvaSocio", [&] { return salvaSocio(*conn, s, d.socio, socioValido()).ok(); }},
         {"excluiSocio", [&] { return excluiSocio(*conn, s, d.socio, 0, QDate(2024, 1, 1), QStringLiteral("X")).ok(); }},
         {"cadastraPagamento", [&] { return cadastraPagamento(*conn, s, pagamento).ok(); }},
+        {"excluiReciboMensalidade",
+         [&] { return excluiReciboMensalidade(*conn, s, d.socio, 77, QStringLiteral("ERRO"), QDateTime::currentDateTime()).ok(); }},
+        {"restauraSocio", [&] { return restauraSocio(*conn, s, {d.excluido, QStringLiteral("F"), QStringLiteral("X")}).ok(); }},
         {"gravaDependente novo", [&] { return gravaDependente(*conn, s, d.socio, dependente, kFoto).ok(); }},
         {"gravaDependente dele", [&] { return gravaDependente(*conn, s, d.socio, doOutro, kFoto).ok(); }},
         {"gravaDependente dele em meu socio",
@@ -232,7 +243,7 @@ TEST_F(FronteirasTest, PaymentForAMemberRemovedMeanwhileIsRefused)
     p.mensalidade = Money::fromReais(30);
     p.data = QDate::currentDate().addDays(-1);
     EXPECT_EQ(cadastraPagamento(*conn, sessao, p).mensagem(),
-              QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em outra estação. "
+              QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em outro computador. "
                                 "Nada foi gravado."));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE idSocio = %1").arg(membro)), 0);
 }
@@ -443,7 +454,7 @@ TEST_F(FronteirasTest, UpdateAgainstDeleteOfADependantEndsInTheRefusal)
         20, [&](int) { d.id = 0; d.edicao = 0; d.id = *gravaDependente(*conn, sessao, membro, d, kFoto); },
         [&](int) { return gravaDependente(*a, sessao, membro, d, kFoto).mensagem(); },
         [&](int) { return excluiDependente(*b, sessao, d.id).mensagem(); },
-        {QString::fromUtf8("Este dependente foi excluído em outra estação.")});
+        {textoCadastroExcluido()});
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES WHERE idSocio = %1 AND status = 0").arg(membro)), 0);
 }
 
@@ -457,7 +468,7 @@ TEST_F(FronteirasTest, ACropAddedWhileItsPropertyIsDeletedEndsInTheRefusal)
         20, [&](int) { prop = *incluiPropriedade(*conn, sessao, membro, {QStringLiteral("ITR"), {}, {}, {}, 100}); },
         [&](int) { return incluiCultura(*a, sessao, prop, {QStringLiteral("SOJA"), 100, 0}).mensagem(); },
         [&](int) { return exclui(*b, sessao, Tabela::Propriedades, prop).mensagem(); },
-        {QString::fromUtf8("Este registro foi excluído em outra estação. A lista foi recarregada.")});
+        {textoListaAlterada()});
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PROPRIEDADES WHERE idSocio = %1").arg(membro)), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CULTURAS k LEFT JOIN PROPRIEDADES p ON p.id = k.idProp "
                                    "WHERE p.id IS NULL")),

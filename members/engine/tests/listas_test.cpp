@@ -1,6 +1,7 @@
 // The general list, its filters, layout and export, and the restore of a
 // removed member, against the real schema.
 #include "members/engine/listas.h"
+#include "core/alterado.h"
 #include "tests/support/uniao_fixture.h"
 #include "spreadsheet/sheet_writer.h"
 
@@ -198,7 +199,7 @@ TEST_F(ListasTest, RestoreAppliesOnlyToTheRowSeen)
     admin().exec(QStringLiteral("UPDATE DADOS SET status = 'O' WHERE id = :id"), {{QStringLiteral("id"), id}});
     const auto recusado = restauraSocio(*conn, sessao, visto);
     EXPECT_FALSE(recusado);
-    EXPECT_EQ(recusado.mensagem(), QString::fromUtf8("Este sócio foi alterado em outro computador. A lista foi atualizada."));
+    EXPECT_EQ(recusado.mensagem(), textoListaAlterada());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Log WHERE codstr = :cod")), 0);
 
     admin().exec(QStringLiteral("UPDATE DADOS SET status = 'F' WHERE id = :id"), {{QStringLiteral("id"), id}});

@@ -1,5 +1,6 @@
 // Land, crops, possessions and livestock against the real schema.
 #include "members/engine/propriedades.h"
+#include "core/alterado.h"
 #include "tests/support/uniao_fixture.h"
 
 #include <QLocale>
@@ -61,7 +62,7 @@ TEST_F(PropriedadesTest, TotalsFollowTheCurrentPropertyAndADeletionTakesItsCrops
     EXPECT_EQ(totais(b), QStringLiteral("5,00|4,00|4,00|"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CULTURAS WHERE idProp = %1").arg(a)), 0);
     EXPECT_EQ(incluiCultura(*conn, sessao, a, {}).mensagem(),
-              QString::fromUtf8("Este registro foi excluído em outra estação. A lista foi recarregada."));
+              textoListaAlterada());
 }
 
 TEST_F(PropriedadesTest, OutOfRangeInputWritesNothing)

@@ -13,6 +13,23 @@ using qrv::test::sharedServer;
 
 namespace {
 
+// What the raffle dialog does: the cards read, each question asked, the
+// writes as answered, then what they tell.
+Resultado<Cartelas> emite(db::Connection &c, int socio, bool balcao, bool sindical, Prompt &p)
+{
+    auto pedidas = leCartelas(c, socio, balcao, sindical);
+    if (!pedidas)
+        return recusa(pedidas.mensagem());
+    for (CartelaPedida &pedida : *pedidas)
+        if (!pedida.pergunta.isEmpty())
+            pedida.cancelar = p.confirm(pedida.pergunta);
+    auto r = emiteCartelas(c, socio, *pedidas);
+    if (r)
+        for (const QString &aviso : r->avisos)
+            p.message(aviso);
+    return r;
+}
+
 class SorteioTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -40,43 +57,43 @@ TEST_F(SorteioTest, DateLineIsPortugueseWhateverTheLocale)
 TEST_F(SorteioTest, FirstIssueNumbersBothCardsAndCancelThenReissueKeepsTheNumber)
 {
     ScriptedPrompt p;
-    auto r = emiteCartelas(*c, socio, true, true, p);
+    auto r = emite(*c, socio, true, true, p);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->balcao, 1);
     EXPECT_EQ(r->sindical, 2);
     EXPECT_TRUE(p.questions.isEmpty());
 
     p.answerNext(Answer::Yes);
-    r = emiteCartelas(*c, socio, true, false, p);
+    r = emite(*c, socio, true, false, p);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->algumaImpressa());
     EXPECT_EQ(p.messages, QStringList{QStringLiteral("Cartela Sócio Balcão excluída!")});
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.INCSORTEIO"), QStringLiteral("id = 1 AND status = 1")), 1);
 
-    r = emiteCartelas(*c, socio, true, false, p);
+    r = emite(*c, socio, true, false, p);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->balcao, 1);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.INCSORTEIO")), 2);
 
     p.answerNext(Answer::No);
-    r = emiteCartelas(*c, socio, true, true, p);
+    r = emite(*c, socio, true, true, p);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->balcao, 1);
     EXPECT_EQ(r->sindical, 2);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.INCSORTEIO"), QStringLiteral("status = 0")), 2);
 
-    EXPECT_EQ(emiteCartelas(*c, socio, false, false, p).mensagem(), QStringLiteral("Você deve escolher um tipo de cartela!"));
+    EXPECT_EQ(emite(*c, socio, false, false, p).mensagem(), QStringLiteral("Você deve escolher um tipo de cartela!"));
 }
 
 TEST_F(SorteioTest, ChangesMadeElsewhereAreRefusedAndWriteNothing)
 {
     ScriptedPrompt p;
-    ASSERT_TRUE(emiteCartelas(*c, socio, true, false, p));
+    ASSERT_TRUE(emite(*c, socio, true, false, p));
     // Cancelled at another workstation while this one asked.
     PromptComAcao q;
     q.antes = [](const QString &) { sharedServer().exec(QStringLiteral("UPDATE SOCIOS2.INCSORTEIO SET status = 1")); };
     q.answerNext(Answer::No);
-    const auto r = emiteCartelas(*c, socio, true, true, q);
+    const auto r = emite(*c, socio, true, true, q);
     EXPECT_EQ(r.mensagem(), kCartelaConcorrente);
     EXPECT_EQ(conta(QStringLiteral("SOCIOS2.INCSORTEIO")), 1);
 }
@@ -95,7 +112,7 @@ TEST_F(SorteioTest, TwoWorkstationsIssuingOneCardLeaveOneRow)
                 ++prontas;
                 while (prontas < 2)
                     std::this_thread::yield();
-                mensagens[i] = emiteCartelas(*e, socio, true, true, p).mensagem();
+                mensagens[i] = emite(*e, socio, true, true, p).mensagem();
             });
         for (auto &t : ts)
             t.join();
@@ -147,7 +164,10 @@ TEST(AberturaDoSorteio, ChecksStopInOrderAndTheSaveRunsBeforeTheFieldChecks)
         caso.muda(c);
         ScriptedPrompt p;
         int salvou = 0;
-        const bool abre = podeAbrirSorteio([&] { return c; }, [&] { ++salvou; }, p);
+        const auto pode = podeAbrirSorteio([&] { return c; }, [&] { ++salvou; });
+        if (!pode)
+            p.message(pode.mensagem());
+        const bool abre = bool(pode);
         EXPECT_EQ(abre, *caso.mensagem == 0) << caso.mensagem;
         EXPECT_EQ(salvou, caso.salva ? 1 : 0) << caso.mensagem;
         EXPECT_EQ(p.messages.join(QString()), QString::fromUtf8(caso.mensagem));

@@ -10,10 +10,9 @@
 //       (ctest -R db_template, or the test run).
 #include "members/engine/listas.h"
 #include "members/pages/relatorios_listas.h"
-#include "tests/support/test_server.h"
+#include "tests/support/bench_support.h"
 
 #include <QGuiApplication>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 
@@ -21,16 +20,9 @@ using namespace qrv;
 
 namespace {
 
-double segundos(const std::function<void()> &f)
+QStringList passos()
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void constroi(db::Connection &c)
-{
-    const QStringList passos = {
+    return {
         "INSERT INTO Config (codstr, nome) VALUES ('0777', 'SINDICATO A'), ('0778', 'SINDICATO B')",
         "INSERT INTO DADOS (id, cod, nome, cpf, status) SELECT seq, IF(seq <= 10000, '0777', '0778'),"
         " CONCAT('Socio ', seq), '111.444.777-35', 'A' FROM seq_1_to_20000",
@@ -39,11 +31,6 @@ void constroi(db::Connection &c)
         " IF(s.seq <= 10000, '0777', '0778'), IF((s.seq + m.seq) MOD 37 = 0, 1, 0)"
         " FROM seq_1_to_20000 s CROSS JOIN seq_0_to_119 m",
     };
-    for (const QString &p : passos) {
-        const double t = segundos([&] { c.execScript(p); });
-        std::printf("  %5.1f s  %s\n", t, qPrintable(p.section(QLatin1Char(' '), 0, 2)));
-        std::fflush(stdout);
-    }
 }
 
 } // namespace
@@ -51,17 +38,12 @@ void constroi(db::Connection &c)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    test::TestServer servidor;
-    db::Connection c;
-    c.setParams(servidor.adminParams());
-    c.connect();
-    c.execScript(QStringLiteral("SET GLOBAL innodb_buffer_pool_size = 1024 * 1024 * 1024"));
-    const double construcao = segundos([&] { constroi(c); });
+    test::ServidorDeBench banco;
+    const double construcao = test::constroi(banco.admin(), passos());
     std::printf("unions built in %.1f s\n", construcao);
 
-    db::Connection app1;
-    app1.setParams(servidor.appParams());
-    app1.connect();
+    const auto estacao = banco.estacao();
+    db::Connection &app1 = *estacao;
     app::Sessao sessao;
     sessao.codStr = QStringLiteral("0777");
     members::EscolhaLista e;
@@ -70,14 +52,14 @@ int main(int argc, char **argv)
 
     members::Lista l;
     const std::uint64_t antes = app1.roundTrips();
-    const double tLista = segundos([&] { l = members::geraLista(app1, sessao, e); });
+    const double tLista = test::segundos([&] { l = members::geraLista(app1, sessao, e); });
     const std::uint64_t comandos = app1.roundTrips() - antes;
-    const double tRelatorio = segundos([&] {
+    const double tRelatorio = test::segundos([&] {
         const auto rp = members::relatorioLista(l, e, members::leTimbre(app1, sessao.codStr), {});
         std::printf("report pages: %zu\n", rp.prepare().pages.size());
     });
     std::size_t base = 0;
-    const double tBase = segundos([&] {
+    const double tBase = test::segundos([&] {
         base = app1.select(QStringLiteral("SELECT f.idSocio, MAX(f.ano * 100 + f.mes) FROM FINANCEIRO f "
                                           "JOIN DADOS d ON d.id = f.idSocio WHERE d.cod = '0777' AND d.status = 'A' "
                                           "AND f.deletado = 0 GROUP BY f.idSocio"))

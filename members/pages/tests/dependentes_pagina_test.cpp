@@ -4,7 +4,10 @@
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "db/query.h"
+#include "core/alterado.h"
 #include "members/engine/dependentes.h"
+#include "members/engine/propriedades.h"
+#include "members/engine/socio.h"
 #include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/campos.h"
 #include "members/pages/pagina_socios.h"
@@ -168,6 +171,23 @@ TEST_F(DependentesPaginaTest, APhotoLandsOnWhomItWasChosenFor)
     EXPECT_TRUE(fotoSocio(*conn, b).isEmpty());
 }
 
+TEST_F(DependentesPaginaTest, TheMemberRecordRefusesTextItCannotStoreByCaptionAndIgnoresTheSubPages)
+{
+    const QString antes = valor(QStringLiteral("SELECT CONCAT(nome, '|', COALESCE(pai, '')) FROM DADOS WHERE id = %1").arg(a)).toString();
+    pagina->ui->edPai->setText(QString::fromUtf8("JOÃO → FILHO"));
+    pagina->ui->btSalva->click();
+    EXPECT_EQ(avisos.lastText(), QString::fromUtf8("O campo Nome Pai tem um caractere que não pode ser gravado (\"→\"). "
+                                                   "Use só letras, números e sinais do teclado."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(nome, '|', COALESCE(pai, '')) FROM DADOS WHERE id = %1").arg(a)).toString(), antes);
+    // A dependant being typed is saved by its own button, not by the record's.
+    pagina->ui->edPai->setText(QString::fromUtf8("JOÃO"));
+    d().edNomeDep->setText(QString::fromUtf8("ANA →"));
+    avisos.messages.clear();
+    pagina->ui->btSalva->click();
+    for (const QString &m : avisos.messages)
+        EXPECT_FALSE(m.contains(QStringLiteral("não pode ser gravado"))) << m.toStdString();
+}
+
 TEST_F(DependentesPaginaTest, RefusalsWithoutAMember)
 {
     pagina->btNovoClick();
@@ -257,6 +277,69 @@ TEST_F(DependentesPaginaTest, SpouseRemovalOnlyWithASpouseAndAfterTheQuestion)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM CONJUGE WHERE idSocio = %1").arg(a)), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM DEPENDENTES WHERE idSocio = %1 AND status = 0").arg(a)), 1);
     EXPECT_TRUE(pagina->ui->edConjuge->text().isEmpty());
+}
+
+// Another workstation saves the open record first: the save here is refused
+// and the page shows the record as it is now.
+TEST_F(DependentesPaginaTest, ASaveOverAnotherWorkstationsSaveReloadsTheRecord)
+{
+    auto outra = conecta();
+    Dependente dep;
+    dep.nome = QStringLiteral("ANA");
+    dep.sexo = 1;
+    dep.nascimento = QDate(2012, 1, 1);
+    dep.id = *gravaDependente(*outra, sessao, a, dep, std::nullopt);
+    pagina->editaSocio(QString::number(a));
+    sub.dependentes->DBGrid10DblClick();
+    ASSERT_EQ(d().BitBtn17->text(), QStringLiteral("Atualizar"));
+    dep.ci = QStringLiteral("OUTRA");
+    ASSERT_TRUE(gravaDependente(*outra, sessao, a, dep, std::nullopt));
+    d().edNomeDep->setText(QStringLiteral("ANA MARIA"));
+    d().BitBtn17->click();
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(d().BitBtn17->text(), QStringLiteral("Atualizar"));
+    EXPECT_EQ(d().edCIDep->text(), QStringLiteral("OUTRA"));
+    EXPECT_EQ(d().edNomeDep->text(), QStringLiteral("ANA"));
+    // Saved again over what it shows now, it is stored.
+    d().edNomeDep->setText(QStringLiteral("ANA MARIA"));
+    d().BitBtn17->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(nome, '/', ci) FROM DEPENDENTES WHERE id = %1").arg(dep.id)).toString(),
+              QStringLiteral("ANA MARIA/OUTRA"));
+
+    // The member record the same way.
+    Socio m = *carregaSocio(*outra, a);
+    m.sexo = 0;
+    m.obs = QStringLiteral("DA OUTRA ESTACAO");
+    ASSERT_TRUE(salvaSocio(*outra, sessao, a, m, m.cpf));
+    pagina->ui->edApelido->setText(QStringLiteral("ZE"));
+    grupo(*pagina, QStringLiteral("rgSexo"), 2).marca(0);
+    pagina->ui->btSalva->click();
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(pagina->ui->edObs->toPlainText(), QStringLiteral("DA OUTRA ESTACAO"));
+    EXPECT_EQ(pagina->ui->edApelido->text(), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT IFNULL(apelido, '') FROM DADOS WHERE id = %1").arg(a)).toString(), QString());
+}
+
+TEST_F(DependentesPaginaTest, AGridEditOverAnotherWorkstationsSaveIsRefusedAndTheGridReadAgain)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    PaginaPosses &p = *sub.posses;
+    Ui::PaginaPosses &u = *p.ui;
+    pagina->ui->PageControl2->setCurrentWidget(pagina->ui->TabPosses);
+    const std::uint64_t prop = *incluiPropriedade(*conn, sessao, a, {QStringLiteral("A"), {}, {}, {}, 1000});
+    p.carrega(a);
+    ASSERT_EQ(u.DBGrid8->rowCount(), 1);
+    admin().exec(QStringLiteral("UPDATE PROPRIEDADES SET incra = 'DA OUTRA', edicao = edicao + 1 WHERE id = %1").arg(prop));
+    u.DBGrid8->item(0, 4)->setText(QStringLiteral("MATR"));
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(u.DBGrid8->item(0, 1)->text(), QStringLiteral("DA OUTRA"));
+    EXPECT_TRUE(u.DBGrid8->item(0, 4)->text().isEmpty());
+    // Edited again over what the grid shows now, it is stored.
+    u.DBGrid8->item(0, 4)->setText(QStringLiteral("MATR"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(incra, '/', matricula) FROM PROPRIEDADES WHERE id = %1").arg(prop))
+                  .toString(),
+              QStringLiteral("DA OUTRA/MATR"));
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // choices, its export, the restore of a removed member and the chart print.
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/pagina_relatorios.h"
@@ -10,7 +11,9 @@
 #include "tests/support/test_app.h"
 #include "ui_pagRelatorios.h"
 
+#include <QBarCategoryAxis>
 #include <QChart>
+#include <QLegend>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -68,7 +71,9 @@ TEST_F(PaginaRelatoriosTest, LogFilterForTheMaster)
                                 "(:c, 7, '2019-12-31 23:00:00', 'Entrou', 'Login/Logout', 'velho'), "
                                 "('0998', 7, '2024-01-02 10:00:00', 'Entrou', 'Login/Logout', 'outra')"),
                  {{QStringLiteral("c"), cod}});
-    dm->master = true;
+    app::Sessao novaSessao = dm->sessao();
+    novaSessao.master = true;
+    dm->mudaSessao(novaSessao);
     dm->relLog->setParam(QStringLiteral("codstr"), cod); // as the login leaves it
     PaginaRelatorios p(ctx);
     auto dados = [&] {
@@ -140,7 +145,7 @@ TEST_F(PaginaRelatoriosTest, RestoreTheSeenRowOrRefresh)
     p.ui->JvDBGrid10->selectRow(0);
     admin().exec(QStringLiteral("UPDATE DADOS SET status = 'O' WHERE id = :id"), {{QStringLiteral("id"), a}});
     p.BitBtn60Click();
-    EXPECT_EQ(avisos.lastText(), QString::fromUtf8("Este sócio foi alterado em outro computador. A lista foi atualizada."));
+    EXPECT_EQ(avisos.lastText(), textoListaAlterada());
     EXPECT_EQ(p.ui->JvDBGrid10->model()->index(0, 3).data().toString(), QStringLiteral("OUTROS"));
     p.ui->JvDBGrid10->selectRow(0);
     p.BitBtn60Click();
@@ -173,6 +178,41 @@ TEST_F(PaginaRelatoriosTest, CardListColumnsAndTotal)
     p.ui->CheckBox24->setChecked(true);
     EXPECT_EQ(linhas(), (QStringList{QString::fromUtf8("Matricula CPF Nome Termo Cartão"), "111.444.777-35 ALICE SIM SIM",
                                      "111.444.777-35 BRUNA NAO NAO", "Total: 2"}));
+}
+
+TEST_F(PaginaRelatoriosTest, BarsNameTheirCategoriesAndTheLegendStaysInsideTheChart)
+{
+    for (int i = 0; i < 3; ++i)
+        membro(QStringLiteral("H"), QStringLiteral("A"), 0);
+    membro(QStringLiteral("M"), QStringLiteral("A"), 1);
+    PaginaRelatorios p(ctx);
+    p.resize(900, 600);
+    p.show();
+    for (int i = 0; i < p.ui->PageControl4->count(); ++i)
+        if (p.ui->PageControl4->widget(i)->isAncestorOf(p.ui->ChartHost))
+            p.ui->PageControl4->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    p.ui->RadioGroup10_1->click();
+    p.ui->RadioGroup4_0->click();
+    ASSERT_EQ(p.grafico().pontos.size(), 2u);
+    const auto eixos = p.chart()->axes(Qt::Horizontal);
+    ASSERT_EQ(eixos.size(), 1);
+    auto *categorias = qobject_cast<QBarCategoryAxis *>(eixos.front());
+    ASSERT_NE(categorias, nullptr);
+    QStringList esperadas;
+    for (const auto &ponto : p.grafico().pontos)
+        esperadas << ponto.leg;
+    EXPECT_EQ(categorias->categories(), esperadas);
+    EXPECT_TRUE(categorias->isVisible());
+    for (const int topo : {5, 40, 80}) {
+        p.ui->TrackBar1->setValue(topo);
+        p.ui->CheckBox5->setChecked(true);
+        QCoreApplication::processEvents();
+        const QRectF legenda = p.chart()->legend()->geometry();
+        EXPECT_TRUE(p.chart()->legend()->isVisible());
+        EXPECT_TRUE(p.chart()->rect().contains(legenda)) << topo << ": " << legenda.bottom() << " > "
+                                                         << p.chart()->rect().bottom() << " legend " << legenda.x() << "," << legenda.y() << " " << legenda.width() << "x" << legenda.height() << " chart " << p.chart()->rect().width() << "x" << p.chart()->rect().height();
+    }
 }
 
 TEST_F(PaginaRelatoriosTest, ChartDrawsAndPrintsOneLandscapePage)

@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "db/error.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,25 @@ TEST(Money, DecimalTextRoundTripsAndRounds)
     }
     for (const char *bad : {"", "abc", "1,5", "1.2.3", "--1"})
         EXPECT_FALSE(Money::fromDecimalText(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(Money, AColumnsValueReadsNullAsZeroAndRefusesWhatIsNoAmount)
+{
+    struct Case { QVariant in; std::int64_t cents; };
+    const Case cases[] = {
+        {QVariant(), 0}, {QVariant(QStringLiteral("12.30")), 1230}, {QVariant(QStringLiteral("-0.05")), -5},
+        {QVariant(qlonglong(7)), 700}, {QVariant(qulonglong(0)), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(qrv::dinheiro(c.in).cents(), c.cents) << c.in.toString().toStdString();
+    for (const QVariant &bad : {QVariant(QString()), QVariant(QStringLiteral("abc")), QVariant(QStringLiteral("1,50"))}) {
+        try {
+            qrv::dinheiro(bad);
+            ADD_FAILURE() << "read as an amount: \"" << bad.toString().toStdString() << '"';
+        } catch (const qrv::db::Error &e) {
+            EXPECT_EQ(e.kind(), qrv::db::ErrorKind::Usage);
+        }
+    }
 }
 
 TEST(Money, SumsStayExactAndDoublesRoundOnce)
