@@ -779,6 +779,7 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
 {
     BusyScope busy;
     int conflicts = 0;
+    bool reprepared = false;
     for (;;) {
         if (txDead_)
             throw Error(ErrorKind::TransactionLost, 0,
@@ -795,6 +796,13 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
                 // lock conflict was undone whole by the server: run it again.
                 if (e.kind() == ErrorKind::Conflict && txDepth_ == 0 && ++conflicts < kConflictRetries)
                     continue;
+                // The server no longer knows the kept statement (a cluster
+                // node can drop one whose prepare it aborted): nothing ran;
+                // it is prepared afresh, once.
+                if (e.code() == ER_UNKNOWN_STMT_HANDLER && !reprepared) {
+                    reprepared = true;
+                    continue;
+                }
                 checkTransactionAfterError();
                 throw;
             }

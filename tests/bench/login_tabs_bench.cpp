@@ -13,6 +13,7 @@
 #include "core/prompt.h"
 #include "core/registry.h"
 #include "tests/support/test_app.h"
+#include "tests/support/bench_support.h"
 #include "tests/support/test_server.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -73,16 +73,6 @@ void beginStep(std::vector<Step> &steps, const QString &name)
     const QByteArray mark = "qrv-bench mark " + QByteArray::number(qulonglong(steps.size()));
     steps.push_back(Step{name, 0, mark});
     test::sharedServer().exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(mark)));
-}
-
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
 }
 
 // Runs the statements through the mariadb client in one process; the time
@@ -187,21 +177,17 @@ int main(int argc, char **argv)
     window->show();
     QCoreApplication::processEvents();
     steps.back().ms = double(t.nsecsElapsed()) / 1e6;
-    settle(300); // the start-up task's own work is not a tab's
+    test::assenta(300); // the start-up task's own work is not a tab's
 
     // Every tab, the one shown first last (entered from the one before it).
-    const int first = tabs->currentIndex();
-    for (int k = 1; k <= tabs->count(); ++k) {
-        const int i = (first + k) % tabs->count();
-        if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-            continue;
-        beginStep(steps, QStringLiteral("tab '%1'").arg(tabs->tabText(i).remove(QLatin1Char('&'))));
-        prompts.messages.clear();
-        t.restart();
-        tabs->setCurrentIndex(i);
-        QCoreApplication::processEvents();
-        steps.back().ms = double(t.nsecsElapsed()) / 1e6;
-    }
+    test::percorreAbas(
+        *tabs,
+        [&](const QString &passo) {
+            beginStep(steps, passo);
+            prompts.messages.clear();
+            t.restart();
+        },
+        [&] { steps.back().ms = double(t.nsecsElapsed()) / 1e6; });
     beginStep(steps, QStringLiteral("end"));
     srv.exec(QStringLiteral("SET GLOBAL general_log = 0;"));
 

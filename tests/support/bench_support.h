@@ -6,6 +6,7 @@
 #include "tests/support/test_server.h"
 
 #include <QStringList>
+#include <QTabWidget>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,16 @@ private:
     TestServer servidor_;
     std::unique_ptr<db::Connection> admin_;
 };
+
+// Lets the event loop run for `ms` milliseconds: what a showing sets going
+// (the start-up task) is not the next step's.
+void assenta(int ms);
+
+// Enters every enabled, visible tab of `abas`, each from the one before and
+// the one shown first last: `antes` with the step's name ("tab 'Sócios'")
+// before the change, `depois` once its events are done.
+void percorreAbas(QTabWidget &abas, const std::function<void(const QString &passo)> &antes,
+                  const std::function<void()> &depois);
 
 // Runs each statement of `passos` on `c`, printing its time and its first
 // words as it goes; returns the seconds of all of them.
