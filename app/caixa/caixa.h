@@ -42,7 +42,9 @@ public:
 };
 
 // Where the balance text goes: the main window installs the setter of its
-// cash panel (Panel22). Until one is installed the text goes nowhere.
+// cash panel (Panel22). Until one is installed the text goes nowhere. The
+// panel is read again whenever an action stored on the data module's
+// connection wrote the balance (vCaixa).
 void setPainelCaixa(std::function<void(const QString &)> mostra);
 
 // The first showing's step: every day from the union's latest balance row up
@@ -59,7 +61,7 @@ void carregaCaixa();
 // Postings of several workstations at once queue on the union's latest row.
 // A posting without a date or dated after today is refused with a message before anything is written.
 // When the update fails, the message says that nothing was recorded. Both
-// throw ErroCaixa. After a posting the balance is shown.
+// throw ErroCaixa. The panel shows the posting once it is stored.
 void atualizaCaixa(const QString &tipo, qrv::Money valor, const QDate &data);
 // For callers that still hold a floating amount: rounded once to whole cents.
 void atualizaCaixa(const QString &tipo, double valor, const QDate &data);

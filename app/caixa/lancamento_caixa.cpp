@@ -40,7 +40,6 @@ void atualizaCaixa(const QString &tipo, Money valor, const QDate &data)
                              : QStringLiteral("Erro ao atualizar Caixa! Atualize manualmente o valor desse recibo/nota."));
         throw ErroCaixa(e.what());
     }
-    mostraCaixa();
 }
 
 void atualizaCaixa(const QString &tipo, double valor, const QDate &data)

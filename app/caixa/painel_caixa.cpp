@@ -33,6 +33,20 @@ void mostra(Money saldo)
 void setPainelCaixa(std::function<void(const QString &)> f)
 {
     painel() = std::move(f);
+    // The panel follows every stored action that moved the balance, whichever
+    // page stored it.
+    static db::Alteracoes::Assinatura ouvinte;
+    ouvinte.reset();
+    if (painel() && DM)
+        ouvinte = DM->Socios.alteracoes().ouve([](const db::Alteracao &a) {
+            if (!a.inclui(QStringLiteral("vCaixa")) || !DM)
+                return;
+            try {
+                mostraCaixa();
+            } catch (const db::Error &) {
+                // The action stands; the panel is read again at the next change of tab.
+            }
+        });
 }
 
 QString textoCaixa(Money saldo)

@@ -152,9 +152,12 @@ void PaginaAcumulados::BitBtn35Click()
             atualiza();
         return;
     }
-    if (!r.aviso().isEmpty())
-        prompt().message(r.aviso()); // found stored after the link fell
-    atualiza();
+    // The list follows the settlement by itself once it is stored; one
+    // found stored after the link fell was never announced.
+    if (!r.aviso().isEmpty()) {
+        prompt().message(r.aviso());
+        atualiza();
+    }
     ui->vTotalRAcu->setValue(Money());
     RadioGroup16Click();
 }
@@ -166,9 +169,10 @@ void PaginaAcumulados::BitBtn75Click()
     const QString numero = lista_.field(QStringLiteral("nRecibo")).asString();
     if (!prompt().confirm(QStringLiteral("Você deseja excluir a Recibo ") + numero + QStringLiteral("?")))
         return;
-    if (const auto r = excluiAcumulado(conn_, sessao_, lista_.field(QStringLiteral("id")).asInt()); !r)
+    if (const auto r = excluiAcumulado(conn_, sessao_, lista_.field(QStringLiteral("id")).asInt()); !r) {
         prompt().message(r.mensagem());
-    atualiza();
+        atualiza(); // as it stands now
+    }
 }
 
 } // namespace qrv::cashbook

@@ -150,10 +150,13 @@ void PaginaAdiantamentos::BitBtn51Click()
         prompt().message(r.mensagem());
         return;
     }
-    if (!r.aviso().isEmpty())
-        prompt().message(r.aviso()); // found stored after the link fell
+    // The list follows the stored receipt by itself; one found stored after
+    // the link fell was never announced.
+    if (!r.aviso().isEmpty()) {
+        prompt().message(r.aviso());
+        atualiza();
+    }
     const QString nome = ui->ComboBox25->currentText();
-    lista_.refresh();
     novoReciboAdiantamento();
     if (imprime)
         imprime(Lado::Saida, *r, nome, a.idNome, tipoRecibo::adiantamento, ui->CheckBox16->isChecked());
@@ -162,9 +165,11 @@ void PaginaAdiantamentos::BitBtn51Click()
 void PaginaAdiantamentos::BitBtn52Click()
 {
     Adiantamento a;
+    QString nome; // as the user saw it: the list follows the stored action
     if (lista_.isActive() && !lista_.isEmpty()) {
         a.parte = lista_.field(QStringLiteral("nome")).asString();
         a.idNome = lista_.field(QStringLiteral("idNome")).asInt();
+        nome = lista_.field(QStringLiteral("extenso")).asString();
     }
     a.valor = ui->JvValidateEdit17->value();
     a.data = dataDe(*ui->JvDateEdit11);
@@ -176,11 +181,12 @@ void PaginaAdiantamentos::BitBtn52Click()
         prompt().message(r.mensagem());
         return;
     }
-    if (!r.aviso().isEmpty())
-        prompt().message(r.aviso()); // found stored after the link fell
-    const QString nome = lista_.field(QStringLiteral("extenso")).asString();
-    lista_.refresh();
-    dtsAdiantamentosDataChange();
+    // The list follows the stored receipt by itself; one found stored after
+    // the link fell was never announced.
+    if (!r.aviso().isEmpty()) {
+        prompt().message(r.aviso());
+        atualiza();
+    }
     novoReciboAdiantamento();
     if (imprime)
         imprime(Lado::Entrada, *r, nome, a.idNome, tipoRecibo::devolucao, ui->CheckBox17->isChecked());

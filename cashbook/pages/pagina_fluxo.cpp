@@ -39,9 +39,8 @@ PaginaFluxo::PaginaFluxo(app::Contexto &ctx, QWidget *parent)
     connect(ui->PageControl5, &QTabWidget::currentChanged, this, &PaginaFluxo::PageControl5Change);
     // A double click on the panel corrects the balance by hand.
     ui->Panel22->installEventFilter(this);
-    // The balance and the next numbers follow every stored action that
-    // moved them, whichever page stored it.
-    new Funcoes::Acompanha(*ui->Panel22, DM->Socios, {QStringLiteral("vCaixa")}, [] { app::mostraCaixa(); });
+    // The next numbers follow every stored action that moved them, whichever
+    // page stored it (the balance panel follows its own, app/caixa).
     new Funcoes::Acompanha(*ui->nReciboS, DM->Socios, {QStringLiteral("Config"), QStringLiteral("Recibos")},
                            [this] { mostraNumeros(); });
 

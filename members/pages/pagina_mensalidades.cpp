@@ -393,7 +393,6 @@ void PaginaMensalidades::btnCadastraPagamentoClick()
     if (!r.aviso().isEmpty())
         prompt().message(r.aviso());
     recibo = r->recibo;
-    app::mostraCaixa();
     montaFinanceiro();
     // The payment stands; a printer that fails says so and the panel is
     // cleared all the same.

@@ -186,9 +186,11 @@ PaginaRelatorios::PaginaRelatorios(app::Contexto &ctx, QWidget *parent)
                            {QStringLiteral("dados"), QStringLiteral("Dados"), {}}});
     ui->JvDBGrid12->setModel(modeloLog);
     logFiltro_.aoClicar(this, [this](int i) {
+        // Read again from its newest row: a page of the module chosen.
         app::DM->relLog->setParam(QStringLiteral("modulo"), moduloLog(i));
+        app::DM->relLog->close();
         if (ctx_.sessao().master)
-            app::DM->relLog->isActive() ? app::DM->relLog->refresh() : app::DM->relLog->open();
+            app::DM->relLog->open();
     });
     connect(ui->PageControl4, &QTabWidget::currentChanged, this, [this] { mostraLog(); });
     // Every audit row stored shows the next time the sheet is looked at.

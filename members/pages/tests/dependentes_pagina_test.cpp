@@ -339,6 +339,18 @@ TEST_F(DependentesPaginaTest, AGridEditOverAnotherWorkstationsSaveIsRefusedAndTh
     EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(incra, '/', matricula) FROM PROPRIEDADES WHERE id = %1").arg(prop))
                   .toString(),
               QStringLiteral("DA OUTRA/MATR"));
+
+    // A crop of it the same way.
+    const std::uint64_t cult = *incluiCultura(*conn, sessao, prop, {QStringLiteral("MILHO"), 100, 0});
+    p.carrega(a);
+    ASSERT_EQ(u.DBGrid9->rowCount(), 1);
+    admin().exec(QStringLiteral("UPDATE CULTURAS SET safra = 1, edicao = edicao + 1 WHERE id = %1").arg(cult));
+    u.DBGrid9->item(0, 0)->setText(QStringLiteral("SOJA"));
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(u.DBGrid9->item(0, 0)->text(), QStringLiteral("MILHO"));
+    EXPECT_EQ(u.DBGrid9->item(0, 2)->text(), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(tipo, '/', safra) FROM CULTURAS WHERE id = %1").arg(cult)).toString(),
+              QStringLiteral("MILHO/1"));
     QLocale::setDefault(QLocale::c());
 }
 
