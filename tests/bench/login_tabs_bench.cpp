@@ -107,12 +107,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    QApplication &app = test::guiApp();
-    Q_UNUSED(app);
-    ScriptedPrompt prompts;
-    PromptGuard guard(prompts);
-    QTemporaryDir dir;
-    qputenv("QRV_REGISTRY_FILE", dir.filePath(QStringLiteral("reg.ini")).toLocal8Bit());
+    test::ProgramaDeBench bancada;
+    ScriptedPrompt &prompts = bancada.prompts;
 
     test::TestServer &srv = test::sharedServer();
     MachineSettings settings = srv.machineSettings();
@@ -126,12 +122,12 @@ int main(int argc, char **argv)
         "INSERT IGNORE INTO SOCIOS2.Config (codstr, nome, offLine) VALUES ('0042', 'STR DO VALE', 0);"
         "INSERT IGNORE INTO SOCIOS2.CONTROLE (codstr, vezes) VALUES ('0042', 1);")
                  .arg(app::kVersao));
-    const QString logPath = dir.filePath(QStringLiteral("general.log"));
+    const QString logPath = bancada.dir.filePath(QStringLiteral("general.log"));
     srv.exec(QStringLiteral("SET GLOBAL general_log_file = '%1'; SET GLOBAL log_output = 'FILE'; SET GLOBAL general_log = 1;")
                  .arg(logPath));
 
     std::vector<Step> steps;
-    Registry registry(dir.filePath(QStringLiteral("reg.ini")));
+    Registry registry(bancada.dir.filePath(QStringLiteral("reg.ini")));
     app::Programa programa(settings, registry);
     programa.escreveRegistro();
 
