@@ -6,11 +6,14 @@
 #include "gui/safe_application.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     qrv::SafeApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    QApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvane.png")));
     qrv::MessageBoxPrompt boxes;
     qrv::PromptGuard useBoxes(boxes);
 

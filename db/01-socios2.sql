@@ -675,9 +675,11 @@ CREATE TABLE `Movimentacao` (
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
 
 -- Work table of the cash-flow report: the union's rows of the last report.
--- No primary key of its own (the column ID is the line sequence of one
--- rebuild and repeats across unions).
+-- The column ID is the line sequence of one rebuild and repeats across
+-- unions; the invisible idFluxo only gives every row a key of its own (a
+-- replicated server changes rows by key), and SELECT * does not show it.
 CREATE TABLE `Fluxo` (
+  `idFluxo`   INT UNSIGNED  NOT NULL AUTO_INCREMENT INVISIBLE,
   `codStr`    CHAR(4)       NOT NULL,
   `Caixa`     VARCHAR(15)   NOT NULL,   -- 'Caixa' or 'Extra Caixa'
   `ES`        INT           NOT NULL,   -- 0 in, 1 out
@@ -687,6 +689,7 @@ CREATE TABLE `Fluxo` (
   `ChequeDoc` VARCHAR(20)   NULL,
   `Nome`      VARCHAR(60)   NULL,
   `Valor`     DECIMAL(10,2) NOT NULL DEFAULT 0.00,
+  PRIMARY KEY (`idFluxo`),
   KEY `ix_fluxo_report` (`codStr`, `Caixa`, `Data`, `ID`, `ES`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_swedish_ci;
 

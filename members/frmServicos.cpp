@@ -8,6 +8,7 @@
 #include "db/dataset_model.h"
 #include "db/query.h"
 #include "report/preview_dialog.h"
+#include "report/modelos.h"
 #include "report/report.h"
 #include "ui_frmServicos.h"
 
@@ -26,12 +27,7 @@ QDate leData(const QLineEdit &e)
     return d.isValid() ? d : nullDate();
 }
 
-QString arquivoDeModelos()
-{
-    const QByteArray env = qgetenv("QRV_FORMS_DIR");
-    return (env.isEmpty() ? QStringLiteral(QRV_FORMS_DIR) : QString::fromLocal8Bit(env)) +
-           QStringLiteral("/frmServicos.reports.xml");
-}
+QString arquivoDeModelos() { return report::modelos(QStringLiteral("frmServicos")); }
 
 db::Query &servicos() { return *DM->query(QStringLiteral("qryServicos")); }
 

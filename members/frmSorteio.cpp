@@ -2,6 +2,7 @@
 
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
+#include "report/modelos.h"
 #include "report/report.h"
 
 #include "ui_frmSorteio.h"
@@ -27,12 +28,7 @@ void TfSorteio::showEvent(QShowEvent *e)
 
 TfSorteio::~TfSorteio() { delete ui; }
 
-QString TfSorteio::arquivoDeModelos() const
-{
-    const QByteArray env = qgetenv("QRV_FORMS_DIR");
-    return (env.isEmpty() ? QStringLiteral(QRV_FORMS_DIR) : QString::fromLocal8Bit(env)) +
-           QStringLiteral("/frmSorteio.reports.xml");
-}
+QString TfSorteio::arquivoDeModelos() const { return report::modelos(QStringLiteral("frmSorteio")); }
 
 void TfSorteio::imprimeTermo()
 {
@@ -65,7 +61,7 @@ void TfSorteio::BitBtn6Click()
             if (!pedida.pergunta.isEmpty())
                 pedida.cancelar = prompt().confirm(pedida.pergunta);
     const Resultado<Cartelas> r =
-        pedidas ? emiteCartelas(app::DM->Socios, idSocio, *pedidas) : Resultado<Cartelas>(recusa(pedidas.mensagem()));
+        pedidas ? emiteCartelas(app::DM->Socios, app::DM->sessao(), idSocio, *pedidas) : Resultado<Cartelas>(recusa(pedidas.mensagem()));
     if (!r) {
         prompt().message(r.mensagem());
         if (!ui->CheckBox1->isChecked() && !ui->CheckBox2->isChecked())

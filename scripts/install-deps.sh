@@ -26,6 +26,10 @@ PACKAGES=(
   fonts-crosextra-carlito fonts-liberation2 fonts-dejavu-core
   # Qt's own Portuguese texts (standard buttons, print preview, file dialogs)
   qt6-translations-l10n
+  # the Debian package (cpack's dependency list) and its menu entry's check
+  dpkg-dev file desktop-file-utils
+  # the schema upgrade script's text handling
+  perl
   # spreadsheets: the office with its window system, the SDK that builds the
   # module which drives it, and the Brazilian locale the tests run in
   libreoffice-calc libreoffice-dev locales

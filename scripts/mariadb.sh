@@ -26,7 +26,7 @@ schema_files() { ls "$SRC"/db/[0-9][0-9]-*.sql | sort; }
 server_opts() {
   local datadir="$1" rundir="$2" port="$3" tlsdir="${4:-}"
   echo --no-defaults --datadir="$datadir" --socket="$rundir/mysqld.sock" \
-    --pid-file="$rundir/mysqld.pid" --log-error="$rundir/error.log" \
+    --pid-file="$rundir/mysqld.pid" --log-error="$rundir/error.log" --tmpdir="$rundir/tmp" \
     $(if [ "$port" = none ]; then echo --skip-networking; else echo --port="$port" --bind-address=127.0.0.1; fi) --user="$ME" \
     --character-set-server=latin1 --collation-server=latin1_swedish_ci \
     --innodb-buffer-pool-size=32M --innodb-log-file-size=16M \
@@ -41,7 +41,9 @@ client() { local rundir="$1"; shift; mariadb --no-defaults --socket="$rundir/mys
 
 cmd_start() {
   local datadir="$1" rundir="$2" port="$3" tlsdir="${4:-}"
-  mkdir -p "$rundir"
+  # Internal temporary tables go to the server's own folder: servers of
+  # other sandboxes may share /tmp and the process ids in those files' names.
+  mkdir -p "$rundir/tmp"
   if [ -f "$rundir/mysqld.pid" ] && kill -0 "$(cat "$rundir/mysqld.pid")" 2>/dev/null; then
     echo "mariadb.sh: a server is already running for $rundir" >&2
     return 1
@@ -117,8 +119,15 @@ cmd_load() {
 cmd_init() {
   local datadir="$1"
   mkdir -p "$datadir"
-  mariadb-install-db --no-defaults --datadir="$datadir" --user="$ME" \
-    --auth-root-authentication-method=socket --skip-test-db >"$datadir/../install.log" 2>&1
+  # A private temporary folder: a server starting up deletes every leftover
+  # temporary table it finds in its tmpdir, those of the servers running
+  # beside it included, if they shared one.
+  local tmp
+  tmp="$(mktemp -d)"
+  mariadb-install-db --no-defaults --datadir="$datadir" --tmpdir="$tmp" --user="$ME" \
+    --auth-root-authentication-method=socket --skip-test-db >"$datadir/../install.log" 2>&1 \
+    || { rm -rf "$tmp"; echo "mariadb.sh: could not make the data folder; see $datadir/../install.log" >&2; return 1; }
+  rm -rf "$tmp"
 }
 
 cmd_template() {

@@ -111,7 +111,7 @@ Resultado<unsigned> gravaDadosSindicato(db::Connection &c, const Sessao &s, cons
     });
 }
 
-Resultado<unsigned> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig &v,
+static Resultado<unsigned> gravaValoresUmaVez(db::Connection &c, const Sessao &s, const ValoresConfig &v,
                          const std::optional<Contadores> &carregado)
 {
     const QString &codstr = s.codStr;
@@ -184,6 +184,12 @@ Resultado<unsigned> gravaValores(db::Connection &c, const Sessao &s, const Valor
     return carregado ? v.edicao + 1 : 0u;
 }
 
+Resultado<unsigned> gravaValores(db::Connection &c, const Sessao &s, const ValoresConfig &v,
+                         const std::optional<Contadores> &carregado)
+{
+    return db::acao(c, [&] { return gravaValoresUmaVez(c, s, v, carregado); });
+}
+
 Resultado<> gravaImpressora(db::Connection &c, const Sessao &s, int impressora)
 {
     const db::ExecResult r = c.exec(QStringLiteral("UPDATE Config SET impressora = :impressora WHERE codstr = :codstr"),
@@ -194,7 +200,7 @@ Resultado<> gravaImpressora(db::Connection &c, const Sessao &s, int impressora)
     return Feito{};
 }
 
-Resultado<> gravaAparencia(db::Connection &c, const Sessao &s, int aparencia)
+static Resultado<> gravaAparenciaUmaVez(db::Connection &c, const Sessao &s, int aparencia)
 {
     db::Transaction tx(c);
     const db::ExecResult r = c.exec(QStringLiteral("UPDATE Usa SET aparencia = :aparencia WHERE id = :id"),
@@ -205,6 +211,11 @@ Resultado<> gravaAparencia(db::Connection &c, const Sessao &s, int aparencia)
     gravaLog(c, s, QStringLiteral("Alterou"), kModulo, QStringLiteral("Aparência"));
     tx.commit();
     return Feito{};
+}
+
+Resultado<> gravaAparencia(db::Connection &c, const Sessao &s, int aparencia)
+{
+    return db::acao(c, [&] { return gravaAparenciaUmaVez(c, s, aparencia); });
 }
 
 } // namespace qrv::app

@@ -1,6 +1,7 @@
 #include "app/forms/frmLogin.h"
 
 #include "app/engine/acesso.h"
+#include "app/engine/esquema.h"
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/estilos.h"
 #include "app/dm/frmDM.h"
@@ -70,6 +71,13 @@ void TfLogin::FormCreate()
     versao = 0;
     try {
         DM->repoint(DM->servidor(), DM->porta(), DM->base());
+        // A server without what this version relies on opens no page: the
+        // dialog closes as it opens, after naming what is missing.
+        if (const Resultado<> esquema = verificaEsquema(DM->Socios); !esquema) {
+            prompt().message(esquema.mensagem());
+            fechar = true;
+            return;
+        }
         const int versaoBanco = login::versaoBanco(DM->Socios);
         verstr = textoVersao(DM->ver());
         setWindowTitle(QStringLiteral("Acesso ao Sistema V.") + verstr);
@@ -166,6 +174,10 @@ void TfLogin::Button1Click()
         const QString servidor = ui->Edit3->text().trimmed();
         if (!servidor.isEmpty() && (servidor != DM->Socios.params().host || !DM->Socios.isConnected())) {
             DM->repoint(servidor, DM->porta(), DM->base());
+            if (const Resultado<> esquema = verificaEsquema(DM->Socios); !esquema) {
+                prompt().message(esquema.mensagem());
+                return;
+            }
         }
         const int indice = ui->cbMunicipio->currentIndex();
         std::optional<int> sindicato;

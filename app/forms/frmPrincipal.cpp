@@ -87,6 +87,8 @@ TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfPr
     vigia_->liga();
     // The wheel never scrolls grids, lists or combo boxes.
     FiltroRoda::instala(this);
+    // Every grid shows its values, those built after the pages too.
+    Funcoes::ajustaColunasAoMostrar(this);
 }
 
 TfPrincipal::~TfPrincipal()

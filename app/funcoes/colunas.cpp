@@ -1,6 +1,7 @@
 #include "app/funcoes/colunas.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
@@ -107,6 +108,28 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+class AoMostrar : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *grade = qobject_cast<QTableView *>(o))
+                ajustaColunas(*grade);
+        return false;
+    }
+};
+
+} // namespace
+
+void ajustaColunasAoMostrar(QObject *dono)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(new AoMostrar(dono));
+}
 
 void ajustaColunas(QTableView &grade)
 {

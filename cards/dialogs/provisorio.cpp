@@ -4,20 +4,14 @@
 #include "cards/engine/cartao.h"
 #include "cards/engine/contadores.h"
 #include "core/prompt.h"
+#include "report/modelos.h"
 #include "report/preview_dialog.h"
-
-#include <QCoreApplication>
-#include <QFile>
 
 namespace qrv::cards {
 
 namespace {
 
-QString arquivoModelo()
-{
-    const QString aoLado = QCoreApplication::applicationDirPath() + QStringLiteral("/forms/frmPrincipal.reports.xml");
-    return QFile::exists(aoLado) ? aoLado : QStringLiteral(QRV_FORMS_DIR "/frmPrincipal.reports.xml");
-}
+QString arquivoModelo() { return report::modelos(QStringLiteral("frmPrincipal")); }
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "cashbook/pages/impressao_fluxo.h"
 
+#include "report/modelos.h"
+
 #include <QColor>
 #include <map>
 #include <memory>
@@ -8,7 +10,7 @@ namespace qrv::cashbook {
 
 namespace {
 
-QString modelos() { return QStringLiteral(":/forms/frmPrincipal.reports.xml"); }
+QString modelos() { return report::modelos(QStringLiteral("frmPrincipal")); }
 
 const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
 

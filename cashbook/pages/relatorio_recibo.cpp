@@ -1,5 +1,6 @@
 #include "cashbook/pages/relatorio_recibo.h"
 
+#include "report/modelos.h"
 #include "report/preview_dialog.h"
 #include "report/report.h"
 
@@ -13,7 +14,7 @@ constexpr int linhasDeItens = 6;
 
 QString arquivoRelatoriosFluxo()
 {
-    return QStringLiteral(":/forms/pagFluxo.reports.xml");
+    return report::modelos(QStringLiteral("pagFluxo"));
 }
 
 report::PreparedReport preparaRecibo(const QString &relatorio, const TextosRelatorio &t, bool duasVias, const QByteArray &logo)

@@ -1,12 +1,13 @@
 #include "cashbook/pages/relatorio_termo.h"
 
+#include "report/modelos.h"
 #include "report/report.h"
 
 namespace qrv::cashbook {
 
 QString arquivoRelatoriosPrincipal()
 {
-    return QStringLiteral(":/forms/frmPrincipal.reports.xml");
+    return report::modelos(QStringLiteral("frmPrincipal"));
 }
 
 report::PreparedReport preparaTermo(const Termo &t)

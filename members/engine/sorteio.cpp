@@ -3,6 +3,7 @@
 #include "app/funcoes/documentos.h"
 #include "db/acao.h"
 #include "db/transaction.h"
+#include "members/engine/familia.h"
 
 #include <QLocale>
 #include <array>
@@ -126,7 +127,8 @@ Resultado<std::vector<CartelaPedida>> leCartelas(db::Connection &c, int idSocio,
     return pedidas;
 }
 
-Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, const std::vector<CartelaPedida> &pedidas)
+Resultado<Cartelas> emiteCartelas(db::Connection &c, const app::Sessao &s, int idSocio,
+                                  const std::vector<CartelaPedida> &pedidas)
 {
     using Estado = CartelaPedida::Estado;
     // The writes, all or nothing; a lock conflict runs them again.
@@ -135,8 +137,12 @@ Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, const std::vec
         const Resultado<> feito = db::acao(c, [&]() -> Resultado<> {
             out = Cartelas{};
             db::Transaction tx(c);
+            // The member first, which must be of the session's union; each
+            // card only of that member.
+            if (!travaSocio(c, s, std::uint64_t(idSocio)))
+                return recusa(QStringLiteral("Você deve selecionar um sócio primeiro!"));
             for (const CartelaPedida &pedida : pedidas) {
-                const db::Params id{{QStringLiteral("id"), pedida.id}};
+                const db::Params id{{QStringLiteral("id"), pedida.id}, {QStringLiteral("s"), idSocio}};
                 int numero = 0;
                 std::uint64_t feitas = 1;
                 if (pedida.estado == Estado::Nova) {
@@ -144,15 +150,15 @@ Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, const std::vec
                                         {{QStringLiteral("s"), idSocio}, {QStringLiteral("t"), int(pedida.tipo)}})
                                      .insertId);
                 } else if (pedida.estado == Estado::Cancelada) {
-                    feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 0 WHERE id = :id AND status <> 0"), id)
+                    feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 0 WHERE id = :id AND idSocio = :s AND status <> 0"), id)
                                  .affectedRows;
                     numero = pedida.id;
                 } else if (!pedida.cancelar) {
-                    feitas = c.select(QStringLiteral("SELECT id FROM INCSORTEIO WHERE id = :id AND status = 0 FOR UPDATE"), id)
+                    feitas = c.select(QStringLiteral("SELECT id FROM INCSORTEIO WHERE id = :id AND idSocio = :s AND status = 0 FOR UPDATE"), id)
                                  .rows.size();
                     numero = pedida.id;
                 } else {
-                    feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE id = :id AND status = 0"), id)
+                    feitas = c.exec(QStringLiteral("UPDATE INCSORTEIO SET status = 1 WHERE id = :id AND idSocio = :s AND status = 0"), id)
                                  .affectedRows;
                 }
                 if (feitas == 0)

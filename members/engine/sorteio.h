@@ -2,6 +2,7 @@
 // The member's consent term for the processing of personal data and the
 // raffle cards of the federation's campaign (table INCSORTEIO, tipo 0
 // 'Sócio Balcão', 1 'Sindical').
+#include "app/engine/sessao.h"
 #include "core/machine_settings.h"
 #include "core/resultado.h"
 #include "db/connection.h"
@@ -76,8 +77,10 @@ Resultado<std::vector<CartelaPedida>> leCartelas(db::Connection &c, int idSocio,
 // Issues, reprints or cancels the cards read by leCartelas, as answered: all
 // writes in one transaction, each change conditional on the state read; a
 // new card's number is its insert's id. Refused (nothing written) when
-// another workstation changed the cards meanwhile.
-Resultado<Cartelas> emiteCartelas(db::Connection &c, int idSocio, const std::vector<CartelaPedida> &pedidas);
+// another workstation changed the cards meanwhile, and for a member not of
+// the session's union.
+Resultado<Cartelas> emiteCartelas(db::Connection &c, const app::Sessao &s, int idSocio,
+                                  const std::vector<CartelaPedida> &pedidas);
 
 // What 'Imprimir Termo' reads of the member record's fields.
 struct CamposDoTermo {

@@ -1,19 +1,11 @@
 #include "members/pages/rp_recibo.h"
 
+#include "report/modelos.h"
 #include "report/report.h"
-
-#include <QCoreApplication>
-#include <QFile>
 
 namespace qrv::members {
 
-QString arquivoRelatorios()
-{
-    const QString aoLado = QCoreApplication::applicationDirPath() + QStringLiteral("/forms/frmPrincipal.reports.xml");
-    if (QFile::exists(aoLado))
-        return aoLado;
-    return QStringLiteral(QRV_FORMS_DIR "/frmPrincipal.reports.xml");
-}
+QString arquivoRelatorios() { return report::modelos(QStringLiteral("frmPrincipal")); }
 
 report::PreparedReport preparaRpRecibo(const DadosRecibo &d, Vias vias)
 {

@@ -7,8 +7,7 @@
 
 namespace qrv::members {
 
-// The main window's report templates: beside the program, or where the
-// build keeps them.
+// The main window's report templates (report/modelos.h).
 QString arquivoRelatorios();
 
 // The copies by band visibility, the logo when there is one, every data

@@ -1,6 +1,7 @@
 // The employees register as the user works it: the form, the list and its
 // change handler, the store through the engine.
 #include "members/frmColabora.h"
+#include "core/alterado.h"
 #include "db/query.h"
 #include "members/tests/dialogos_fixture.h"
 
@@ -90,6 +91,23 @@ TEST_F(ColaboraDialogTest, StoreThroughTheFormThenLoadAndClear)
         EXPECT_TRUE(t.isEmpty()) << n;
     }
     EXPECT_FALSE(filho<QRadioButton>(*d, "rbFeminino")->isChecked());
+}
+
+TEST_F(ColaboraDialogTest, ASaveOverAnotherWorkstationsSaveIsRefusedAndTheFormReadAgain)
+{
+    preenche();
+    d->BitBtn17Click();
+    d->DBGrid10DblClick();
+    ASSERT_EQ(filho<QPushButton>(*d, "BitBtn17")->text(), QStringLiteral("Atualizar"));
+    sharedServer().exec(QStringLiteral("UPDATE Portal.Funcionarios SET Funcao = 'DA OUTRA', edicao = edicao + 1"));
+    e("e13")->setText(QStringLiteral("maria@exemplo.org"));
+    d->BitBtn17Click();
+    EXPECT_EQ(prompts.messages.last(), textoCadastroAlterado());
+    EXPECT_EQ(filho<QPushButton>(*d, "BitBtn17")->text(), QStringLiteral("Atualizar"));
+    EXPECT_EQ(e("e12")->text(), QStringLiteral("DA OUTRA"));
+    EXPECT_TRUE(e("e13")->text().isEmpty());
+    EXPECT_EQ(sharedServer().admin().scalar(QStringLiteral("SELECT IFNULL(Email, '') FROM Portal.Funcionarios")).toString(),
+              QString());
 }
 
 TEST_F(ColaboraDialogTest, RefusalLeavesTheFormAndTheListStillFollowsTheCurrentRow)

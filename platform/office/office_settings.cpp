@@ -3,6 +3,7 @@
 #include "core/machine_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <mutex>
 #include <optional>
@@ -35,13 +36,17 @@ QString OfficeSettings::modulePath() const
 {
     if (!module.isEmpty())
         return module;
-    // Installed beside the program, else where the build put it.
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/qrv_sheet_uno.so");
-        if (QFileInfo::exists(beside))
-            return beside;
-    }
-    return QStringLiteral(QRV_SHEET_MODULE);
+    // lib/quorvane/ beside the program's bin/ when installed; a program of
+    // the build tree (tests and benchmarks sit some folders deeper) finds
+    // the build's lib/quorvane/ the same way, a few folders up.
+    const QString relativo = QStringLiteral("/lib/quorvane/qrv_sheet_uno.so");
+    if (!QCoreApplication::instance())
+        return relativo.mid(1);
+    QDir pasta(QCoreApplication::applicationDirPath());
+    for (int nivel = 0; nivel < 5 && pasta.cdUp(); ++nivel)
+        if (const QString caminho = pasta.absolutePath() + relativo; QFileInfo::exists(caminho))
+            return caminho;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("..") + relativo);
 }
 
 OfficeSettings officeSettings()

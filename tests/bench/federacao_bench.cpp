@@ -23,6 +23,7 @@
 #include "core/prompt.h"
 #include "core/registry.h"
 #include "tests/support/test_app.h"
+#include "tests/support/bench_support.h"
 #include "tests/support/test_server.h"
 
 #include <QComboBox>
@@ -35,7 +36,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -80,16 +80,6 @@ struct Contadores {
     }
 };
 
-void assenta(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
-
 template <typename T>
 T *filho(QWidget &w, const char *nome)
 {
@@ -98,12 +88,8 @@ T *filho(QWidget &w, const char *nome)
 
 int mede(const QString &arquivoConfig, unsigned porta)
 {
-    QApplication &app = test::guiApp();
-    Q_UNUSED(app);
-    ScriptedPrompt prompts;
-    PromptGuard guard(prompts);
-    QTemporaryDir dir;
-    qputenv("QRV_REGISTRY_FILE", dir.filePath(QStringLiteral("reg.ini")).toLocal8Bit());
+    test::ProgramaDeBench bancada;
+    ScriptedPrompt &prompts = bancada.prompts;
     const auto lidas = MachineSettings::load(arquivoConfig);
     if (!lidas)
         return 2;
@@ -119,7 +105,7 @@ int mede(const QString &arquivoConfig, unsigned porta)
     contador.connect();
     Contadores servidor{contador};
 
-    Registry registry(dir.filePath(QStringLiteral("reg.ini")));
+    Registry registry(bancada.dir.filePath(QStringLiteral("reg.ini")));
     app::Programa programa(settings, registry);
     programa.escreveRegistro();
     app::TDM *dm = nullptr;
@@ -182,20 +168,16 @@ int mede(const QString &arquivoConfig, unsigned porta)
     janela->show();
     QCoreApplication::processEvents();
     termina();
-    assenta(500); // the start-up task's own work is not a step's
+    test::assenta(500); // the start-up task's own work is not a step's
 
     // Every tab, entered from the one before; the first shown last.
-    const int primeira = abas->currentIndex();
-    for (int k = 1; k <= abas->count(); ++k) {
-        const int i = (primeira + k) % abas->count();
-        if (!abas->isTabEnabled(i) || !abas->isTabVisible(i))
-            continue;
-        comeca(QStringLiteral("tab '%1'").arg(abas->tabText(i).remove(QLatin1Char('&'))));
-        prompts.messages.clear();
-        abas->setCurrentIndex(i);
-        QCoreApplication::processEvents();
-        termina();
-    }
+    test::percorreAbas(
+        *abas,
+        [&](const QString &nome) {
+            comeca(nome);
+            prompts.messages.clear();
+        },
+        [&] { termina(); });
 
     // 'Log do Sistema' (the master's sheet of 'Relatórios'), then scrolled
     // a page further.

@@ -13,6 +13,7 @@
 #include "core/prompt.h"
 #include "core/registry.h"
 #include "tests/support/test_app.h"
+#include "tests/support/bench_support.h"
 #include "tests/support/test_server.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -75,16 +75,6 @@ void beginStep(std::vector<Step> &steps, const QString &name)
     test::sharedServer().exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(mark)));
 }
 
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-}
-
 // Runs the statements through the mariadb client in one process; the time
 // in ms, or -1 when the client is missing.
 double clientRun(const QByteArray &script, const test::TestServer &srv, const QString &password)
@@ -117,12 +107,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    QApplication &app = test::guiApp();
-    Q_UNUSED(app);
-    ScriptedPrompt prompts;
-    PromptGuard guard(prompts);
-    QTemporaryDir dir;
-    qputenv("QRV_REGISTRY_FILE", dir.filePath(QStringLiteral("reg.ini")).toLocal8Bit());
+    test::ProgramaDeBench bancada;
+    ScriptedPrompt &prompts = bancada.prompts;
 
     test::TestServer &srv = test::sharedServer();
     MachineSettings settings = srv.machineSettings();
@@ -136,12 +122,12 @@ int main(int argc, char **argv)
         "INSERT IGNORE INTO SOCIOS2.Config (codstr, nome, offLine) VALUES ('0042', 'STR DO VALE', 0);"
         "INSERT IGNORE INTO SOCIOS2.CONTROLE (codstr, vezes) VALUES ('0042', 1);")
                  .arg(app::kVersao));
-    const QString logPath = dir.filePath(QStringLiteral("general.log"));
+    const QString logPath = bancada.dir.filePath(QStringLiteral("general.log"));
     srv.exec(QStringLiteral("SET GLOBAL general_log_file = '%1'; SET GLOBAL log_output = 'FILE'; SET GLOBAL general_log = 1;")
                  .arg(logPath));
 
     std::vector<Step> steps;
-    Registry registry(dir.filePath(QStringLiteral("reg.ini")));
+    Registry registry(bancada.dir.filePath(QStringLiteral("reg.ini")));
     app::Programa programa(settings, registry);
     programa.escreveRegistro();
 
@@ -187,21 +173,17 @@ int main(int argc, char **argv)
     window->show();
     QCoreApplication::processEvents();
     steps.back().ms = double(t.nsecsElapsed()) / 1e6;
-    settle(300); // the start-up task's own work is not a tab's
+    test::assenta(300); // the start-up task's own work is not a tab's
 
     // Every tab, the one shown first last (entered from the one before it).
-    const int first = tabs->currentIndex();
-    for (int k = 1; k <= tabs->count(); ++k) {
-        const int i = (first + k) % tabs->count();
-        if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
-            continue;
-        beginStep(steps, QStringLiteral("tab '%1'").arg(tabs->tabText(i).remove(QLatin1Char('&'))));
-        prompts.messages.clear();
-        t.restart();
-        tabs->setCurrentIndex(i);
-        QCoreApplication::processEvents();
-        steps.back().ms = double(t.nsecsElapsed()) / 1e6;
-    }
+    test::percorreAbas(
+        *tabs,
+        [&](const QString &passo) {
+            beginStep(steps, passo);
+            prompts.messages.clear();
+            t.restart();
+        },
+        [&] { steps.back().ms = double(t.nsecsElapsed()) / 1e6; });
     beginStep(steps, QStringLiteral("end"));
     srv.exec(QStringLiteral("SET GLOBAL general_log = 0;"));
 

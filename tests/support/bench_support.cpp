@@ -1,5 +1,11 @@
 #include "tests/support/bench_support.h"
 
+#include "tests/support/test_app.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <chrono>
 #include <cstdio>
 
@@ -35,6 +41,37 @@ ServidorDeBench::ServidorDeBench()
 }
 
 std::unique_ptr<db::Connection> ServidorDeBench::estacao() { return conecta(servidor_.appParams()); }
+
+ProgramaDeBench::ProgramaDeBench()
+{
+    guiApp();
+    qputenv("QRV_REGISTRY_FILE", dir.filePath(QStringLiteral("reg.ini")).toLocal8Bit());
+}
+
+void assenta(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+}
+
+void percorreAbas(QTabWidget &abas, const std::function<void(const QString &passo)> &antes,
+                  const std::function<void()> &depois)
+{
+    const int primeira = abas.currentIndex();
+    for (int k = 1; k <= abas.count(); ++k) {
+        const int i = (primeira + k) % abas.count();
+        if (!abas.isTabEnabled(i) || !abas.isTabVisible(i))
+            continue;
+        antes(QStringLiteral("tab '%1'").arg(abas.tabText(i).remove(QLatin1Char('&'))));
+        abas.setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        depois();
+    }
+}
 
 double constroi(db::Connection &c, const QStringList &passos)
 {

@@ -3,6 +3,7 @@
 #include "app/funcoes/estilos.h"
 #include "app/forms/frmDiretoria.h"
 #include "capture/engine/jpeg.h"
+#include "core/alterado.h"
 #include "tests/support/shell_fixture.h"
 #include "ui_frmDiretoria.h"
 
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QImage>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -353,6 +355,50 @@ TEST_F(Configuracoes, TheBoardIsInsertedOnTheFirstSaveAndUpdatedAfterwards)
     d.ui->BitBtn2->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(retrato(), antes);
+}
+
+// Another workstation saves first: the save here is refused, nothing of it
+// is written and the page (or the dialog) shows what is stored now.
+TEST_F(Configuracoes, ASaveOverAnotherWorkstationsSaveIsRefusedAndTheDataReadAgain)
+{
+    TfPrincipal &jan = pagina();
+    exec(QStringLiteral("UPDATE SOCIOS2.Config SET endereco = 'RUA DA OUTRA', edicaoDados = edicaoDados + 1 "
+                        "WHERE codstr = '0301'"));
+    const QString nome = config("nome");
+    filho<QLineEdit>(jan, "Edit6")->setText(QStringLiteral("OUTRO NOME"));
+    filho<QPushButton>(jan, "BitBtn11")->click();
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(config("nome"), nome);
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit5")->text(), QStringLiteral("RUA DA OUTRA"));
+    EXPECT_EQ(filho<QLineEdit>(jan, "Edit6")->text(), nome);
+    avisos.messages.clear();
+    filho<QLineEdit>(jan, "Edit6")->setText(QStringLiteral("OUTRO NOME"));
+    filho<QPushButton>(jan, "BitBtn11")->click();
+    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+    EXPECT_EQ(config("nome") + config("endereco"), QStringLiteral("OUTRO NOMERUA DA OUTRA"));
+
+    exec(QStringLiteral("UPDATE SOCIOS2.Config SET meses = 7, edicaoValores = edicaoValores + 1 WHERE codstr = '0301'"));
+    filho<QSpinBox>(jan, "SpinEdit2")->setValue(3);
+    filho<QPushButton>(jan, "BitBtn2")->click();
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(config("meses"), QStringLiteral("7"));
+    EXPECT_EQ(filho<QSpinBox>(jan, "SpinEdit2")->value(), 7);
+
+    TfDiretoria d;
+    d.show();
+    d.ui->d1->setText(QStringLiteral("JOSE"));
+    d.BitBtn1Click();
+    d.show();
+    exec(QStringLiteral("UPDATE SOCIOS2.Diretoria SET Vice = 'DA OUTRA', edicao = edicao + 1 WHERE codstr = '0301'"));
+    d.ui->d3->setText(QStringLiteral("TESOUREIRO"));
+    d.BitBtn1Click();
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.ui->d2->text(), QStringLiteral("DA OUTRA"));
+    EXPECT_TRUE(d.ui->d3->text().isEmpty());
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(Vice, '/', IFNULL(Tesoureiro, '')) FROM SOCIOS2.Diretoria "
+                                   "WHERE codstr = :c")).toString(),
+              QStringLiteral("DA OUTRA/"));
 }
 
 TEST_F(Configuracoes, TheStyleAppliesAtOnceAndIsStoredForTheNextLogin)

@@ -34,6 +34,7 @@ void percorreSubpaginas(QWidget &raiz, const std::function<void(const QString &)
                 continue;
             abas->setCurrentIndex(i);
             QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
             confere(abas->objectName() + QLatin1Char('/') + abas->tabText(i));
         }
         abas->setCurrentIndex(0);
@@ -44,9 +45,11 @@ void percorreSubpaginas(QWidget &raiz, const std::function<void(const QString &)
 
 TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
 {
+    // Shown as after a login: the lists open, the first showing builds the
+    // pages that wait for it.
+    dm->abreConsultas();
+    janela().inicio = 0;
     TfPrincipal &jan = mostra();
-    dm->abreConsultas();   // as after a login
-    QCoreApplication::processEvents();
     const QString tela = QStringLiteral(QRV_TELA);
     const QRect livre = jan.screen()->availableGeometry();
     ASSERT_EQ(QStringLiteral("%1x%2").arg(livre.width()).arg(livre.height()), tela);
@@ -60,6 +63,13 @@ TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
         QCoreApplication::processEvents();
         QWidget *pagina = abas->widget(i);
         const QString titulo = abas->tabText(i);
+        if (qEnvironmentVariableIsSet("QRV_TELA_DIAG"))
+            std::cerr << titulo.toStdString() << " current=" << (abas->currentIndex() == i) << " min=" << pagina->minimumSizeHint().height()
+                      << " h=" << pagina->height() << " children=" << pagina->findChildren<QWidget *>().size() << " content="
+                      << (pagina->findChild<QWidget *>(pagina->objectName() + QStringLiteral("_conteudo"))
+                              ? pagina->findChild<QWidget *>(pagina->objectName() + QStringLiteral("_conteudo"))->minimumSizeHint().height()
+                              : -1)
+                      << "\n";
         const auto confere = [&](const QString &onde) {
             SCOPED_TRACE((titulo + QLatin1Char(' ') + onde).toStdString());
             EXPECT_EQ(jan.size(), tamanho);
@@ -67,8 +77,10 @@ TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
                 << jan.frameGeometry().width() << 'x' << jan.frameGeometry().height();
             // The page needs no scrolling, and every button shows.
             for (const QScrollArea *rolagem : pagina->findChildren<QScrollArea *>())
-                if (rolagem->isVisible()) {
+                if (rolagem->isVisible() && rolagem->widget()) {
                     EXPECT_EQ(rolagem->verticalScrollBar()->maximum(), 0) << rolagem->objectName().toStdString();
+                    EXPECT_LE(rolagem->widget()->minimumSizeHint().height(), rolagem->viewport()->height())
+                        << rolagem->objectName().toStdString();
                 }
             // Every grid's titles and values show whole.
             for (QTableView *grade : pagina->findChildren<QTableView *>()) {

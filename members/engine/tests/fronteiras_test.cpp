@@ -14,6 +14,7 @@
 #include "members/engine/propriedades.h"
 #include "members/engine/servicos.h"
 #include "members/engine/socio.h"
+#include "members/engine/sorteio.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_portal.h"
 #include "tests/support/uniao_fixture.h"
@@ -59,6 +60,7 @@ protected:
         insere(QStringLiteral("INSERT INTO FINANCEIRO (idSocio, str, ano, mes, valor, Total, agrupador, data) "
                               "VALUES (%1, (SELECT cod FROM DADOS WHERE id = %1), 2024, 1, 30.00, 30.00, 77, CURDATE())"));
         deles.excluido = socio(0, 10, QStringLiteral("F"), outro);
+        deles.cartela = insere(QStringLiteral("INSERT INTO INCSORTEIO (idSocio, tipo, status) VALUES (%1, 0, 0)"));
         deles.anexo = insere(QStringLiteral("INSERT INTO ANEXOS (idSocio, foto, descricao, arquivo) "
                                             "VALUES (%1, 3, 'CONTRATO', '9000-2024-1-1-1-1-1-1.pdf')"));
         admin().exec(QStringLiteral("INSERT INTO AnexosG (idG, tipo, anexo) VALUES (:d, 0, 'FOTO')"),
@@ -121,7 +123,7 @@ protected:
     QString outro;
     struct {
         std::uint64_t socio = 0, dependente = 0, conjuge = 0, posse = 0, criacao = 0, propriedade = 0, cultura = 0,
-                      anexo = 0, servico = 0, funcionario = 0, cartao = 0, anexoFunc = 0, excluido = 0;
+                      anexo = 0, servico = 0, funcionario = 0, cartao = 0, anexoFunc = 0, excluido = 0, cartela = 0;
     } deles;
 };
 
@@ -188,6 +190,15 @@ TEST_F(FronteirasTest, EveryWriteGivenAnotherUnionsIdsLeavesThatUnionAlone)
         {"cadastraPagamento", [&] { return cadastraPagamento(*conn, s, pagamento).ok(); }},
         {"excluiReciboMensalidade",
          [&] { return excluiReciboMensalidade(*conn, s, d.socio, 77, QStringLiteral("ERRO"), QDateTime::currentDateTime()).ok(); }},
+        {"emiteCartelas", [&] { return emiteCartelas(*conn, s, int(d.socio), {CartelaPedida{}}).ok(); }},
+        {"emiteCartelas their card under ours",
+         [&] {
+             CartelaPedida cancela;
+             cancela.estado = CartelaPedida::Estado::Viva;
+             cancela.id = int(d.cartela);
+             cancela.cancelar = true;
+             return emiteCartelas(*conn, s, int(socio(0)), {cancela}).ok();
+         }},
         {"restauraSocio", [&] { return restauraSocio(*conn, s, {d.excluido, QStringLiteral("F"), QStringLiteral("X")}).ok(); }},
         {"gravaDependente novo", [&] { return gravaDependente(*conn, s, d.socio, dependente, kFoto).ok(); }},
         {"gravaDependente dele", [&] { return gravaDependente(*conn, s, d.socio, doOutro, kFoto).ok(); }},

@@ -23,7 +23,7 @@ Resultado<Cartelas> emite(db::Connection &c, int socio, bool balcao, bool sindic
     for (CartelaPedida &pedida : *pedidas)
         if (!pedida.pergunta.isEmpty())
             pedida.cancelar = p.confirm(pedida.pergunta);
-    auto r = emiteCartelas(c, socio, *pedidas);
+    auto r = emiteCartelas(c, sessao(), socio, *pedidas);
     if (r)
         for (const QString &aviso : r->avisos)
             p.message(aviso);
@@ -35,7 +35,8 @@ protected:
     void SetUp() override
     {
         qrv::test::coreApp();
-        sharedServer().exec(QStringLiteral("TRUNCATE SOCIOS2.INCSORTEIO"));
+        sharedServer().exec(QStringLiteral("TRUNCATE SOCIOS2.INCSORTEIO; DELETE FROM SOCIOS2.DADOS WHERE id = 5; "
+                                           "INSERT INTO SOCIOS2.DADOS (id, cod, nome) VALUES (5, '0042', 'JOSE')"));
         c = estacao();
     }
     std::unique_ptr<db::Connection> c;
@@ -101,7 +102,8 @@ TEST_F(SorteioTest, ChangesMadeElsewhereAreRefusedAndWriteNothing)
 TEST_F(SorteioTest, TwoWorkstationsIssuingOneCardLeaveOneRow)
 {
     for (int vez = 0; vez < 5; ++vez) {
-        sharedServer().exec(QStringLiteral("TRUNCATE SOCIOS2.INCSORTEIO"));
+        sharedServer().exec(QStringLiteral("TRUNCATE SOCIOS2.INCSORTEIO; DELETE FROM SOCIOS2.DADOS WHERE id = 5; "
+                                           "INSERT INTO SOCIOS2.DADOS (id, cod, nome) VALUES (5, '0042', 'JOSE')"));
         std::vector<QString> mensagens(2);
         std::vector<std::thread> ts;
         std::atomic<int> prontas{0};

@@ -6,6 +6,7 @@
 #include "db/query.h"
 #include "core/alterado.h"
 #include "members/engine/dependentes.h"
+#include "members/engine/propriedades.h"
 #include "members/engine/socio.h"
 #include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/campos.h"
@@ -317,6 +318,40 @@ TEST_F(DependentesPaginaTest, ASaveOverAnotherWorkstationsSaveReloadsTheRecord)
     EXPECT_EQ(pagina->ui->edObs->toPlainText(), QStringLiteral("DA OUTRA ESTACAO"));
     EXPECT_EQ(pagina->ui->edApelido->text(), QString());
     EXPECT_EQ(valor(QStringLiteral("SELECT IFNULL(apelido, '') FROM DADOS WHERE id = %1").arg(a)).toString(), QString());
+}
+
+TEST_F(DependentesPaginaTest, AGridEditOverAnotherWorkstationsSaveIsRefusedAndTheGridReadAgain)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    PaginaPosses &p = *sub.posses;
+    Ui::PaginaPosses &u = *p.ui;
+    pagina->ui->PageControl2->setCurrentWidget(pagina->ui->TabPosses);
+    const std::uint64_t prop = *incluiPropriedade(*conn, sessao, a, {QStringLiteral("A"), {}, {}, {}, 1000});
+    p.carrega(a);
+    ASSERT_EQ(u.DBGrid8->rowCount(), 1);
+    admin().exec(QStringLiteral("UPDATE PROPRIEDADES SET incra = 'DA OUTRA', edicao = edicao + 1 WHERE id = %1").arg(prop));
+    u.DBGrid8->item(0, 4)->setText(QStringLiteral("MATR"));
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(u.DBGrid8->item(0, 1)->text(), QStringLiteral("DA OUTRA"));
+    EXPECT_TRUE(u.DBGrid8->item(0, 4)->text().isEmpty());
+    // Edited again over what the grid shows now, it is stored.
+    u.DBGrid8->item(0, 4)->setText(QStringLiteral("MATR"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(incra, '/', matricula) FROM PROPRIEDADES WHERE id = %1").arg(prop))
+                  .toString(),
+              QStringLiteral("DA OUTRA/MATR"));
+
+    // A crop of it the same way.
+    const std::uint64_t cult = *incluiCultura(*conn, sessao, prop, {QStringLiteral("MILHO"), 100, 0});
+    p.carrega(a);
+    ASSERT_EQ(u.DBGrid9->rowCount(), 1);
+    admin().exec(QStringLiteral("UPDATE CULTURAS SET safra = 1, edicao = edicao + 1 WHERE id = %1").arg(cult));
+    u.DBGrid9->item(0, 0)->setText(QStringLiteral("SOJA"));
+    EXPECT_EQ(avisos.lastText(), textoCadastroAlterado());
+    EXPECT_EQ(u.DBGrid9->item(0, 0)->text(), QStringLiteral("MILHO"));
+    EXPECT_EQ(u.DBGrid9->item(0, 2)->text(), QStringLiteral("1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT CONCAT(tipo, '/', safra) FROM CULTURAS WHERE id = %1").arg(cult)).toString(),
+              QStringLiteral("MILHO/1"));
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/dm/frmDM.h"
 #include "core/prompt.h"
 #include "db/query.h"
+#include "db/transaction.h"
 #include "tests/support/uniao_gui_fixture.h"
 #include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
@@ -32,6 +33,14 @@ protected:
     // The data module's lists, opened as after the login.
     void abre() { dm->abreConsultas(); }
     db::Query &q(const char *nome) { return *dm->query(QString::fromLatin1(nome)); }
+    // The page entered with its member, 'Não imprimir' and the cash box on.
+    static void semImprimir(PaginaMensalidades &pagina)
+    {
+        pagina.entraNaAba();
+        pagina.ui->RadioGroup93->setChecked(true); // 'Não imprimir'
+        pagina.ui->CheckBox26->setChecked(true);
+        pagina.chamaFinanceiro();
+    }
 };
 
 TEST_F(PaginasTest, NewUserFindsAMemberPaysAndPrintsOnce)
@@ -105,15 +114,31 @@ TEST_F(PaginasTest, FailedPaymentSaysSoAndPrintsNothing)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 0);
 }
 
+// A payment that keeps losing the member's row to another workstation says
+// so, not that the internet failed, and stores nothing.
+TEST_F(PaginasTest, APaymentThatKeepsLosingItsLocksSaysAnotherWorkstationHeldThem)
+{
+    const std::uint64_t membro = socio(0);
+    abre();
+    PaginaMensalidades pagina(ctx);
+    semImprimir(pagina);
+    pagina.ui->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    auto outra = conecta();
+    db::Transaction segura(*outra);
+    outra->select(QStringLiteral("SELECT id FROM DADOS WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), membro}});
+    dm->Socios.execScript(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+    pagina.ui->btnCadastraPagamento->click();
+    EXPECT_EQ(avisos.lastText(), db::Error(db::ErrorKind::Conflict, 1205, QString()).userMessage());
+    EXPECT_NE(avisos.lastText(), falhaAoGravar());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 0);
+}
+
 TEST_F(PaginasTest, DoubleClickLoadsTheReceiptAndTheSaveAsksFirst)
 {
     socio(0);
     abre();
     PaginaMensalidades pagina(ctx);
-    pagina.entraNaAba();
-    pagina.ui->RadioGroup93->setChecked(true); // 'Não imprimir'
-    pagina.ui->CheckBox26->setChecked(true);
-    pagina.chamaFinanceiro();
+    semImprimir(pagina);
     pagina.ui->SpinEdit1->setValue(2024);
     pagina.ui->CheckListBox1->item(3)->setCheckState(Qt::Checked);
     pagina.ui->btnCadastraPagamento->click();
