@@ -779,7 +779,7 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
 {
     BusyScope busy;
     int conflicts = 0;
-    bool reprepared = false;
+    int reprepared = 0;
     for (;;) {
         if (txDead_)
             throw Error(ErrorKind::TransactionLost, 0,
@@ -798,11 +798,9 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
                     continue;
                 // The server no longer knows the kept statement (a cluster
                 // node can drop one whose prepare it aborted): nothing ran;
-                // it is prepared afresh, once.
-                if (e.code() == ER_UNKNOWN_STMT_HANDLER && !reprepared) {
-                    reprepared = true;
+                // it is prepared afresh (a few times at most).
+                if (e.code() == ER_UNKNOWN_STMT_HANDLER && ++reprepared < kConflictRetries)
                     continue;
-                }
                 checkTransactionAfterError();
                 throw;
             }

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 using namespace qrv;
@@ -204,6 +205,7 @@ int main(int argc, char **argv)
     };
     std::vector<Tally> tally(steps.size());
     std::size_t current = 0;
+    std::map<QByteArray, bool> preparing;
     for (const Command &c : log) {
         if (c.thread == adminThread) {
             for (const auto &[mark, index] : stepOfMark)
@@ -212,10 +214,16 @@ int main(int argc, char **argv)
             continue;
         }
         Tally &k = tally[current];
+        // A prepare sent together with its execute (the first run of a
+        // statement) is one trip with it; a prepare answered on its own
+        // (inside a transaction, before the server is asked whether the
+        // transaction stands) is a trip of its own.
+        if (std::exchange(preparing[c.thread], false) && c.kind != "Execute")
+            ++k.ours;
         if (c.kind == "Connect") {
             ++k.connects;
         } else if (c.kind == "Prepare") {
-            ++k.ours;
+            preparing[c.thread] = true;
         } else if (c.kind == "Execute" || c.kind == "Query" || c.kind == "Init DB") {
             ++k.ours;
             ++k.clientTrips;
@@ -225,7 +233,7 @@ int main(int argc, char **argv)
 
     const double clientConnect = clientRun(QByteArray(), srv, settings.dbPassword);
     std::printf("Round trips and times against a private server on 127.0.0.1 (one run).\n"
-                "ours: this program's data layer (prepare + execute, prepared statements kept per session);\n"
+                "ours: this program's data layer (a first run prepares and executes in one trip, statements kept per session);\n"
                 "trips x50ms: what the trips cost a workstation 50 ms away from the central server;\n"
                 "client: the same statements, values in place, sent by the mariadb client in one session\n"
                 "(its time is less the %.1f ms the client takes to start and connect).\n\n",

@@ -118,7 +118,8 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
     for (int k = 0; std::chrono::steady_clock::now() < fim; ++k) {
         ++e.tentativas;
         const Money valor = Money::fromCents(100 + (k * 37 + n * 11) % 5000);
-        const auto falhou = [&](const QString &m) { ++e.falhas[m]; };
+        static const char *const acoes[] = {"receipt", "dues payment", "cash movement"};
+        const auto falhou = [&](const QString &m) { ++e.falhas[QStringLiteral("%1: %2").arg(QLatin1String(acoes[k % 3]), m)]; };
         try {
             switch (k % 3) {
             case 0: {
@@ -294,7 +295,7 @@ int main(int argc, char **argv)
     }
     const QString conflito = db::Error(db::ErrorKind::Conflict, 1213, QString()).userMessage();
     for (const auto &[m, k] : falhasPorTexto)
-        if (m == conflito || m == cashbook::erroAoSalvar() || m == members::falhaAoGravar()
+        if (m.endsWith(conflito) || m.endsWith(cashbook::erroAoSalvar()) || m.endsWith(members::falhaAoGravar())
             || m.contains(QLatin1String("Deadlock")))
             conflitosAoUsuario += k;
     std::printf("\n%d s, 8 workstations 3/3/2 over 3 nodes: %d actions, %d told saved (%d receipts, %d dues payments, "

@@ -301,6 +301,6 @@ TEST_F(PagamentoTest, APaymentTakesAFewRoundTrips)
     const auto segunda = viagens(2031);
     std::printf("dues payment round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
                 static_cast<unsigned long long>(segunda));
-    EXPECT_LE(primeira, 30u);
-    EXPECT_LE(segunda, 16u);
+    EXPECT_LE(primeira, 29u);
+    EXPECT_LE(segunda, 15u);
 }
