@@ -119,8 +119,15 @@ cmd_load() {
 cmd_init() {
   local datadir="$1"
   mkdir -p "$datadir"
-  mariadb-install-db --no-defaults --datadir="$datadir" --user="$ME" \
-    --auth-root-authentication-method=socket --skip-test-db >"$datadir/../install.log" 2>&1
+  # A private temporary folder: a server starting up deletes every leftover
+  # temporary table it finds in its tmpdir, those of the servers running
+  # beside it included, if they shared one.
+  local tmp
+  tmp="$(mktemp -d)"
+  mariadb-install-db --no-defaults --datadir="$datadir" --tmpdir="$tmp" --user="$ME" \
+    --auth-root-authentication-method=socket --skip-test-db >"$datadir/../install.log" 2>&1 \
+    || { rm -rf "$tmp"; echo "mariadb.sh: could not make the data folder; see $datadir/../install.log" >&2; return 1; }
+  rm -rf "$tmp"
 }
 
 cmd_template() {

@@ -44,8 +44,8 @@ void marca(db::Connection &c, const QString &codStr, const QString &token, const
 // still held by the fallen session, so the answer is final; throws
 // db::Error when the server cannot be asked.
 bool gravado(db::Connection &c, const QString &token);
-// Now and then, clears the union's traces older than a week (a statement of
-// its own; a failure is of no matter).
+// Clears the union's traces older than a week (a statement of its own, run
+// when a session ends; a failure is of no matter).
 void limpaAntigas(db::Connection &c, const QString &codStr);
 
 } // namespace gravacao
@@ -60,7 +60,7 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
     const QString token = gravacao::novoToken();
     std::optional<Resultado<T>> confirmando;
     try {
-        Resultado<T> r = db::acao(c, [&]() -> Resultado<T> {
+        return db::acao(c, [&]() -> Resultado<T> {
             confirmando.reset();
             db::Transaction tx(c);
             Resultado<T> feito = f();
@@ -71,9 +71,6 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
             tx.commit();
             return feito;
         });
-        if (r)
-            gravacao::limpaAntigas(c, s.codStr);
-        return r;
     } catch (const db::Error &e) {
         if (e.kind() != db::ErrorKind::CommitUnknown || !confirmando)
             throw;

@@ -181,7 +181,7 @@ static Resultado<> quitaRecibosUmaVez(db::Connection &c, const app::Sessao &s, c
         return recusa(textoListaAlterada());
     Money soma;
     for (const auto &row : vivos.rows)
-        soma += Money::fromDecimalText(row[1].toString()).value_or(Money());
+        soma += dinheiro(row[1]);
     if (soma != q.valor)
         return recusa(QStringLiteral("O valor para pagamento (%1) deve ser a soma dos recibos selecionados (%2)!")
                           .arg(q.valor.toDisplay(), soma.toDisplay()));
@@ -247,7 +247,7 @@ static Resultado<> excluiReciboUmaVez(db::Connection &c, const app::Sessao &s, L
             {QStringLiteral("motivo"), motivo}});
     if (row[3].toString() == pagamento::dinheiro) {
         const QDate desde = row[4].isNull() ? row[2].toDate() : row[4].toDate();
-        const Money valor = Money::fromDecimalText(row[1].toString()).value_or(Money());
+        const Money valor = dinheiro(row[1]);
         lancaNoCaixa(c, s.codStr, lado == Lado::Saida ? QStringLiteral("C") : QStringLiteral("D"), valor, desde);
     }
     app::gravaLog(c, s, QStringLiteral("Excluiu"), QStringLiteral("Recibos"), rotulo(lado) + QString::number(numero));
@@ -282,7 +282,7 @@ std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, 
     g.parte = row[3].toString();
     g.idNome = row[4].toInt();
     g.data = row[5].toDate();
-    g.valor = Money::fromDecimalText(row[6].toString()).value_or(Money());
+    g.valor = dinheiro(row[6]);
     g.pagamento = row[7].toString();
     g.nome = row[8].toString();
     g.documento = row[9].toString();

@@ -2,6 +2,8 @@
 
 #include "db/transaction.h"
 
+#include <array>
+#include <iterator>
 #include <optional>
 
 namespace qrv::cashbook {
@@ -56,7 +58,9 @@ const QString joinsPagamento = QStringLiteral(
 // rubric, the payer or payee named from the register its letter points to.
 // Several rubrics of one parent give the description of the lowest id.
 // `quitacao`: the period and date are the settlement day when one is set.
-QString sqlRecibos(const QString &tipos, const QString &chart, bool quitacao)
+// One kind of receipts of the period, its group number and its first
+// rubric at the end of each row (for the order of sqlRecibos()).
+QString parteRecibos(const QString &tipos, const QString &chart, bool quitacao, int grupo)
 {
     const QString dia = quitacao ? QStringLiteral("DATE(COALESCE(r.dataQuitacao, r.data))")
                                  : QStringLiteral("DATE(r.data)");
@@ -70,7 +74,7 @@ QString sqlRecibos(const QString &tipos, const QString &chart, bool quitacao)
                " IF(g.tipo = 'C', ps.Descricao, rd.descricao),"
                " CASE g.nome WHEN 'P' THEN pe.nome WHEN 'S' THEN so.nome WHEN 'E' THEN em.nome END,"
                " g.tipo")
-        + colunasPagamento
+        + colunasPagamento + QStringLiteral(", %1 AS grupo_, g.idRub AS idRub_").arg(grupo)
         + QStringLiteral(
                " FROM (SELECT r.id, r.nRecibo, r.pagamento, r.idPagamento, r.nome, r.idNome, r.tipo,"
                " %1 AS dia, COALESCE(SUM(p.valor * p.quantidade), 0) AS sub,"
@@ -87,8 +91,32 @@ QString sqlRecibos(const QString &tipos, const QString &chart, bool quitacao)
                " LEFT JOIN DADOS so ON g.nome = 'S' AND so.id = g.idNome"
                " LEFT JOIN Empresas em ON g.nome = 'E' AND em.id = g.idNome")
               .arg(dia, chart, tipos, periodo)
-        + joinsPagamento
-        + QStringLiteral(" ORDER BY g.pagamento, g.idPagamento, g.nRecibo, g.id, g.idRub");
+        + joinsPagamento;
+}
+
+// The receipts' kinds the report lists, in their groups' order.
+struct TipoRecibo {
+    const char *tipos, *chart;
+    bool quitacao;
+};
+constexpr TipoRecibo tiposRecibo[] = {
+    {"'S'", "RubricaS", true},       // expenses
+    {"'E', 'C'", "RubricaE", false}, // income and agreement payments
+    {"'Z'", "RubricaS", false},      // advances
+    {"'F'", "RubricaE", false},      // other income
+};
+constexpr int gruposRecibo = int(std::size(tiposRecibo));
+
+// Every kind in one statement (one round trip); each group in the order
+// the report takes it.
+QString sqlRecibos()
+{
+    QStringList partes;
+    for (int g = 0; g < gruposRecibo; ++g)
+        partes << parteRecibos(QLatin1String(tiposRecibo[g].tipos), QLatin1String(tiposRecibo[g].chart),
+                               tiposRecibo[g].quitacao, g);
+    return partes.join(QStringLiteral(" UNION ALL "))
+        + QStringLiteral(" ORDER BY grupo_, pagamento, idPagamento, nRecibo, id, idRub_");
 }
 
 QString sqlNotas()
@@ -393,14 +421,19 @@ Money montaFluxo(db::Connection &c, const QString &codStr, const PeriodoFluxo &p
                        {QStringLiteral("de"), periodo.de},
                        {QStringLiteral("ate"), periodo.ate},
                        {QStringLiteral("ate1"), periodo.ate.addDays(1)}};
-    const QString saidas = QStringLiteral("'S'"), receitas = QStringLiteral("'E', 'C'");
-    const QString rubS = QStringLiteral("RubricaS"), rubE = QStringLiteral("RubricaE");
+    // The receipts of every kind in one read, split by their group.
+    std::array<db::ResultSet, gruposRecibo> recibos;
+    db::ResultSet todos = c.select(sqlRecibos(), p);
+    for (auto &row : todos.rows) {
+        const int g = row[row.size() - 2].toInt();
+        if (g >= 0 && g < gruposRecibo)
+            recibos[std::size_t(g)].rows.push_back(std::move(row));
+    }
     Montagem m;
-    m.despesas(documentos(c.select(sqlRecibos(saidas, rubS, true), p)), QStringLiteral("Recibo: "), Lado::Saida,
-               false);
-    m.entradas(documentos(c.select(sqlRecibos(receitas, rubE, false), p)), true);
-    m.adiantamentos(documentos(c.select(sqlRecibos(QStringLiteral("'Z'"), rubS, false), p)));
-    m.entradas(documentos(c.select(sqlRecibos(QStringLiteral("'F'"), rubE, false), p)), false);
+    m.despesas(documentos(recibos[0]), QStringLiteral("Recibo: "), Lado::Saida, false);
+    m.entradas(documentos(recibos[1]), true);
+    m.adiantamentos(documentos(recibos[2]));
+    m.entradas(documentos(recibos[3]), false);
     m.movimentos(c.select(sqlMovimentos, p));
     m.mensalidades(c.select(sqlMensalidades, p));
     m.despesas(documentos(c.select(sqlNotas(), p)), QString::fromUtf8("Nº Nota/Doc: "), Lado::Saida, true);

@@ -64,7 +64,11 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
         QStringLiteral("SELECT data, caixa FROM ") + app::indiceDoSindicato + QStringLiteral(" WHERE codstr = :c"
                        " AND (data = :anterior OR (data >= :de AND data <= :ate)) ORDER BY data FOR UPDATE"),
         dias);
-    const QDate hoje = pedido.hoje.isValid() ? pedido.hoje : c.scalar(QStringLiteral("SELECT CURDATE()")).toDate();
+    // The server's date and the union's name in one read.
+    const db::ResultSet servidor = c.select(QStringLiteral("SELECT CURDATE(), (SELECT nome FROM Config WHERE codstr = :c)"),
+                                            {{QStringLiteral("c"), cod}});
+    const QDate hoje = pedido.hoje.isValid() ? pedido.hoje : servidor.rows[0][0].toDate();
+    r.memo11 = servidor.rows[0][1].toString();
     if (aposTravar)
         aposTravar();
     std::optional<Money> atual;
@@ -99,10 +103,6 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
         c.exec(QStringLiteral("UPDATE vCaixa SET caixa = :v WHERE codstr = :c AND data = :d"),
                {{QStringLiteral("v"), *r.saldoAtual}, {QStringLiteral("c"), cod}, {QStringLiteral("d"), r.diaAtual}});
     }
-    const db::ResultSet config = c.select(QStringLiteral("SELECT nome FROM Config WHERE codstr = :c"),
-                                          {{QStringLiteral("c"), cod}});
-    if (!config.rows.empty())
-        r.memo11 = config.rows[0][0].toString();
     if (pedido.assinaturas) {
         const db::ResultSet d = c.select(
             QStringLiteral("SELECT Fiscal1, Fiscal2, Fiscal3, Fiscal4 FROM Diretoria WHERE codstr = :c"),

@@ -134,7 +134,8 @@ bool anoComPagamento(db::Connection &c, std::uint64_t idSocio, int ano)
 ConfigMensalidade configMensalidade(db::Connection &c, const QString &codStr)
 {
     const db::ResultSet r = c.select(
-        QStringLiteral("SELECT social, PagManual, meses, atualizaSaldoCaixa, impressora FROM Config WHERE codstr = :c"),
+        QStringLiteral("SELECT social, PagManual, meses, atualizaSaldoCaixa, impressora, CURDATE() FROM Config "
+                       "WHERE codstr = :c"),
         P{{QStringLiteral("c"), codStr}});
     ConfigMensalidade cfg;
     if (!r.rows.empty()) {
@@ -144,6 +145,7 @@ ConfigMensalidade configMensalidade(db::Connection &c, const QString &codStr)
         cfg.meses = row[2].toInt();
         cfg.atualizaSaldoCaixa = row[3].toInt() != 0;
         cfg.impressora = row[4].toInt();
+        cfg.hoje = row[5].toDate();
     }
     return cfg;
 }
@@ -200,7 +202,7 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
         return recusa(QString::fromUtf8("Informe a data do pagamento!"));
     const Money efeitoNovo = efeitoNoCaixa(int(p.forma), g.retificador, g.total);
     if (!efeitoNovo.isZero())
-        if (const QString motivo = app::recusaDataCaixa(p.data, app::hojeNoServidor(c)); !motivo.isEmpty())
+        if (const QString motivo = app::recusaDataCaixa(p.data, cfg.hoje.isValid() ? cfg.hoje : app::hojeNoServidor(c)); !motivo.isEmpty())
             return recusa(motivo);
 
     g.editado = p.reciboEditado != 0;

@@ -55,6 +55,7 @@ struct ConfigMensalidade {
     int meses = 2;
     bool atualizaSaldoCaixa = false;
     int impressora = 0;
+    QDate hoje;  // the server's date, read with them
 };
 ConfigMensalidade configMensalidade(db::Connection &c, const QString &codStr);
 // Stores the default monthly value (the offer of a payment in months mode).

@@ -555,18 +555,22 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     // transaction, or a read inside one (checked before the next write).
     const bool direct = fresh && (!inTx || noData);
     // A statement kept stays kept after an error of its own; a failure of
-    // the link or of the statement handle makes it prepared again.
+    // the link or of the statement handle makes it prepared again, and so
+    // does an error that came while its result was being read (a stored
+    // function that failed after the columns were sent): run again, such a
+    // handle loses the link.
     struct KeepUnlessBroken {
         Handle &h;
         const QByteArray &key;
         MYSQL_STMT *&st;
         bool kept;
+        bool readingResult = false;
         ~KeepUnlessBroken()
         {
             if (!kept || !std::uncaught_exceptions())
                 return;
             const unsigned code = mysql_stmt_errno(st);
-            if (code >= CR_MIN_ERROR || code == ER_UNKNOWN_STMT_HANDLER || code == ER_NEED_REPREPARE)
+            if (readingResult || code >= CR_MIN_ERROR || code == ER_UNKNOWN_STMT_HANDLER || code == ER_NEED_REPREPARE)
                 h.forget(key);
         }
     } keepUnlessBroken{*h_, text, st, !fresh};
@@ -649,6 +653,7 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     Outcome out;
     if (mysql_stmt_field_count(st) > 0) {
         out.hasResult = true;
+        keepUnlessBroken.readingResult = true;
         if (mysql_stmt_store_result(st))
             throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
         ResPtr meta(mysql_stmt_result_metadata(st));
@@ -774,6 +779,7 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
 {
     BusyScope busy;
     int conflicts = 0;
+    int reprepared = 0;
     for (;;) {
         if (txDead_)
             throw Error(ErrorKind::TransactionLost, 0,
@@ -789,6 +795,11 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
                 // A statement of its own (no transaction open) that lost a
                 // lock conflict was undone whole by the server: run it again.
                 if (e.kind() == ErrorKind::Conflict && txDepth_ == 0 && ++conflicts < kConflictRetries)
+                    continue;
+                // The server no longer knows the kept statement (a cluster
+                // node can drop one whose prepare it aborted): nothing ran;
+                // it is prepared afresh (a few times at most).
+                if (e.code() == ER_UNKNOWN_STMT_HANDLER && ++reprepared < kConflictRetries)
                     continue;
                 checkTransactionAfterError();
                 throw;

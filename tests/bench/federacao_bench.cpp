@@ -88,12 +88,8 @@ T *filho(QWidget &w, const char *nome)
 
 int mede(const QString &arquivoConfig, unsigned porta)
 {
-    QApplication &app = test::guiApp();
-    Q_UNUSED(app);
-    ScriptedPrompt prompts;
-    PromptGuard guard(prompts);
-    QTemporaryDir dir;
-    qputenv("QRV_REGISTRY_FILE", dir.filePath(QStringLiteral("reg.ini")).toLocal8Bit());
+    test::ProgramaDeBench bancada;
+    ScriptedPrompt &prompts = bancada.prompts;
     const auto lidas = MachineSettings::load(arquivoConfig);
     if (!lidas)
         return 2;
@@ -109,7 +105,7 @@ int mede(const QString &arquivoConfig, unsigned porta)
     contador.connect();
     Contadores servidor{contador};
 
-    Registry registry(dir.filePath(QStringLiteral("reg.ini")));
+    Registry registry(bancada.dir.filePath(QStringLiteral("reg.ini")));
     app::Programa programa(settings, registry);
     programa.escreveRegistro();
     app::TDM *dm = nullptr;

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 using namespace qrv;
@@ -107,12 +108,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_UNUSED(argc);
     Q_UNUSED(argv);
-    QApplication &app = test::guiApp();
-    Q_UNUSED(app);
-    ScriptedPrompt prompts;
-    PromptGuard guard(prompts);
-    QTemporaryDir dir;
-    qputenv("QRV_REGISTRY_FILE", dir.filePath(QStringLiteral("reg.ini")).toLocal8Bit());
+    test::ProgramaDeBench bancada;
+    ScriptedPrompt &prompts = bancada.prompts;
 
     test::TestServer &srv = test::sharedServer();
     MachineSettings settings = srv.machineSettings();
@@ -126,12 +123,12 @@ int main(int argc, char **argv)
         "INSERT IGNORE INTO SOCIOS2.Config (codstr, nome, offLine) VALUES ('0042', 'STR DO VALE', 0);"
         "INSERT IGNORE INTO SOCIOS2.CONTROLE (codstr, vezes) VALUES ('0042', 1);")
                  .arg(app::kVersao));
-    const QString logPath = dir.filePath(QStringLiteral("general.log"));
+    const QString logPath = bancada.dir.filePath(QStringLiteral("general.log"));
     srv.exec(QStringLiteral("SET GLOBAL general_log_file = '%1'; SET GLOBAL log_output = 'FILE'; SET GLOBAL general_log = 1;")
                  .arg(logPath));
 
     std::vector<Step> steps;
-    Registry registry(dir.filePath(QStringLiteral("reg.ini")));
+    Registry registry(bancada.dir.filePath(QStringLiteral("reg.ini")));
     app::Programa programa(settings, registry);
     programa.escreveRegistro();
 
@@ -208,6 +205,7 @@ int main(int argc, char **argv)
     };
     std::vector<Tally> tally(steps.size());
     std::size_t current = 0;
+    std::map<QByteArray, bool> preparing;
     for (const Command &c : log) {
         if (c.thread == adminThread) {
             for (const auto &[mark, index] : stepOfMark)
@@ -216,10 +214,16 @@ int main(int argc, char **argv)
             continue;
         }
         Tally &k = tally[current];
+        // A prepare sent together with its execute (the first run of a
+        // statement) is one trip with it; a prepare answered on its own
+        // (inside a transaction, before the server is asked whether the
+        // transaction stands) is a trip of its own.
+        if (std::exchange(preparing[c.thread], false) && c.kind != "Execute")
+            ++k.ours;
         if (c.kind == "Connect") {
             ++k.connects;
         } else if (c.kind == "Prepare") {
-            ++k.ours;
+            preparing[c.thread] = true;
         } else if (c.kind == "Execute" || c.kind == "Query" || c.kind == "Init DB") {
             ++k.ours;
             ++k.clientTrips;
@@ -229,7 +233,7 @@ int main(int argc, char **argv)
 
     const double clientConnect = clientRun(QByteArray(), srv, settings.dbPassword);
     std::printf("Round trips and times against a private server on 127.0.0.1 (one run).\n"
-                "ours: this program's data layer (prepare + execute, prepared statements kept per session);\n"
+                "ours: this program's data layer (a first run prepares and executes in one trip, statements kept per session);\n"
                 "trips x50ms: what the trips cost a workstation 50 ms away from the central server;\n"
                 "client: the same statements, values in place, sent by the mariadb client in one session\n"
                 "(its time is less the %.1f ms the client takes to start and connect).\n\n",

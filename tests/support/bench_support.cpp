@@ -1,5 +1,7 @@
 #include "tests/support/bench_support.h"
 
+#include "tests/support/test_app.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -39,6 +41,12 @@ ServidorDeBench::ServidorDeBench()
 }
 
 std::unique_ptr<db::Connection> ServidorDeBench::estacao() { return conecta(servidor_.appParams()); }
+
+ProgramaDeBench::ProgramaDeBench()
+{
+    guiApp();
+    qputenv("QRV_REGISTRY_FILE", dir.filePath(QStringLiteral("reg.ini")).toLocal8Bit());
+}
 
 void assenta(int ms)
 {

@@ -2,11 +2,13 @@
 // What the benchmarks share: the time a call takes, their private server
 // with the administrator's and the workstations' connections, and the
 // building of a large union step by step.
+#include "core/prompt.h"
 #include "db/connection.h"
 #include "tests/support/test_server.h"
 
 #include <QStringList>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,16 @@ public:
 private:
     TestServer servidor_;
     std::unique_ptr<db::Connection> admin_;
+};
+
+// A benchmark of the whole program, offscreen: the widget application,
+// the scripted prompt answering for the user, and a registry of its own in
+// a temporary folder.
+struct ProgramaDeBench {
+    ProgramaDeBench();
+    ScriptedPrompt prompts;
+    PromptGuard guarda{prompts};
+    QTemporaryDir dir;
 };
 
 // Lets the event loop run for `ms` milliseconds: what a showing sets going

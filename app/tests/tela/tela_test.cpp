@@ -136,3 +136,52 @@ TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
 }
 
 } // namespace qrv::app::teste
+
+#include "app/forms/frmDiretoria.h"
+#include "app/forms/frmUsuarios.h"
+#include "app/forms/frmtutoriais.h"
+#include "cards/dialogs/frmConfirmaCartao.h"
+#include "cards/dialogs/frmRelacaoCartao.h"
+#include "cashbook/frmVCaixa.h"
+#include "members/frmAnexos.h"
+#include "members/frmColabora.h"
+#include "members/frmExclusao.h"
+#include "members/frmServicos.h"
+#include "members/frmSorteio.h"
+
+namespace qrv::app::teste {
+
+TEST_F(Tela, EveryDialogOpensInsideTheScreen)
+{
+    dm->abreConsultas();
+    janela().inicio = 0;
+    TfPrincipal &jan = mostra();
+    const QRect livre = jan.screen()->availableGeometry();
+    const std::pair<const char *, std::function<QDialog *()>> dialogos[] = {
+        {"TfDiretoria", [&] { return new TfDiretoria(&jan); }},
+        {"TfUsuarios", [&] { return new TfUsuarios(&jan); }},
+        {"TfTutoriais", [&] { return new TfTutoriais(&jan); }},
+        {"TfVCaixa", [&] { return new cashbook::TfVCaixa(&jan); }},
+        {"TfAnexos", [&] { return new members::TfAnexos(&jan); }},
+        {"TfColabora", [&] { return new members::TfColabora(&jan); }},
+        {"TfExclusao", [&] { return new members::TfExclusao(&jan); }},
+        {"TfServicos", [&] { return new members::TfServicos(&jan); }},
+        {"TfSorteio", [&] { return new members::TfSorteio(&jan); }},
+        {"TfConfirmaCartao", [&] { return new cards::TfConfirmaCartao(&jan); }},
+        {"TfRelacaoCartao", [&] { return new cards::TfRelacaoCartao(&jan); }},
+    };
+    for (const auto &[nome, cria] : dialogos) {
+        SCOPED_TRACE(nome);
+        std::unique_ptr<QDialog> d(cria());
+        d->show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(d->frameGeometry().width(), livre.width());
+        EXPECT_LE(d->frameGeometry().height(), livre.height());
+        EXPECT_TRUE(livre.contains(d->frameGeometry()))
+            << d->frameGeometry().x() << ',' << d->frameGeometry().y() << ' ' << d->frameGeometry().width() << 'x'
+            << d->frameGeometry().height();
+        d->hide();
+    }
+}
+
+} // namespace qrv::app::teste

@@ -3,6 +3,7 @@
 #include "cashbook/engine/numeracao.h"
 #include "tests/support/livro_caixa_fixture.h"
 
+#include <cstdio>
 #include <thread>
 
 namespace qrv::cashbook::teste {
@@ -219,4 +220,23 @@ TEST_F(Emissao, TwoWorkstationsIssuingAtOnceNeverShareANumber)
 }
 
 } // namespace
+// What a workstation far from the server waits for: the round trips of a
+// cash receipt, the first of the session and the next one (its statements
+// kept). A change that adds a trip fails here.
+TEST_F(Emissao, AReceiptTakesAFewRoundTrips)
+{
+    const auto viagens = [&] {
+        const auto antes = conn->roundTrips();
+        const auto feito = emiteRecibo(*conn, sessao, recibo(Lado::Entrada, pagamento::dinheiro));
+        EXPECT_TRUE(feito) << feito.mensagem().toStdString();
+        return conn->roundTrips() - antes;
+    };
+    const auto primeira = viagens();
+    const auto segunda = viagens();
+    std::printf("receipt round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
+                static_cast<unsigned long long>(segunda));
+    EXPECT_LE(primeira, 28u);
+    EXPECT_LE(segunda, 16u);
+}
+
 } // namespace qrv::cashbook::teste

@@ -153,21 +153,30 @@ TEST_F(UmaVez, AnActionWhoseCommitWasCutIsFoundOutAndPressingAgainNeverDoublesIt
 }
 
 // A receipt that keeps losing its locks to another workstation is refused
-// with the conflict's own message, not the failure's.
+// with the conflict's own message, not the failure's, and stores nothing:
+// the union's balances held, or its counter (the lock wait then ends inside
+// the counter function, which each run calls again).
 TEST_F(UmaVez, AReceiptThatKeepsLosingItsLocksSaysAnotherWorkstationHeldThem)
 {
-    // Another workstation holds the union's balances (the lock every cash
-    // posting queues on) longer than this one waits.
-    auto outra = novaConexao();
-    db::Transaction segura(*outra);
-    outra->select(QStringLiteral("SELECT id FROM vCaixa WHERE codstr = '0301' ORDER BY data LIMIT 1 FOR UPDATE"));
+    const QString travas[] = {
+        QStringLiteral("SELECT id FROM vCaixa WHERE codstr = '0301' ORDER BY data LIMIT 1 FOR UPDATE"),
+        QStringLiteral("SELECT reciboS FROM Config WHERE codstr = '0301' FOR UPDATE"),
+    };
     conn->execScript(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
-    const unsigned numero = valor(QStringLiteral("SELECT reciboS FROM Config WHERE codstr = '0301'")).toUInt();
-    const auto r = emiteRecibo(*conn, sessao, recibo());
-    EXPECT_FALSE(r.ok());
-    EXPECT_EQ(r.mensagem(), db::Error(db::ErrorKind::Conflict, 1205, QString()).userMessage());
-    EXPECT_EQ(valor(QStringLiteral("SELECT reciboS FROM Config WHERE codstr = '0301'")).toUInt(), numero);
-    EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), 0);
+    for (const QString &trava : travas) {
+        SCOPED_TRACE(trava.toStdString());
+        auto outra = novaConexao();
+        db::Transaction segura(*outra);
+        outra->select(trava);
+        const unsigned numero = valor(QStringLiteral("SELECT reciboS FROM Config WHERE codstr = '0301'")).toUInt();
+        const auto r = emiteRecibo(*conn, sessao, recibo());
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.mensagem(), db::Error(db::ErrorKind::Conflict, 1205, QString()).userMessage());
+        EXPECT_EQ(valor(QStringLiteral("SELECT reciboS FROM Config WHERE codstr = '0301'")).toUInt(), numero);
+        EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), 0);
+    }
+    // The same workstation goes on once the rows are free.
+    EXPECT_TRUE(emiteRecibo(*conn, sessao, recibo()).ok());
 }
 
 // Every locking statement of a cash receipt, of a settlement and of the

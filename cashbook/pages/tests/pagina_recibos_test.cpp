@@ -5,7 +5,10 @@
 #include "app/funcoes/impressao_recibo.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
+#include "tests/support/corta_link.h"
 #include "tests/support/test_app.h"
+#include "tests/support/test_server.h"
+#include "app/engine/gravacao.h"
 
 #include <QComboBox>
 #include <QInputDialog>
@@ -115,6 +118,48 @@ TEST_F(PaginaTeste, APrinterFailureAfterTheSaveOffersAReprintAndNeverASecondRece
     EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), 1);
     EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("codstr = '0301' AND acao = 'Cadastrou'")), 1);
     EXPECT_EQ(saldo(hoje), reais("80.00"));
+}
+
+// The link cut around the receipt's commit: stored, the user is told so,
+// it is printed and the entry cleared, so a second press makes nothing;
+// not stored, the user is told so and the entry kept, and the second press
+// makes exactly one.
+TEST_F(PaginaTeste, AReceiptWhoseCommitWasCutIsSaidAsItIsAndNeverIssuedTwice)
+{
+    poeSaldo(hoje, hoje, reais("100.00"));
+    qrv::test::CortaLink rele(qrv::test::sharedServer().appParams());
+    db::Connection estacao(QStringLiteral("estacao"));
+    estacao.setParams(rele.params());
+    estacao.setRecoverHandler([](db::Connection &, const db::Error &) { return true; });
+    estacao.connect();
+    pagina = std::make_unique<PaginaRecibos>(Lado::Saida, estacao, sessao);
+    pagina->imprimeTexto = [this](QStringList &linhas) { impresso << linhas; };
+    const auto recibos = [&] { return conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")); };
+
+    preenche();
+    rele.arma(qrv::test::CortaLink::Corte::DepoisDaConfirmacao);
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    EXPECT_EQ(rele.cortes(), 1);
+    EXPECT_TRUE(prompts.messages.contains(QString::fromUtf8("O recibo Nº 000100 foi salvo.")))
+        << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("REC. No: 000100")));
+    EXPECT_EQ(recibos(), 1);
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    EXPECT_EQ(prompts.lastText(), QStringLiteral("O nome escolhido esta em branco ou é inválido!"));
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_EQ(saldo(hoje), reais("80.00"));
+
+    preenche();
+    rele.arma(qrv::test::CortaLink::Corte::AntesDoCommit);
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    EXPECT_EQ(rele.cortes(), 2);
+    EXPECT_EQ(prompts.lastText(), app::nadaFoiGravado());
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_EQ(controle<gui::MoneyEdit>(*pagina, "vTotalRS")->value(), reais("20.00")); // the entry stays
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    EXPECT_EQ(recibos(), 2);
+    EXPECT_EQ(saldo(hoje), reais("60.00"));
+    EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("codstr = '0301' AND acao = 'Cadastrou'")), 2);
 }
 
 TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)
@@ -250,6 +295,32 @@ TEST_F(PaginaTeste, ANamePickedByMouseEnterOrArrowsIsShownAndStoredOnTheReceipt)
         EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND idNome = %1").arg(c.id)), 1)
             << prompts.lastText().toStdString();
         EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), recibos);
+    }
+}
+
+TEST_F(PaginaTeste, TheIncomePageKeepsANamePickedByMouseEnterOrArrows)
+{
+    const int ana = novaPessoa(QStringLiteral("ANA PAULA DE SOUZA"));
+    const int carlos = novaPessoa(QStringLiteral("CARLOS EDUARDO SOUZA"));
+    sql(QStringLiteral("INSERT INTO Empresas (codStr, nome, abrev, status) VALUES ('0301', 'AGROPECUARIA BOA VISTA', '', 0)"));
+    PaginaRecibos entrada(Lado::Entrada, *conn, sessao);
+    entrada.show();
+    QApplication::setActiveWindow(&entrada);
+    const struct { Escolha como; const char *nome; int id; } casos[] = {
+        {Escolha::Mouse, "CARLOS EDUARDO SOUZA", carlos},
+        {Escolha::Enter, "ANA PAULA DE SOUZA", ana},
+        {Escolha::Setas, "JOSE DA SILVA", idNome},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto *nome = controle<QComboBox>(entrada, "cbNomeRE");
+        escolhe(*nome, QString::fromLatin1(c.nome), c.como);
+        EXPECT_EQ(nome->currentText(), QLatin1String(c.nome));
+        EXPECT_EQ(nome->currentData().toInt(), c.id);
+        auto *empresa = controle<QComboBox>(entrada, "cbEmpresaE");
+        escolhe(*empresa, QStringLiteral("AGROPECUARIA BOA VISTA"), c.como);
+        EXPECT_EQ(empresa->currentText(), QStringLiteral("AGROPECUARIA BOA VISTA"));
+        EXPECT_EQ(nome->currentText(), QLatin1String(c.nome));
     }
 }
 

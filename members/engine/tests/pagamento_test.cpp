@@ -4,6 +4,7 @@
 #include "tests/support/uniao_fixture.h"
 
 #include <atomic>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -283,3 +284,23 @@ TEST_F(PagamentoTest, DiscountedValueAndGrid)
 }
 
 } // namespace
+
+// What a workstation far from the server waits for: the round trips of a
+// 12-month payment, the first of the session and the next one.
+TEST_F(PagamentoTest, APaymentTakesAFewRoundTrips)
+{
+    const auto viagens = [&](int ano) {
+        PedidoPagamento p = meses2024({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+        p.ano = ano;
+        const auto antes = conn->roundTrips();
+        const auto r = cadastraPagamento(*conn, sessao, p);
+        EXPECT_TRUE(r) << r.mensagem().toStdString();
+        return conn->roundTrips() - antes;
+    };
+    const auto primeira = viagens(2030);
+    const auto segunda = viagens(2031);
+    std::printf("dues payment round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
+                static_cast<unsigned long long>(segunda));
+    EXPECT_LE(primeira, 29u);
+    EXPECT_LE(segunda, 15u);
+}

@@ -2,6 +2,7 @@
 // as a new user finds a member, pays and prints, and the receipt read back.
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
+#include "app/engine/gravacao.h"
 #include "core/prompt.h"
 #include "db/query.h"
 #include "db/transaction.h"
@@ -10,6 +11,7 @@
 #include "members/pages/pagina_socios.h"
 #include "members/pages/rp_recibo.h"
 #include "report/painter_backend.h"
+#include "tests/support/corta_link.h"
 #include "tests/support/dm_fixture.h"
 #include "tests/support/test_app.h"
 #include "ui_pagMensalidades.h"
@@ -131,6 +133,42 @@ TEST_F(PaginasTest, APaymentThatKeepsLosingItsLocksSaysAnotherWorkstationHeldThe
     EXPECT_EQ(avisos.lastText(), db::Error(db::ErrorKind::Conflict, 1205, QString()).userMessage());
     EXPECT_NE(avisos.lastText(), falhaAoGravar());
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 0);
+}
+
+// The link cut around the payment's commit: stored, the user is told so and
+// the panel cleared; not stored, the user is told so, the panel kept, and
+// the second press stores it once.
+TEST_F(PaginasTest, APaymentWhoseCommitWasCutIsSaidAsItIsAndNeverStoredTwice)
+{
+    socio(0);
+    qrv::test::CortaLink rele(qrv::test::sharedServer().appParams());
+    dm->Socios.disconnect();
+    dm->Socios.setParams(rele.params());
+    dm->Socios.setRecoverHandler([](db::Connection &, const db::Error &) { return true; });
+    dm->Socios.connect();
+    abre();
+    PaginaMensalidades pagina(ctx);
+    semImprimir(pagina);
+    const auto linhas = [&] { return conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")); };
+
+    pagina.ui->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+    rele.arma(qrv::test::CortaLink::Corte::DepoisDaConfirmacao);
+    pagina.ui->btnCadastraPagamento->click();
+    EXPECT_EQ(rele.cortes(), 1);
+    EXPECT_TRUE(avisos.messages.contains(QString::fromUtf8("O recibo Nº 00001 foi salvo.")))
+        << avisos.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(pagina.ui->MTotal->value(), Money()); // the panel is clear
+
+    pagina.ui->CheckListBox1->item(1)->setCheckState(Qt::Checked);
+    rele.arma(qrv::test::CortaLink::Corte::AntesDoCommit);
+    pagina.ui->btnCadastraPagamento->click();
+    EXPECT_EQ(rele.cortes(), 2);
+    EXPECT_EQ(avisos.lastText(), app::nadaFoiGravado());
+    EXPECT_EQ(linhas(), 1);
+    pagina.ui->btnCadastraPagamento->click();
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT recibo FROM Config WHERE codstr = :cod")).toInt(), 3);
 }
 
 TEST_F(PaginasTest, DoubleClickLoadsTheReceiptAndTheSaveAsksFirst)

@@ -346,6 +346,32 @@ TEST_F(Db, AnActionThatLostADeadlockRunsAgainAndStands)
     EXPECT_EQ(vezes, 1);
 }
 
+// A kept statement whose stored function failed while its result was being
+// read (the columns already sent) is prepared again: run once more on the
+// same session, inside an action that runs again, it answers.
+TEST_F(Db, AStatementWhoseFunctionFailedMidResultRunsAgain)
+{
+    sharedServer().exec(QStringLiteral(
+        "DROP FUNCTION IF EXISTS qrvtest.incRecTeste;"
+        "CREATE FUNCTION qrvtest.incRecTeste(x INT) RETURNS INT NOT DETERMINISTIC MODIFIES SQL DATA "
+        "BEGIN IF x = 1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF; "
+        "UPDATE qrvtest.contador SET n = n + 1; RETURN x; END;"
+        "GRANT EXECUTE ON FUNCTION qrvtest.incRecTeste TO 'socios'@'127.0.0.1';"));
+    // The counter functions' shape: a write, so prepared apart and kept.
+    const QString sql = QStringLiteral("SELECT qrvtest.incRecTeste(:x) AS n");
+    for (int x : {0, 1, 0, 1, 0}) {
+        SCOPED_TRACE(x);
+        Transaction tx(c);
+        if (x == 1) {
+            EXPECT_THROW(c.scalar(sql, {{QStringLiteral("x"), x}}), Error);
+            continue;
+        }
+        EXPECT_EQ(c.scalar(sql, {{QStringLiteral("x"), x}}).toInt(), 0);
+        tx.commit();
+    }
+    EXPECT_EQ(sharedServer().admin().scalar(QStringLiteral("SELECT n FROM qrvtest.contador")).toInt(), 3);
+}
+
 // A server that stops answering (a cut cable) is a lost link after the read
 // timeout; a COMMIT caught by it is reported as uncertain, never as undone.
 TEST_F(Db, SilentServerTimesOutAndAnUncertainCommitIsSaidSo)

@@ -1,0 +1,174 @@
+// What the office waits for on a slow link: the statements and round trips
+// of the daily steps (opening a member, a 12-month dues payment, a cash-book
+// receipt, the day's cash-flow report), each the first time in a session and
+// again, on a private server. Beside them: the round trips the same steps
+// cost before statements were prepared and executed in one trip and kept
+// through their own errors, each × 50 ms, and the trips the plain mariadb
+// client needs for the same statements (one per statement, from the
+// server's general log).
+//
+//   build/tests/bench/passos_bench      (needs the schema template, which the
+//                                        first run of the tests builds)
+#include "app/engine/consulta.h"
+#include "cashbook/engine/emissao.h"
+#include "cashbook/engine/relatorio_fluxo.h"
+#include "db/connection.h"
+#include "members/engine/consultas.h"
+#include "members/engine/pagamento.h"
+#include "members/engine/socio.h"
+#include "tests/support/test_server.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+using namespace qrv;
+
+namespace {
+
+const QString kUniao = QStringLiteral("0042");
+
+// Statements the server ran for the workstation's session (prepares left
+// out: the client sends none) between two marks of the administrator.
+int statementsBetween(const QString &logPath, const QByteArray &from, const QByteArray &to, const QByteArray &thread)
+{
+    QFile f(logPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    bool in = false;
+    int n = 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.contains(from))
+            in = true;
+        else if (line.contains(to))
+            break;
+        else if (in) {
+            const QList<QByteArray> w = line.simplified().split(' ');
+            const qsizetype at = w.indexOf(thread);
+            // A stored function's own statements are logged too; the
+            // client does not send them.
+            if (at >= 0 && at + 1 < w.size() && (w[at + 1] == "Execute" || w[at + 1] == "Query")
+                && !line.contains("NAME_CONST") && !line.contains(" INTO v_"))
+                ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("QRV_BENCH_KEEP_LOG"));
+    if (!dir.autoRemove())
+        std::printf("general log: %s\n", qPrintable(dir.filePath(QStringLiteral("general.log"))));
+    test::TestServer srv;
+    db::Connection &admin = srv.admin();
+    admin.execScript(QStringLiteral(
+        "INSERT INTO Config (codstr, nome, endereco, cep, municipio, cnpj, meses, recibo, reciboS, reciboE, mesmo, social) "
+        "VALUES ('0042', 'STR DO VALE', 'RUA A, 1', '85900-000', 'VALE', '12.345.678/0001-95', 2, 1, 1, 1, 0, 30.00);"
+        "INSERT INTO wTipoSocio (codStr, status, master) VALUES ('0042', 0, 1);"
+        "INSERT INTO Pessoas (codStr, nome, abrev, cpf, status) VALUES ('0042', 'JOSE DA SILVA', '', '123.456.789-09', 0);"
+        "INSERT INTO vCaixa (codstr, data, caixa) VALUES ('0042', CURDATE() - INTERVAL 1 DAY, 100.00);"
+        "INSERT INTO DADOS (cod, matricula, nome, cpf, tipoSocio, status, associacao, nascimento, inadimplente) "
+        "VALUES ('0042', '1', 'MARIA DA SILVA', '111.444.777-35', 0, 'A', CURDATE() - INTERVAL 12 MONTH, '1970-01-01', 5);"));
+    const std::uint64_t socio = admin.scalar(QStringLiteral("SELECT MAX(id) FROM DADOS WHERE cod = '0042'")).toULongLong();
+    const int idNome = admin.scalar(QStringLiteral("SELECT MAX(id) FROM Pessoas WHERE codStr = '0042'")).toInt();
+    const QString logPath = dir.filePath(QStringLiteral("general.log"));
+    srv.exec(QStringLiteral("SET GLOBAL general_log_file = '%1'; SET GLOBAL log_output = 'FILE'; SET GLOBAL general_log = 1;")
+                 .arg(logPath));
+
+    db::Connection c(QStringLiteral("Socios"));
+    c.setParams(srv.appParams());
+    c.connect();
+    const QByteArray thread = QByteArray::number(c.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
+    app::Sessao s;
+    s.codStr = kUniao;
+    s.usa = 1;
+    s.nomeUsr = QStringLiteral("BENCH");
+    s.sindicato = QStringLiteral("STR DO VALE");
+
+    QString dados;
+    for (const app::QueryDef &d : members::consultasSocios())
+        if (QLatin1String(d.name) == QLatin1String("qryDados"))
+            dados = QString::fromUtf8(d.sql);
+    int ano = 2030;
+    struct Step {
+        const char *name;
+        int before; // round trips before, measured from outside the same way
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"opening a member", 28,
+         [&] {
+             members::carregaSocio(c, socio);
+             c.select(dados, {{QStringLiteral("idSocio"), qlonglong(socio)}});
+             members::legendaCartao(c, socio);
+             c.scalar(QStringLiteral("SELECT anexo FROM ANEXOS WHERE idSocio = :id AND foto = 1"),
+                      {{QStringLiteral("id"), socio}});
+         }},
+        {"a 12-month dues payment", 30,
+         [&] {
+             members::PedidoPagamento p;
+             p.idSocio = socio;
+             p.ano = ano++;
+             p.marcados.fill(true);
+             p.mensalidade = Money::fromReais(30);
+             p.data = QDate::currentDate();
+             const auto r = members::cadastraPagamento(c, s, p);
+             if (!r)
+                 std::fprintf(stderr, "payment refused: %s\n", qPrintable(r.mensagem()));
+         }},
+        {"a cash-book receipt", 36,
+         [&] {
+             cashbook::NovoRecibo r;
+             r.lado = cashbook::Lado::Entrada;
+             r.idNome = idNome;
+             r.data = QDate::currentDate();
+             r.pagamento = cashbook::pagamento::dinheiro;
+             cashbook::ItemRecibo i;
+             i.valor = Money::fromReais(12);
+             i.idRubrica = 3;
+             r.itens = {i};
+             const auto f = cashbook::emiteRecibo(c, s, r);
+             if (!f)
+                 std::fprintf(stderr, "receipt refused: %s\n", qPrintable(f.mensagem()));
+         }},
+        {"the day's cash-flow report", 41,
+         [&] {
+             cashbook::PedidoFluxo p;
+             p.dia = QDate::currentDate();
+             const auto f = cashbook::rodaFluxo(c, s, p);
+             if (!f)
+                 std::fprintf(stderr, "report refused: %s\n", qPrintable(f.mensagem()));
+         }},
+    };
+
+    std::printf("Round trips of the daily steps against a private server (a connect, two trips, not counted).\n"
+                "ours: this program's data layer; before: the same step measured before the change;\n"
+                "client: the mariadb client sending the same statements (one trip each).\n\n");
+    std::printf("%-28s %-6s %10s %10s %10s %12s %10s %12s\n", "step", "run", "statements", "ours trips",
+                "ours x50ms", "before trips", "before ms", "client trips");
+    int mark = 0;
+    for (const Step &st : steps)
+        for (const char *run : {"first", "again"}) {
+            const QByteArray from = "qrv-bench mark " + QByteArray::number(mark++);
+            const QByteArray to = "qrv-bench mark " + QByteArray::number(mark);
+            admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(from)));
+            const auto antes = c.roundTrips();
+            st.run();
+            const auto trips = int(c.roundTrips() - antes);
+            admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(to)));
+            const int statements = statementsBetween(logPath, from, to, thread);
+            const bool first = run[0] == 'f';
+            std::printf("%-28s %-6s %10d %10d %10d %12s %10s %12d\n", st.name, run, statements, trips, trips * 50,
+                        first ? qPrintable(QString::number(st.before)) : "", first ? qPrintable(QString::number(st.before * 50)) : "",
+                        statements);
+        }
+    srv.exec(QStringLiteral("SET GLOBAL general_log = 0;"));
+    return 0;
+}

@@ -1,0 +1,421 @@
+// Eight workstations on a three-node cluster: cash-book receipts, dues
+// payments and cash movements for a while, one node killed and started
+// again meanwhile; then every action told saved is looked for on every node,
+// the numbers and the day's balance are checked, and every table's checksum
+// is compared across the nodes. Run by scripts/galera-test.sh, which starts
+// the nodes; prints its figures and ends with 0 only when every check holds.
+//
+//   galera_load SECONDS PASSWORD PORT1,PORT2,PORT3 SOCKET1,SOCKET2,SOCKET3 KILL-COMMAND START-COMMAND
+#include "cashbook/engine/emissao.h"
+#include "cashbook/engine/movimentos.h"
+#include "db/connection.h"
+#include "members/engine/pagamento.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+using namespace qrv;
+
+namespace {
+
+const QString kUniao = QStringLiteral("0777");
+constexpr int kEstacoes = 8;
+constexpr int kSociosPorEstacao = 4;
+
+// What a workstation was told.
+struct Dito {
+    enum Tipo { Recibo, Mensalidade, Movimento } tipo;
+    int estacao;
+    std::uint64_t id;     // receipt id, movement id, member id
+    int numero;           // receipt number (receipts and dues)
+    int ano, mes;         // dues
+    Money valor;
+};
+
+struct Estacao {
+    int no = 0;                       // the node it starts on
+    int perguntas = 0;                // "reconnect?" questions answered
+    std::map<QString, int> falhas;    // message -> count
+    std::vector<Dito> feitos;
+    int incertos = 0;                 // outcomes the layer could not know
+    int tentativas = 0;
+    QStringList servidores;           // the servers it worked on, in order
+};
+
+db::ConnectionParams noParams(const QStringList &portas, const QString &senha, int no)
+{
+    db::ConnectionParams p;
+    p.host = QStringLiteral("127.0.0.1:%1").arg(portas[no]);
+    for (int k = 1; k < portas.size(); ++k)
+        p.otherHosts << QStringLiteral("127.0.0.1:%1").arg(portas[(no + k) % portas.size()]);
+    p.user = QStringLiteral("socios");
+    p.password = senha;
+    p.database = QStringLiteral("SOCIOS2");
+    p.connectTimeoutSeconds = 3;
+    return p;
+}
+
+db::ConnectionParams adminParams(const QString &socket)
+{
+    db::ConnectionParams p;
+    p.unixSocket = socket;
+    p.user = QStringLiteral("root");
+    p.database = QStringLiteral("SOCIOS2");
+    p.readTimeoutSeconds = 300;
+    return p;
+}
+
+void prepara(db::Connection &a)
+{
+    a.execScript(QStringLiteral(
+        "INSERT INTO Config (codstr, nome, endereco, cep, municipio, cnpj, meses, recibo, reciboS, reciboE, mesmo, social) "
+        "VALUES ('0777', 'STR DO CLUSTER', 'RUA A, 1', '85900-000', 'VILA', '12.345.678/0001-95', 2, 1, 1, 1, 0, 30.00);"
+        "INSERT INTO wTipoSocio (codStr, status, master) VALUES ('0777', 0, 1);"
+        "INSERT INTO Pessoas (codStr, nome, abrev, cpf, status) VALUES ('0777', 'JOSE DA SILVA', '', '123.456.789-09', 0);"
+        "INSERT INTO Contas (conta, ag, banco, codStr, status) VALUES ('1234', '1', 'B', '0777', 0);"
+        "INSERT INTO vCaixa (codstr, data, caixa) VALUES ('0777', CURDATE() - INTERVAL 3 DAY, 100.00);"));
+    for (int i = 0; i < kEstacoes * kSociosPorEstacao; ++i)
+        a.exec(QStringLiteral("INSERT INTO DADOS (cod, matricula, nome, cpf, tipoSocio, status, associacao, nascimento, "
+                              "inadimplente) VALUES ('0777', :m, 'SOCIO DO CLUSTER', '111.444.777-35', 0, 'A', "
+                              "CURDATE() - INTERVAL 12 MONTH, '1970-01-01', 5)"),
+               {{QStringLiteral("m"), QString::number(i + 1)}});
+}
+
+void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::steady_clock::time_point fim,
+              std::atomic<int> &prontas, const std::vector<std::uint64_t> &socios, int idNome, int idConta)
+{
+    db::Connection c(QStringLiteral("estacao%1").arg(n));
+    c.setParams(p);
+    c.setRecoverHandler([&](db::Connection &, const db::Error &) {
+        ++e.perguntas;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the user reads the question
+        return true;
+    });
+    c.connect();
+    e.servidores << c.server();
+    app::Sessao s;
+    s.codStr = kUniao;
+    s.usa = 1;
+    s.nomeUsr = QStringLiteral("ESTACAO %1").arg(n);
+    s.sindicato = QStringLiteral("STR DO CLUSTER");
+    // Every workstation starts at once: the day's first receipts meet.
+    ++prontas;
+    while (prontas.load() < kEstacoes)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const QDate hoje = QDate::currentDate();
+    std::vector<int> mesDe(kSociosPorEstacao, 0);
+    for (int k = 0; std::chrono::steady_clock::now() < fim; ++k) {
+        ++e.tentativas;
+        const Money valor = Money::fromCents(100 + (k * 37 + n * 11) % 5000);
+        static const char *const acoes[] = {"receipt", "dues payment", "cash movement"};
+        const auto falhou = [&](const QString &m) { ++e.falhas[QStringLiteral("%1: %2").arg(QLatin1String(acoes[k % 3]), m)]; };
+        try {
+            switch (k % 3) {
+            case 0: {
+                cashbook::NovoRecibo r;
+                r.lado = cashbook::Lado::Entrada;
+                r.idNome = idNome;
+                r.data = hoje;
+                r.pagamento = cashbook::pagamento::dinheiro;
+                cashbook::ItemRecibo item;
+                item.valor = valor;
+                item.idRubrica = 3;
+                r.itens = {item};
+                const auto f = cashbook::emiteRecibo(c, s, r);
+                if (f)
+                    e.feitos.push_back({Dito::Recibo, n, std::uint64_t(f->id), int(f->nRecibo), 0, 0, f->total});
+                else
+                    falhou(f.mensagem());
+                break;
+            }
+            case 1: {
+                const int qual = (k / 3) % kSociosPorEstacao;
+                const int mes = mesDe[std::size_t(qual)]++;
+                members::PedidoPagamento pp;
+                pp.idSocio = socios[std::size_t(n * kSociosPorEstacao + qual)];
+                pp.ano = 2100 + mes / 12;
+                pp.marcados[std::size_t(mes % 12)] = true;
+                pp.mensalidade = valor;
+                pp.data = hoje;
+                const auto f = members::cadastraPagamento(c, s, pp);
+                if (f)
+                    e.feitos.push_back({Dito::Mensalidade, n, pp.idSocio, f->recibo, pp.ano, mes % 12 + 1, f->total});
+                else
+                    falhou(f.mensagem());
+                break;
+            }
+            default: {
+                cashbook::MovimentoCaixa m;
+                m.tipo = cashbook::movimento::saque;
+                m.idConta = idConta;
+                m.valor = valor;
+                m.data = hoje;
+                const auto f = cashbook::registraMovimento(c, s, m);
+                if (f)
+                    e.feitos.push_back({Dito::Movimento, n, std::uint64_t(*f), 0, 0, 0, valor});
+                else
+                    falhou(f.mensagem());
+                break;
+            }
+            }
+        } catch (const db::Error &err) {
+            if (err.kind() == db::ErrorKind::CommitUnknown || err.kind() == db::ErrorKind::WriteInterrupted)
+                ++e.incertos;
+            falhou(err.userMessage());
+        }
+        if (e.servidores.back() != c.server() && !c.server().isEmpty())
+            e.servidores << c.server();
+    }
+}
+
+int falhas = 0;
+void confere(bool ok, const QString &o_que)
+{
+    std::printf("  %-4s %s\n", ok ? "ok" : "FAIL", qPrintable(o_que));
+    if (!ok)
+        ++falhas;
+}
+
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 7) {
+        std::fprintf(stderr, "usage: galera_load SECONDS PASSWORD PORTS SOCKETS KILL-COMMAND START-COMMAND\n");
+        return 2;
+    }
+    const int segundos = std::atoi(argv[1]);
+    const QString senha = QString::fromLocal8Bit(argv[2]);
+    const QStringList portas = QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','));
+    const QStringList sockets = QString::fromLocal8Bit(argv[4]).split(QLatin1Char(','));
+    const QByteArray mata = argv[5], inicia = argv[6];
+
+    db::Connection admin(QStringLiteral("admin"));
+    admin.setParams(adminParams(sockets[0]));
+    admin.connect();
+    prepara(admin);
+    std::vector<std::uint64_t> socios;
+    for (const auto &row : admin.select(QStringLiteral("SELECT id FROM DADOS WHERE cod = '0777' ORDER BY id")).rows)
+        socios.push_back(row[0].toULongLong());
+    const int idNome = admin.scalar(QStringLiteral("SELECT MAX(id) FROM Pessoas WHERE codStr = '0777'")).toInt();
+    const int idConta = admin.scalar(QStringLiteral("SELECT MAX(id) FROM Contas WHERE codStr = '0777'")).toInt();
+    admin.disconnect();
+
+    // Workstations 3/3/2 over the nodes.
+    std::vector<Estacao> estacoes(kEstacoes);
+    std::atomic<int> prontas{0};
+    const auto inicio = std::chrono::steady_clock::now();
+    const auto fim = inicio + std::chrono::seconds(segundos);
+    std::vector<std::thread> fios;
+    for (int n = 0; n < kEstacoes; ++n) {
+        estacoes[std::size_t(n)].no = n < 3 ? 0 : n < 6 ? 1 : 2;
+        fios.emplace_back(trabalha, std::ref(estacoes[std::size_t(n)]), n,
+                          noParams(portas, senha, estacoes[std::size_t(n)].no), fim, std::ref(prontas), std::cref(socios),
+                          idNome, idConta);
+    }
+    // The second node is killed a third of the way through and started
+    // again (it rejoins and catches up) at two thirds.
+    std::this_thread::sleep_for(std::chrono::seconds(segundos / 3));
+    std::printf("killing node 2 at %ds\n", segundos / 3);
+    if (std::system(mata.constData()) != 0)
+        std::fprintf(stderr, "the kill command failed\n");
+    std::this_thread::sleep_for(std::chrono::seconds(segundos / 3));
+    std::printf("starting node 2 again at %ds\n", 2 * segundos / 3);
+    std::thread reinicio([&] {
+        if (std::system(inicia.constData()) != 0)
+            std::fprintf(stderr, "the start command failed\n");
+    });
+    for (auto &f : fios)
+        f.join();
+    reinicio.join();
+
+    // The cluster settles: every node synced and back in one part.
+    std::vector<std::unique_ptr<db::Connection>> nos;
+    for (const QString &s : sockets) {
+        auto c = std::make_unique<db::Connection>(QStringLiteral("verifica"));
+        c->setParams(adminParams(s));
+        nos.push_back(std::move(c));
+    }
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        int prontos = 0;
+        for (auto &c : nos) {
+            try {
+                if (!c->isConnected())
+                    c->connect();
+                const auto r = c->select(QStringLiteral("SHOW STATUS WHERE Variable_name IN "
+                                                        "('wsrep_local_state_comment', 'wsrep_cluster_size')"));
+                QString estado, tamanho;
+                for (const auto &row : r.rows)
+                    (row[0].toString() == QLatin1String("wsrep_cluster_size") ? tamanho : estado) = row[1].toString();
+                if (estado == QLatin1String("Synced") && tamanho == QLatin1String("3"))
+                    ++prontos;
+            } catch (const db::Error &) {
+                c->disconnect();
+            }
+        }
+        if (prontos == 3)
+            break;
+        if (espera.elapsed() > 180000) {
+            std::printf("the cluster did not settle in 3 minutes\n");
+            return 1;
+        }
+        QThread::msleep(500);
+    }
+    for (auto &c : nos)
+        c->execScript(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+
+    // Figures.
+    int tentativas = 0, feitos = 0, perguntas = 0, incertos = 0, conflitosAoUsuario = 0;
+    std::map<QString, int> falhasPorTexto;
+    std::map<int, int> porTipo;
+    for (const Estacao &e : estacoes) {
+        tentativas += e.tentativas;
+        feitos += int(e.feitos.size());
+        perguntas += e.perguntas;
+        incertos += e.incertos;
+        for (const auto &[m, k] : e.falhas)
+            falhasPorTexto[m] += k;
+        for (const Dito &f : e.feitos)
+            ++porTipo[f.tipo];
+    }
+    const QString conflito = db::Error(db::ErrorKind::Conflict, 1213, QString()).userMessage();
+    for (const auto &[m, k] : falhasPorTexto)
+        if (m.endsWith(conflito) || m.endsWith(cashbook::erroAoSalvar()) || m.endsWith(members::falhaAoGravar())
+            || m.contains(QLatin1String("Deadlock")))
+            conflitosAoUsuario += k;
+    std::printf("\n%d s, 8 workstations 3/3/2 over 3 nodes: %d actions, %d told saved (%d receipts, %d dues payments, "
+                "%d cash movements)\n",
+                segundos, tentativas, feitos, porTipo[Dito::Recibo], porTipo[Dito::Mensalidade],
+                porTipo[Dito::Movimento]);
+    std::printf("reconnect questions answered: %d; uncertain outcomes: %d\n", perguntas, incertos);
+    for (std::size_t n = 0; n < estacoes.size(); ++n)
+        std::printf("  workstation %zu (node %d): %d actions, %zu saved, %d questions, servers %s\n", n + 1,
+                    estacoes[n].no + 1, estacoes[n].tentativas, estacoes[n].feitos.size(), estacoes[n].perguntas,
+                    qPrintable(estacoes[n].servidores.join(QStringLiteral(" -> "))));
+    std::printf("failures the users read:\n");
+    for (const auto &[m, k] : falhasPorTexto)
+        std::printf("  %5d  %s\n", k, qPrintable(m));
+
+    std::printf("\nchecks:\n");
+    const auto &node2 = estacoes[3];
+    confere(node2.perguntas > 0 && node2.servidores.size() > 1,
+            QStringLiteral("a workstation of the killed node was asked and moved on (%1)")
+                .arg(node2.servidores.join(QStringLiteral(" -> "))));
+    confere(conflitosAoUsuario == 0, QStringLiteral("no conflict reached a user (%1 did)").arg(conflitosAoUsuario));
+
+    Money esperado = Money::fromReais(100);
+    for (const Estacao &e : estacoes)
+        for (const Dito &f : e.feitos)
+            esperado += f.valor;
+    const QDate hoje = QDate::currentDate();
+    std::vector<std::map<QString, QString>> somas(nos.size());
+    for (std::size_t i = 0; i < nos.size(); ++i) {
+        db::Connection &c = *nos[i];
+        const QString no = QStringLiteral("node %1: ").arg(i + 1);
+        // Receipts.
+        std::map<std::uint64_t, int> recibos;
+        std::vector<int> numeros;
+        Money somaRecibos;
+        for (const auto &row : c.select(QStringLiteral("SELECT id, nRecibo, valor FROM Recibos WHERE codStr = '0777' "
+                                                       "AND tipo = 'E' AND status = 0 ORDER BY nRecibo"))
+                                   .rows) {
+            recibos[row[0].toULongLong()] = row[1].toInt();
+            numeros.push_back(row[1].toInt());
+            somaRecibos += dinheiro(row[2]);
+        }
+        // Dues: one member per receipt number.
+        std::map<int, std::set<std::uint64_t>> donos;
+        std::set<std::tuple<std::uint64_t, int, int, int>> meses;
+        for (const auto &row : c.select(QStringLiteral("SELECT f.agrupador, f.idSocio, f.ano, f.mes FROM FINANCEIRO f "
+                                                       "WHERE f.str = '0777' AND f.deletado = 0"))
+                                   .rows) {
+            donos[row[0].toInt()].insert(row[1].toULongLong());
+            meses.insert({row[1].toULongLong(), row[0].toInt(), row[2].toInt(), row[3].toInt()});
+        }
+        const Money somaMensalidades = dinheiro(c.scalar(QStringLiteral(
+            "SELECT COALESCE(SUM(t), 0) FROM (SELECT MAX(Total) AS t FROM FINANCEIRO WHERE str = '0777' AND deletado = 0 "
+            "AND tipoPag = 0 AND retificador = 0 GROUP BY agrupador) x")));
+        std::set<std::uint64_t> movimentos;
+        for (const auto &row : c.select(QStringLiteral("SELECT id FROM Movimentacao WHERE codstr = '0777'")).rows)
+            movimentos.insert(row[0].toULongLong());
+        const Money somaMovimentos = dinheiro(c.scalar(
+            QStringLiteral("SELECT COALESCE(SUM(valor), 0) FROM Movimentacao WHERE codstr = '0777' AND tipo = 0")));
+
+        int faltam = 0;
+        for (const Estacao &e : estacoes)
+            for (const Dito &f : e.feitos) {
+                if (f.tipo == Dito::Recibo)
+                    faltam += recibos.count(f.id) && recibos[f.id] == f.numero ? 0 : 1;
+                else if (f.tipo == Dito::Mensalidade)
+                    faltam += meses.count({f.id, f.numero, f.ano, f.mes}) ? 0 : 1;
+                else
+                    faltam += movimentos.count(f.id) ? 0 : 1;
+            }
+        confere(faltam == 0, no + QStringLiteral("every action told saved is there (%1 of %2 missing)").arg(faltam).arg(feitos));
+        bool seguidos = std::set<int>(numeros.begin(), numeros.end()).size() == numeros.size()
+                        && (numeros.empty() || numeros.back() - numeros.front() + 1 == int(numeros.size()));
+        const int proximoE = c.scalar(QStringLiteral("SELECT reciboE FROM Config WHERE codstr = '0777'")).toInt();
+        confere(seguidos && (numeros.empty() || (numeros.front() == 1 && proximoE == numeros.back() + 1)),
+                no + QStringLiteral("cash-book receipt numbers unique and gapless (%1 numbers, 1..%2, next %3)")
+                         .arg(numeros.size())
+                         .arg(numeros.empty() ? 0 : numeros.back())
+                         .arg(proximoE));
+        bool umDono = true;
+        for (const auto &[n, quem] : donos)
+            umDono = umDono && quem.size() == 1;
+        const int proximoM = c.scalar(QStringLiteral("SELECT recibo FROM Config WHERE codstr = '0777'")).toInt();
+        const bool mSeguidos = donos.empty()
+                               || (donos.begin()->first == 1 && donos.rbegin()->first == int(donos.size())
+                                   && proximoM == int(donos.size()) + 1);
+        confere(umDono && mSeguidos, no + QStringLiteral("dues receipt numbers unique and gapless (%1 numbers, next %2)")
+                                         .arg(donos.size())
+                                         .arg(proximoM));
+        const Money saldo = dinheiro(c.scalar(QStringLiteral("SELECT caixa FROM vCaixa WHERE codstr = '0777' AND data = :d"),
+                                              {{QStringLiteral("d"), hoje}}));
+        const Money vivos = Money::fromReais(100) + somaRecibos + somaMensalidades + somaMovimentos;
+        const int dias = c.scalar(QStringLiteral("SELECT COUNT(*) FROM vCaixa WHERE codstr = '0777'")).toInt();
+        confere(saldo == vivos && dias == 4,
+                no + QStringLiteral("today's balance %1 equals the live postings %2 (told saved: %3; %4 days kept)")
+                         .arg(saldo.toDisplay(), vivos.toDisplay(), esperado.toDisplay())
+                         .arg(dias));
+        for (const char *schema : {"SOCIOS2", "COMUM", "Portal"}) {
+            QStringList tabelas;
+            for (const auto &row : c.select(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                                           "WHERE TABLE_SCHEMA = :s AND TABLE_TYPE = 'BASE TABLE' "
+                                                           "ORDER BY TABLE_NAME"),
+                                            {{QStringLiteral("s"), QString::fromLatin1(schema)}})
+                                     .rows)
+                tabelas << QStringLiteral("`%1`.`%2`").arg(QLatin1String(schema), row[0].toString());
+            if (tabelas.isEmpty())
+                continue;
+            for (const auto &row : c.select(QStringLiteral("CHECKSUM TABLE ") + tabelas.join(QStringLiteral(", "))).rows)
+                somas[i][row[0].toString()] = row[1].toString();
+        }
+    }
+    int diferentes = 0;
+    for (const auto &[tabela, soma] : somas[0])
+        for (std::size_t i = 1; i < somas.size(); ++i)
+            if (somas[i][tabela] != soma) {
+                ++diferentes;
+                std::printf("  checksum of %s differs on node %zu\n", qPrintable(tabela), i + 1);
+            }
+    confere(diferentes == 0 && somas[0].size() == somas[1].size() && somas[0].size() == somas[2].size(),
+            QStringLiteral("every table's checksum equal on the three nodes (%1 tables)").arg(somas[0].size()));
+    std::printf("\n%s\n", falhas ? "SOME CHECKS FAILED" : "all checks hold");
+    return falhas ? 1 : 0;
+}
