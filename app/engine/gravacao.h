@@ -89,17 +89,4 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
     }
 }
 
-// The same for an action that returns a plain value (refusals, if any, are
-// its own business): after an unknown outcome that did not stand, the
-// error says that nothing was stored (db::ErrorKind::TransactionLost).
-template <class F>
-auto gravaUmaVezValor(db::Connection &c, const Sessao &s, const QString &acao, F &&f) -> decltype(f())
-{
-    using T = decltype(f());
-    Resultado<T> r = gravaUmaVez<T>(c, s, acao, [&]() -> Resultado<T> { return f(); }, {});
-    if (!r)
-        throw db::Error(db::ErrorKind::TransactionLost, 0, QStringLiteral("the action did not stand after the link fell"));
-    return std::move(r).valor();
-}
-
 } // namespace qrv::app
