@@ -1,5 +1,6 @@
 #include "app/engine/controle.h"
 
+#include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "db/acao.h"
 #include "db/connection.h"
@@ -31,7 +32,8 @@ static void encerraSessaoUmaVez(db::Connection &c, const Sessao &s)
 
 void encerraSessao(db::Connection &c, const Sessao &s)
 {
-    return db::acao(c, [&] { return encerraSessaoUmaVez(c, s); });
+    db::acao(c, [&] { encerraSessaoUmaVez(c, s); });
+    gravacao::limpaAntigas(c, s.codStr);
 }
 
 } // namespace qrv::app

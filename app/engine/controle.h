@@ -18,7 +18,8 @@ namespace qrv::app {
 void registraEntrada(db::Connection &c, const QString &codstr, int versao);
 // The orderly exit: saida now.
 void registraSaida(db::Connection &c, const QString &codstr);
-// The end of the session: the exit and its log row, together or not at all.
+// The end of the session: the exit and its log row, together or not at all;
+// then the union's week-old traces of actions done once (app/engine/gravacao.h).
 void encerraSessao(db::Connection &c, const Sessao &s);
 
 } // namespace qrv::app

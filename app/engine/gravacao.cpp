@@ -38,8 +38,6 @@ bool gravado(db::Connection &c, const QString &token)
 
 void limpaAntigas(db::Connection &c, const QString &codStr)
 {
-    if (QRandomGenerator::global()->bounded(64) != 0)
-        return;
     try {
         c.exec(QStringLiteral("DELETE FROM Gravacoes WHERE codstr = :codstr AND momento < NOW() - INTERVAL 7 DAY"),
                {{QStringLiteral("codstr"), codStr}});

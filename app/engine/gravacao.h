@@ -44,8 +44,8 @@ void marca(db::Connection &c, const QString &codStr, const QString &token, const
 // still held by the fallen session, so the answer is final; throws
 // db::Error when the server cannot be asked.
 bool gravado(db::Connection &c, const QString &token);
-// Now and then, clears the union's traces older than a week (a statement of
-// its own; a failure is of no matter).
+// Clears the union's traces older than a week (a statement of its own, run
+// when a session ends; a failure is of no matter).
 void limpaAntigas(db::Connection &c, const QString &codStr);
 
 } // namespace gravacao
@@ -60,7 +60,7 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
     const QString token = gravacao::novoToken();
     std::optional<Resultado<T>> confirmando;
     try {
-        Resultado<T> r = db::acao(c, [&]() -> Resultado<T> {
+        return db::acao(c, [&]() -> Resultado<T> {
             confirmando.reset();
             db::Transaction tx(c);
             Resultado<T> feito = f();
@@ -71,9 +71,6 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
             tx.commit();
             return feito;
         });
-        if (r)
-            gravacao::limpaAntigas(c, s.codStr);
-        return r;
     } catch (const db::Error &e) {
         if (e.kind() != db::ErrorKind::CommitUnknown || !confirmando)
             throw;
@@ -90,19 +87,6 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
             r.avisa(foiSalvo(r.valor()));
         return r;
     }
-}
-
-// The same for an action that returns a plain value (refusals, if any, are
-// its own business): after an unknown outcome that did not stand, the
-// error says that nothing was stored (db::ErrorKind::TransactionLost).
-template <class F>
-auto gravaUmaVezValor(db::Connection &c, const Sessao &s, const QString &acao, F &&f) -> decltype(f())
-{
-    using T = decltype(f());
-    Resultado<T> r = gravaUmaVez<T>(c, s, acao, [&]() -> Resultado<T> { return f(); }, {});
-    if (!r)
-        throw db::Error(db::ErrorKind::TransactionLost, 0, QStringLiteral("the action did not stand after the link fell"));
-    return std::move(r).valor();
 }
 
 } // namespace qrv::app

@@ -85,7 +85,7 @@ Resultado<> excluiDaFolha(db::Connection &c, const app::Sessao &s, int idFolha)
     if (c.exec(QStringLiteral("DELETE FROM Folha WHERE id = :id AND codStr = :codStr"),
                {{QStringLiteral("id"), idFolha}, {QStringLiteral("codStr"), s.codStr}})
             .affectedRows != 1)
-        return recusa(QString::fromUtf8("Este funcionário já foi retirado da Folha de Pagamento em outra estação."));
+        return recusa(textoListaAlterada());
     return Feito{};
 }
 

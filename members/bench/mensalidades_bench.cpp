@@ -80,10 +80,14 @@ int main(int argc, char **argv)
         admin.exec(zera);
         int lotes = 0;
         const double tarefa = test::milissegundos([&] { lotes = recalculaNaPartida(c, cod, 2, parar); });
+        // Again on flags that are already right (the usual start of a day):
+        // the task then only reads.
+        const double semMudancas = test::milissegundos([&] { recalculaNaPartida(c, cod, 2, parar); });
         admin.exec(zera);
         const double deUmaVez = test::milissegundos([&] { recalculaNaPartidaDeUmaVez(c, cod, 2); });
-        std::printf("volta %d: tarefa de início %.1f ms (%d lotes), UPDATE único %.1f ms, razão %.2f\n", volta, tarefa,
-                    lotes, deUmaVez, tarefa / deUmaVez);
+        std::printf("volta %d: tarefa de início %.1f ms (%d lotes; %.1f ms sem flags a mudar), UPDATE único %.1f ms, "
+                    "razão %.2f\n",
+                    volta, tarefa, lotes, semMudancas, deUmaVez, tarefa / deUmaVez);
     }
 
     app::Sessao s;

@@ -38,6 +38,68 @@ for path in "$SRC" "$BUILD"; do
   check test -z "$(grep -rlF "$path" "$PREFIX" || true)"
 done
 
+# The installed program at work, against a private server holding the demo
+# union: with the checkout and the build tree hidden (a mount namespace lays
+# an empty folder over them; where none can be made they stay in place, and
+# only the check above vouches for the program), it logs in, takes a dues
+# payment and shows the receipt's preview, driven by the test's plugin.
+ME="$(id -un)"
+RUN="$WORK/run"
+cp -a "$BUILD/db-template/data" "$WORK/data"
+bash "$SRC/scripts/mariadb.sh" start "$WORK/data" "$RUN" none
+trap 'bash "$SRC/scripts/mariadb.sh" kill "$RUN"; rm -rf "$WORK"' EXIT
+client() { mariadb --no-defaults --socket="$RUN/mysqld.sock" -u "$ME" "$@"; }
+secret() { head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 20; }
+db_password="$(secret)"; key="$(secret)"; master_password="$(secret)"
+client <<SQL
+CREATE USER 'socios'@'localhost' IDENTIFIED BY '$db_password';
+GRANT SELECT, INSERT, UPDATE, DELETE, EXECUTE, CREATE TEMPORARY TABLES, LOCK TABLES ON SOCIOS2.* TO 'socios'@'localhost';
+GRANT SELECT, INSERT, UPDATE, DELETE ON COMUM.* TO 'socios'@'localhost';
+GRANT SELECT, INSERT, UPDATE, DELETE ON Portal.* TO 'socios'@'localhost';
+SQL
+{ printf "SET @demo_key='%s', @demo_password='%s';\n" "$key" "$master_password"; cat "$SRC/db/demo/demo-union.sql"; } | client
+mkdir -p "$WORK/home" "$WORK/plugins"
+cp -a "$BUILD/tests/install/plugins/generic" "$WORK/plugins/"
+(umask 077; cat >"$WORK/quorvane.conf" <<CONF
+[database]
+defaultServer=localhost
+user=socios
+password=$db_password
+socket=$RUN/mysqld.sock
+
+[security]
+passwordKey=$key
+accessCode=$(secret)
+cardCheckKey=$(secret)
+
+[federation]
+siteHost=localhost
+portalHost=localhost
+cardCheckHost=localhost
+webSystemHost=localhost
+state=TV
+CONF
+)
+pagamentos() { client -N -e "SELECT COUNT(*) FROM SOCIOS2.FINANCEIRO"; }
+antes="$(pagamentos)"
+run_program=(env -i PATH=/usr/bin:/bin HOME="$WORK/home" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
+  QRV_CONFIG="$WORK/quorvane.conf" QT_PLUGIN_PATH="$WORK/plugins" QT_QPA_GENERIC_PLUGINS=qrvroteiro
+  QRV_ROTEIRO_SINDICATO=42 QRV_ROTEIRO_USUARIO=master QRV_ROTEIRO_SENHA="$master_password"
+  QRV_ROTEIRO_SOCIO="JOÃO CARLOS" timeout 150 "$PREFIX/bin/quorvane")
+hide="mount -t tmpfs -o size=1m qrv-hidden '$SRC' && mount -t tmpfs -o size=1m qrv-hidden '$BUILD' 2>/dev/null; true"
+if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+  echo "the checkout and the build tree are hidden from the program"
+  (cd "$WORK" && unshare -m --propagation private sh -c "$hide"' && test ! -e "$0/CMakeLists.txt" && exec "$@"' "$SRC" \
+     "${run_program[@]}") >"$WORK/program.log" 2>&1 || true
+else
+  echo "no mount namespace here: the program runs with the checkout in place"
+  (cd "$WORK" && "${run_program[@]}") >"$WORK/program.log" 2>&1 || true
+fi
+sed 's/^/  program: /' "$WORK/program.log" | grep -v 'XDG_RUNTIME_DIR\|propagateSizeHints' || true
+check grep -q '^roteiro: acesso: ' "$WORK/program.log"
+check grep -q '^roteiro: recibo na tela: [1-9]' "$WORK/program.log"
+check test "$(pagamentos)" -gt "$antes"
+
 # The package.
 PKG="$WORK/pkg"
 mkdir -p "$PKG"

@@ -298,6 +298,32 @@ TEST_F(PaginaTeste, ANamePickedByMouseEnterOrArrowsIsShownAndStoredOnTheReceipt)
     }
 }
 
+TEST_F(PaginaTeste, TheIncomePageKeepsANamePickedByMouseEnterOrArrows)
+{
+    const int ana = novaPessoa(QStringLiteral("ANA PAULA DE SOUZA"));
+    const int carlos = novaPessoa(QStringLiteral("CARLOS EDUARDO SOUZA"));
+    sql(QStringLiteral("INSERT INTO Empresas (codStr, nome, abrev, status) VALUES ('0301', 'AGROPECUARIA BOA VISTA', '', 0)"));
+    PaginaRecibos entrada(Lado::Entrada, *conn, sessao);
+    entrada.show();
+    QApplication::setActiveWindow(&entrada);
+    const struct { Escolha como; const char *nome; int id; } casos[] = {
+        {Escolha::Mouse, "CARLOS EDUARDO SOUZA", carlos},
+        {Escolha::Enter, "ANA PAULA DE SOUZA", ana},
+        {Escolha::Setas, "JOSE DA SILVA", idNome},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto *nome = controle<QComboBox>(entrada, "cbNomeRE");
+        escolhe(*nome, QString::fromLatin1(c.nome), c.como);
+        EXPECT_EQ(nome->currentText(), QLatin1String(c.nome));
+        EXPECT_EQ(nome->currentData().toInt(), c.id);
+        auto *empresa = controle<QComboBox>(entrada, "cbEmpresaE");
+        escolhe(*empresa, QStringLiteral("AGROPECUARIA BOA VISTA"), c.como);
+        EXPECT_EQ(empresa->currentText(), QStringLiteral("AGROPECUARIA BOA VISTA"));
+        EXPECT_EQ(nome->currentText(), QLatin1String(c.nome));
+    }
+}
+
 TEST_F(PaginaTeste, TheIncomePageNamesItsOwnControls)
 {
     PaginaRecibos entrada(Lado::Entrada, *conn, sessao);
