@@ -116,7 +116,9 @@ Money dinheiro(const QVariant &valor)
 
 QChar systemDecimalSeparator()
 {
-    const QString s = QLocale::system().decimalPoint();
+    // The program's locale (Brazilian from the start), not the machine's:
+    // an amount reads "0,00" whatever the workstation's language.
+    const QString s = QLocale().decimalPoint();
     return s.isEmpty() ? QLatin1Char(',') : s.at(0);
 }
 

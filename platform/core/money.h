@@ -54,7 +54,8 @@ private:
     std::int64_t cents_ = 0;
 };
 
-// The decimal separator of the workstation's locale.
+// The decimal separator amounts are shown with: the program's locale
+// (Brazilian once it has started), whatever the machine's language.
 QChar systemDecimalSeparator();
 
 // A money column's value as a statement's row holds it (decimal text, or a

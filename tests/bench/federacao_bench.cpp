@@ -17,6 +17,7 @@
 // of one run is not counted in the other.
 #include "app/dm/frmDM.h"
 #include "app/engine/acesso.h"
+#include "app/forms/frmPrincipal.h"
 #include "app/programa.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "core/machine_settings.h"
@@ -168,7 +169,17 @@ int mede(const QString &arquivoConfig, unsigned porta)
     janela->show();
     QCoreApplication::processEvents();
     termina();
-    test::assenta(500); // the start-up task's own work is not a step's
+    // The start-up task's own work (the recount on the worker's link), apart
+    // from the tabs' steps.
+    comeca(QStringLiteral("start-up task (worker)"));
+    {
+        QElapsedTimer espera;
+        espera.start();
+        test::assenta(50);
+        while (app::fPrincipal->tarefaInicial().emExecucao() && espera.elapsed() < 120000)
+            test::assenta(5);
+    }
+    termina();
 
     // Every tab, entered from the one before; the first shown last.
     test::percorreAbas(
