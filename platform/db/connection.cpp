@@ -521,6 +521,7 @@ QByteArray Connection::statementBytes(const QString &sql) const
 
 void Connection::throwLast(unsigned code, const char *text, const QString &context)
 {
+    lastCode_ = code;
     QString msg = QString::fromUtf8(text);
     if (!context.isEmpty())
         msg += QStringLiteral(" [") + context + QLatin1Char(']');
@@ -564,16 +565,20 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
         const QByteArray &key;
         MYSQL_STMT *&st;
         bool kept;
+        const unsigned &lastCode;
         bool readingResult = false;
         ~KeepUnlessBroken()
         {
             if (!kept || !std::uncaught_exceptions())
                 return;
-            const unsigned code = mysql_stmt_errno(st);
+            // The code of the error thrown (freeing the result clears the
+            // statement's own).
+            const unsigned code = lastCode;
             if (readingResult || code >= CR_MIN_ERROR || code == ER_UNKNOWN_STMT_HANDLER || code == ER_NEED_REPREPARE)
                 h.forget(key);
         }
-    } keepUnlessBroken{*h_, text, st, !fresh};
+    } keepUnlessBroken{*h_, text, st, !fresh, lastCode_};
+    lastCode_ = 0;
 
     const auto count = std::size_t(ps.names.size());
     if (!fresh && mysql_stmt_param_count(st) != count)
