@@ -26,7 +26,11 @@ if [ "${1:-}" = --restart ]; then
   WORK="$2" BASE="$3"
 else
   WORK="$(mktemp -d /tmp/qrv-galera.XXXXXX)"
-  BASE=$((20000 + (RANDOM % 400) * 100))
+  # Twelve ports nobody listens on (other test servers pick theirs at random).
+  for _ in $(seq 1 50); do
+    BASE=$((20000 + (RANDOM % 400) * 100))
+    ss -ltnH 2>/dev/null | awk '{print $4}' | grep -Eq ":$((BASE / 100))[0-3][0-9]\$" || break
+  done
 fi
 sql_port() { echo $((BASE + $1)); }
 gcomm_port() { echo $((BASE + 10 + $1)); }

@@ -30,6 +30,9 @@ else
 fi
 REF=qrv_upgrade_ref_
 
+say() { echo "upgrade-schema: $*"; }
+fail() { echo "upgrade-schema: $*" >&2; exit 1; }
+
 CLIENT=()
 ask_password=0
 for a in "$@"; do
@@ -39,13 +42,11 @@ for a in "$@"; do
   esac
 done
 if [ "$ask_password" = 1 ]; then
+  { : </dev/tty; } 2>/dev/null || fail "-p pede a senha num terminal; sem terminal, use um arquivo de opções (--defaults-extra-file=...)"
   read -r -s -p "Senha do administrador do banco: " MYSQL_PWD </dev/tty
   echo >&2
   export MYSQL_PWD
 fi
-
-say() { echo "upgrade-schema: $*"; }
-fail() { echo "upgrade-schema: $*" >&2; exit 1; }
 
 # One statement (or a few), answers as tab-separated lines, text as stored.
 q() { mariadb "${CLIENT[@]}" --default-character-set=latin1 --batch --skip-column-names --raw -e "$1"; }

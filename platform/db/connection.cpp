@@ -521,6 +521,7 @@ QByteArray Connection::statementBytes(const QString &sql) const
 
 void Connection::throwLast(unsigned code, const char *text, const QString &context)
 {
+    lastCode_ = code;
     QString msg = QString::fromUtf8(text);
     if (!context.isEmpty())
         msg += QStringLiteral(" [") + context + QLatin1Char(']');
@@ -564,16 +565,20 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
         const QByteArray &key;
         MYSQL_STMT *&st;
         bool kept;
+        const unsigned &lastCode;
         bool readingResult = false;
         ~KeepUnlessBroken()
         {
             if (!kept || !std::uncaught_exceptions())
                 return;
-            const unsigned code = mysql_stmt_errno(st);
+            // The code of the error thrown (freeing the result clears the
+            // statement's own).
+            const unsigned code = lastCode;
             if (readingResult || code >= CR_MIN_ERROR || code == ER_UNKNOWN_STMT_HANDLER || code == ER_NEED_REPREPARE)
                 h.forget(key);
         }
-    } keepUnlessBroken{*h_, text, st, !fresh};
+    } keepUnlessBroken{*h_, text, st, !fresh, lastCode_};
+    lastCode_ = 0;
 
     const auto count = std::size_t(ps.names.size());
     if (!fresh && mysql_stmt_param_count(st) != count)
@@ -892,9 +897,18 @@ void Connection::beginTransaction()
 {
     if (txDepth_ == 0) {
         BusyScope busy;
-        for (;;) {
+        for (int vez = 0;; ++vez) {
             try {
                 runDirect(QStringLiteral("START TRANSACTION"));
+                // The answer says whether a transaction is open; a start a
+                // pending abort swallowed is undone and made again.
+                if (!(h_->mysql->server_status & SERVER_STATUS_IN_TRANS)) {
+                    rollbackQuietly();
+                    if (vez < 2)
+                        continue;
+                    throw Error(ErrorKind::Conflict, ER_LOCK_DEADLOCK,
+                                QStringLiteral("the server did not open the transaction"));
+                }
                 break;
             } catch (const Error &e) {
                 if (!isLostLinkError(e.code()))
@@ -925,6 +939,9 @@ void Connection::confirmTransaction()
     if (row && row[0] && row[0][0] != '0')
         return;
     txDead_ = true;
+    // The abort the server did not report may still be pending on the
+    // session: end whatever it holds, so the next transaction starts clean.
+    rollbackQuietly();
     throw Error(ErrorKind::Conflict, ER_LOCK_DEADLOCK,
                 QStringLiteral("the server ended the open transaction (another session's write came first); "
                                "nothing more of it was sent"));

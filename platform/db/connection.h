@@ -185,6 +185,7 @@ private:
                                  // confirmed it stands
     bool sessionState_ = false; // this session holds temporary tables or @variables
     std::uint64_t roundTrips_ = 0;
+    unsigned lastCode_ = 0; // the code of the last error thrown from the server's or client's answer
     Alteracoes alteracoes_;
     RecoverHandler recover_;
     std::mutex socketMutex_; // guards socket_ against its reuse after close

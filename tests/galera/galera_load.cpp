@@ -46,6 +46,8 @@ struct Dito {
 struct Estacao {
     int no = 0;                       // the node it starts on
     int perguntas = 0;                // "reconnect?" questions answered
+    std::map<QString, int> porque;    // what the questions were asked for
+    int primeiro = -1;                // the first action (a receipt): 1 told saved, 0 not
     std::map<QString, int> falhas;    // message -> count
     std::vector<Dito> feitos;
     int incertos = 0;                 // outcomes the layer could not know
@@ -97,8 +99,9 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
 {
     db::Connection c(QStringLiteral("estacao%1").arg(n));
     c.setParams(p);
-    c.setRecoverHandler([&](db::Connection &, const db::Error &) {
+    c.setRecoverHandler([&](db::Connection &, const db::Error &err) {
         ++e.perguntas;
+        ++e.porque[QStringLiteral("%1 %2").arg(err.code()).arg(err.text().left(60))];
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the user reads the question
         return true;
     });
@@ -174,6 +177,8 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
                 ++e.incertos;
             falhou(err.userMessage());
         }
+        if (k == 0)
+            e.primeiro = int(e.feitos.size());
         if (e.servidores.back() != c.server() && !c.server().isEmpty())
             e.servidores << c.server();
     }
@@ -307,6 +312,16 @@ int main(int argc, char **argv)
         std::printf("  workstation %zu (node %d): %d actions, %zu saved, %d questions, servers %s\n", n + 1,
                     estacoes[n].no + 1, estacoes[n].tentativas, estacoes[n].feitos.size(), estacoes[n].perguntas,
                     qPrintable(estacoes[n].servidores.join(QStringLiteral(" -> "))));
+    std::map<QString, int> porque;
+    int primeiros = 0;
+    for (const Estacao &e : estacoes) {
+        for (const auto &[m, k] : e.porque)
+            porque[m] += k;
+        primeiros += e.primeiro == 1 ? 1 : 0;
+    }
+    std::printf("reconnect questions asked for:\n");
+    for (const auto &[m, k] : porque)
+        std::printf("  %5d  %s\n", k, qPrintable(m));
     std::printf("failures the users read:\n");
     for (const auto &[m, k] : falhasPorTexto)
         std::printf("  %5d  %s\n", k, qPrintable(m));
@@ -316,6 +331,8 @@ int main(int argc, char **argv)
     confere(node2.perguntas > 0 && node2.servidores.size() > 1,
             QStringLiteral("a workstation of the killed node was asked and moved on (%1)")
                 .arg(node2.servidores.join(QStringLiteral(" -> "))));
+    confere(primeiros == kEstacoes,
+            QStringLiteral("the day's first receipts, from the eight workstations at once, all stand (%1 of 8)").arg(primeiros));
     confere(conflitosAoUsuario == 0, QStringLiteral("no conflict reached a user (%1 did)").arg(conflitosAoUsuario));
 
     Money esperado = Money::fromReais(100);

@@ -87,7 +87,8 @@ run_program=(env -i PATH=/usr/bin:/bin HOME="$WORK/home" LANG=C.UTF-8 QT_QPA_PLA
   QRV_ROTEIRO_SINDICATO=42 QRV_ROTEIRO_USUARIO=master QRV_ROTEIRO_SENHA="$master_password"
   QRV_ROTEIRO_SOCIO="JOÃO CARLOS" timeout 150 "$PREFIX/bin/quorvane")
 hide="mount -t tmpfs -o size=1m qrv-hidden '$SRC' && mount -t tmpfs -o size=1m qrv-hidden '$BUILD' 2>/dev/null; true"
-if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+mkdir -p "$WORK/probe"
+if [ "$(id -u)" = 0 ] && unshare -m --propagation private mount -t tmpfs -o size=1m qrv-probe "$WORK/probe" 2>/dev/null; then
   echo "the checkout and the build tree are hidden from the program"
   (cd "$WORK" && unshare -m --propagation private sh -c "$hide"' && test ! -e "$0/CMakeLists.txt" && exec "$@"' "$SRC" \
      "${run_program[@]}") >"$WORK/program.log" 2>&1 || true
