@@ -385,12 +385,10 @@ void PaginaRecibos::BitBtn30Click()
         prompt().message(feito.mensagem());
         return;
     }
-    // The lists follow the stored receipt by themselves; one found stored
-    // after the link fell was never announced.
-    if (!feito.aviso().isEmpty()) {
+    // The lists follow the stored receipt by themselves (also one found
+    // stored after the link fell).
+    if (!feito.aviso().isEmpty())
         prompt().message(feito.aviso());
-        atualizaListas();
-    }
     // Stored: the entry is cleared before printing, so nothing can be issued twice.
     const int idNome = r.idNome;
     BitBtn33Click();

@@ -135,11 +135,15 @@ TEST_F(PaginaTeste, AReceiptWhoseCommitWasCutIsSaidAsItIsAndNeverIssuedTwice)
     pagina = std::make_unique<PaginaRecibos>(Lado::Saida, estacao, sessao);
     pagina->imprimeTexto = [this](QStringList &linhas) { impresso << linhas; };
     const auto recibos = [&] { return conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")); };
+    pagina->show();
+    auto *grade = controle<QTableView>(*pagina, "JvDBGrid7");
+    EXPECT_EQ(grade->model()->rowCount(), 0);
 
     preenche();
     rele.arma(qrv::test::CortaLink::Corte::DepoisDaConfirmacao);
     controle<QPushButton>(*pagina, "BitBtn30")->click();
     EXPECT_EQ(rele.cortes(), 1);
+    EXPECT_EQ(grade->model()->rowCount(), 1) << "the list shows the receipt found stored";
     EXPECT_TRUE(prompts.messages.contains(QString::fromUtf8("O recibo Nº 000100 foi salvo.")))
         << prompts.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(impresso.contains(QStringLiteral("REC. No: 000100")));
