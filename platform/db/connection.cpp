@@ -897,9 +897,18 @@ void Connection::beginTransaction()
 {
     if (txDepth_ == 0) {
         BusyScope busy;
-        for (;;) {
+        for (int vez = 0;; ++vez) {
             try {
                 runDirect(QStringLiteral("START TRANSACTION"));
+                // The answer says whether a transaction is open; a start a
+                // pending abort swallowed is undone and made again.
+                if (!(h_->mysql->server_status & SERVER_STATUS_IN_TRANS)) {
+                    rollbackQuietly();
+                    if (vez < 2)
+                        continue;
+                    throw Error(ErrorKind::Conflict, ER_LOCK_DEADLOCK,
+                                QStringLiteral("the server did not open the transaction"));
+                }
                 break;
             } catch (const Error &e) {
                 if (!isLostLinkError(e.code()))
@@ -930,6 +939,9 @@ void Connection::confirmTransaction()
     if (row && row[0] && row[0][0] != '0')
         return;
     txDead_ = true;
+    // The abort the server did not report may still be pending on the
+    // session: end whatever it holds, so the next transaction starts clean.
+    rollbackQuietly();
     throw Error(ErrorKind::Conflict, ER_LOCK_DEADLOCK,
                 QStringLiteral("the server ended the open transaction (another session's write came first); "
                                "nothing more of it was sent"));
