@@ -433,6 +433,12 @@ void PaginaRecibos::atualizaListas()
     dtsRecibosDataChange();
 }
 
+void PaginaRecibos::atualizaExcluidos()
+{
+    if (excluidos_.isActive())
+        excluidos_.refresh();
+}
+
 void PaginaRecibos::dtsRecibosDataChange()
 {
     ui->Memo5->clear();
