@@ -78,13 +78,18 @@ void Acompanha::recarrega()
     if (lendo_) // an announcement heard while reading: read once more after
         return;
     lendo_ = true;
-    pendente_ = false;
-    try {
-        recarrega_();
-    } catch (const qrv::db::Error &) {
-        pendente_ = true; // the next showing tries again
-    }
+    do {
+        pendente_ = false;
+        try {
+            recarrega_();
+        } catch (const qrv::db::Error &) {
+            pendente_ = true; // the next showing tries again
+            break;
+        }
+    } while (pendente_ && mostrada());
     lendo_ = false;
+    if (pendente_)
+        vigia(); // read at the next showing
 }
 
 } // namespace Funcoes

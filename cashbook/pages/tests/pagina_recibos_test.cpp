@@ -166,6 +166,33 @@ TEST_F(PaginaTeste, AReceiptWhoseCommitWasCutIsSaidAsItIsAndNeverIssuedTwice)
     EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("codstr = '0301' AND acao = 'Cadastrou'")), 2);
 }
 
+// A receipt issued reads the active list again and leaves the deleted one
+// as it was read (nothing of it changed); a deletion reads both.
+TEST_F(PaginaTeste, AReceiptIssuedReadsItsListAgainButNotTheDeletedOnes)
+{
+    poeSaldo(hoje, hoje, reais("100.00"));
+    pagina->show();
+    auto *ativos = controle<QTableView>(*pagina, "JvDBGrid7");
+    auto *excluidos = controle<QTableView>(*pagina, "JvDBGrid22");
+    EXPECT_EQ(excluidos->model()->rowCount(), 0);
+    // Deleted elsewhere with no word to this page: seen only when the
+    // deleted list is read again.
+    sql(QStringLiteral("INSERT INTO Recibos (codStr, nRecibo, tipo, nome, idNome, pagamento, data, valor, status) "
+                       "VALUES ('0301', 7, 'S', 'P', %1, 'D', CURDATE(), 5.00, 1); "
+                       "INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) VALUES ('0301', 1, 7, NOW(), 'x')")
+            .arg(idNome));
+
+    preenche();
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    EXPECT_EQ(ativos->model()->rowCount(), 1);
+    EXPECT_EQ(excluidos->model()->rowCount(), 0) << "the deleted list was read again for a receipt issued";
+
+    pagina->pedeMotivo = [](const QString &) -> std::optional<QString> { return QStringLiteral("errado"); };
+    controle<QPushButton>(*pagina, "BitBtn32")->click();
+    EXPECT_EQ(ativos->model()->rowCount(), 0);
+    EXPECT_EQ(excluidos->model()->rowCount(), 2);
+}
+
 TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)
 {
     for (int n : {12, 128, 1250, 1300})

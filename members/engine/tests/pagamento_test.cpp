@@ -3,7 +3,9 @@
 #include "members/engine/pagamento.h"
 #include "tests/support/uniao_fixture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <thread>
@@ -217,6 +219,37 @@ TEST_F(PagamentoTest, EightWorkstationsGetDistinctConsecutiveNumbers)
     for (int i = 0; i < n; ++i)
         soma += Money::fromCents(1001 + i) * 3;
     EXPECT_EQ(saldo(hoje), Money::fromReais(100) + soma);
+}
+
+TEST_F(PagamentoTest, TwoWorkstationsPayingTheSameMonthStoreItOnce)
+{
+    // Another workstation holds the member while both payments start, so
+    // each has read the settings and waits on the member's row: the one
+    // that gets it second must see the month the first one stored.
+    auto bloqueio = conecta();
+    bloqueio->exec(QStringLiteral("START TRANSACTION"));
+    bloqueio->select(QStringLiteral("SELECT id FROM DADOS WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), membro}});
+    constexpr int n = 3;
+    std::vector<std::unique_ptr<db::Connection>> conexoes;
+    for (int i = 0; i < n; ++i)
+        conexoes.push_back(conecta());
+    std::vector<QString> respostas(n);
+    std::vector<std::thread> ts;
+    for (int i = 0; i < n; ++i)
+        ts.emplace_back([&, i] {
+            const auto r = cadastraPagamento(*conexoes[std::size_t(i)], sessao, meses2024({1}));
+            respostas[std::size_t(i)] = r.ok() ? QStringLiteral("ok") : r.mensagem();
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    bloqueio->exec(QStringLiteral("COMMIT"));
+    for (auto &t : ts)
+        t.join();
+    EXPECT_EQ(std::count(respostas.begin(), respostas.end(), QStringLiteral("ok")), 1);
+    EXPECT_EQ(std::count(respostas.begin(), respostas.end(),
+                         QString::fromUtf8("O mês de Janeiro já foi pago no ano informado!")),
+              n - 1);
+    EXPECT_EQ(linhas(), QStringLiteral("2024/1=30.00 T30.00 M0 R0 #1"));
+    EXPECT_EQ(saldo(hoje.addDays(-1)), Money::fromReais(130));
 }
 
 TEST_F(PagamentoTest, EditKeepsTheNumberAndPostsTheDifference)
