@@ -544,7 +544,6 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     const PositionalSql ps = toPositional(sql);
     const QByteArray text = statementBytes(ps.sql);
     const bool inTx = txDepth_ > 0;
-    const bool noData = changesNoData(sql);
     MYSQL_STMT *st = h_->find(text);
     StmtPtr fresh;
     const auto newHandle = [&] {
@@ -559,8 +558,10 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     if (!st)
         newHandle();
     // Prepared together with its execute (one trip): a first run outside a
-    // transaction, or a read inside one (checked before the next write).
-    const bool direct = fresh && (!inTx || noData);
+    // transaction only. Inside one, a prepare a cluster node aborted without
+    // a word would let the execute that follows it run on its own, and run
+    // the session's previously prepared statement in its place.
+    const bool direct = fresh && !inTx;
     // A statement kept stays kept after an error of its own; a failure of
     // the link or of the statement handle makes it prepared again, and so
     // does an error that came while its result was being read (a stored
@@ -634,8 +635,6 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
         // The prepare may have been where a cluster node aborted the
         // transaction, without a word: ask before anything runs outside it.
         confirmTransaction();
-    } else if (inTx && txUnconfirmed_ && !noData) {
-        confirmTransaction();
     }
     bind();
 
@@ -643,8 +642,6 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     ++roundTrips_;
     ResultFreer freer{st};
     if (direct) {
-        if (inTx)
-            txUnconfirmed_ = true;
         int failed = mariadb_stmt_execute_direct(st, text.constData(), std::size_t(text.size()));
         if (failed && mysql_stmt_errno(st) == ER_MAX_PREPARED_STMT_COUNT_REACHED && !h_->statements.empty()) {
             // Refused at its prepare: nothing ran.
@@ -937,14 +934,12 @@ void Connection::beginTransaction()
         }
         rollbackOnly_ = false;
         txDead_ = false;
-        txUnconfirmed_ = false;
     }
     ++txDepth_;
 }
 
 void Connection::confirmTransaction()
 {
-    txUnconfirmed_ = false;
     MYSQL *m = h_->mysql;
     static const char probe[] = "SELECT @@in_transaction";
     ++roundTrips_;
@@ -1020,27 +1015,6 @@ void Connection::commitTransaction()
                     QStringLiteral("an inner step ended without its commit; the transaction was rolled back"));
     }
     BusyScope busy;
-    if (txUnconfirmed_) {
-        // A read was prepared inside since the server last said the
-        // transaction stands: it may be gone without a word, and a COMMIT
-        // would then report success for it. (Every write prepared inside was
-        // confirmed before it ran; an execute reports an abort itself.)
-        try {
-            if (!isConnected())
-                throw Error(ErrorKind::ConnectionLost, CR_SERVER_GONE_ERROR, QStringLiteral("not connected"));
-            confirmTransaction();
-        } catch (const Error &e) {
-            txDead_ = false;
-            rollbackOnly_ = false;
-            if (!isLostLinkError(e.code()))
-                throw;
-            // Nothing was committed: the server rolls back a transaction
-            // whose link drops.
-            dropLink();
-            recoverLink(e);
-            throw Error(ErrorKind::TransactionLost, e.code(), e.text());
-        }
-    }
     try {
         runDirect(QStringLiteral("COMMIT"));
     } catch (const Error &e) {

@@ -25,15 +25,15 @@
 //
 // Statements are prepared once per session and kept (a repeat costs one
 // round trip); a reconnect starts with none. The first run of a statement
-// outside a transaction, and of a read inside one, sends its prepare and its
-// execute together (one trip); it then counts as sent, so a write cut off
-// there is never sent again. A write prepared inside a transaction is
-// prepared alone and the server asked whether the transaction is still open
-// before it runs: a cluster node may abort a transaction during a prepare
-// without saying so, and what followed would then commit on its own. A read
-// prepared inside is asked about before the next write or the COMMIT; a
-// transaction found gone fails with ErrorKind::Conflict (the action may run
-// again) and nothing more of it is sent. A statement stays kept after an error of its
+// outside a transaction sends its prepare and its execute together (one
+// trip); it then counts as sent, so a write cut off there is never sent
+// again. Inside a transaction a statement is prepared alone and the server
+// asked whether the transaction is still open before it runs: a cluster node
+// may abort a transaction during a prepare without saying so, and what
+// followed would then commit on its own. Every answer inside a transaction
+// is also checked for the server's "transaction open" flag. A transaction
+// found gone fails with ErrorKind::Conflict (the action may run again) and
+// nothing more of it is sent. A statement stays kept after an error of its
 // own (a deadlock, a duplicate key); only a failure of the link or of the
 // statement itself makes it prepared again.
 //
@@ -181,8 +181,6 @@ private:
     int txDepth_ = 0;
     bool rollbackOnly_ = false;
     bool txDead_ = false; // the server no longer holds the open transaction
-    bool txUnconfirmed_ = false; // a read was prepared inside the transaction since the server last
-                                 // confirmed it stands
     bool sessionState_ = false; // this session holds temporary tables or @variables
     std::uint64_t roundTrips_ = 0;
     unsigned lastCode_ = 0; // the code of the last error thrown from the server's or client's answer

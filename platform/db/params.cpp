@@ -145,17 +145,6 @@ bool isReadOnlyStatement(const QString &sql)
     return lead.match(sql).hasMatch() && !writes.match(sql).hasMatch();
 }
 
-bool changesNoData(const QString &sql)
-{
-    static const QRegularExpression lead(
-        QStringLiteral("^\\s*(\\(\\s*)*(SELECT|SHOW|DESCRIBE|DESC|EXPLAIN|WITH)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression writes(
-        QStringLiteral("\\b(incRec\\w*|GET_LOCK|RELEASE_LOCK|NEXTVAL|SETVAL)\\s*\\(|\\bINTO\\b|:="),
-        QRegularExpression::CaseInsensitiveOption);
-    return lead.match(sql).hasMatch() && !writes.match(sql).hasMatch();
-}
-
 QString likeContains(const QString &text)
 {
     QString pattern;

@@ -39,9 +39,6 @@ PositionalSql toPositional(const QString &sql);
 // or WITH, takes no locks and calls none of the functions that write (the
 // receipt counters). Only such statements may run again after a reconnect.
 bool isReadOnlyStatement(const QString &sql);
-// A statement that changes no data, locking reads included: run outside
-// the transaction it was meant for, it leaves nothing behind.
-bool changesNoData(const QString &sql);
 
 // True when sql reads state that lives in the session and dies with it:
 // LAST_INSERT_ID(), FOUND_ROWS(), ROW_COUNT(), @variables (and @@identity).

@@ -235,7 +235,7 @@ TEST_F(Emissao, AReceiptTakesAFewRoundTrips)
     const auto segunda = viagens();
     std::printf("receipt round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
                 static_cast<unsigned long long>(segunda));
-    EXPECT_LE(primeira, 28u);
+    EXPECT_LE(primeira, 32u);
     EXPECT_LE(segunda, 16u);
 }
 

@@ -334,6 +334,6 @@ TEST_F(PagamentoTest, APaymentTakesAFewRoundTrips)
     const auto segunda = viagens(2031);
     std::printf("dues payment round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
                 static_cast<unsigned long long>(segunda));
-    EXPECT_LE(primeira, 29u);
+    EXPECT_LE(primeira, 41u);
     EXPECT_LE(segunda, 15u);
 }

@@ -619,9 +619,9 @@ TEST_F(Db, StatusColumnsReadAsIntegers)
 }
 
 // A statement stays prepared after an error of its own; inside a
-// transaction a write prepared there runs only once the server has said the
-// transaction still stands, and a read prepared there is asked about before
-// the next write or the commit.
+// transaction a statement prepared there runs only once the server has said
+// the transaction still stands, and an answer that shows no transaction
+// open ends the action.
 TEST_F(Db, StatementsPreparedInsideATransactionRunOnlyWhileItStands)
 {
     const auto trips = [&](const std::function<void()> &f) {
@@ -638,9 +638,9 @@ TEST_F(Db, StatementsPreparedInsideATransactionRunOnlyWhileItStands)
         Transaction tx(c);
         // A new write: prepare, the question, execute.
         EXPECT_EQ(trips([&] { c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('um')")); }), 3u);
-        // A new read: one trip; the commit then asks first.
-        EXPECT_EQ(trips([&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = 'um'")); }), 1u);
-        EXPECT_EQ(trips([&] { tx.commit(); }), 2u);
+        // A new read the same way; the commit is one trip.
+        EXPECT_EQ(trips([&] { c.scalar(QStringLiteral("SELECT COUNT(*) FROM qrvtest.t WHERE nome = 'um'")); }), 3u);
+        EXPECT_EQ(trips([&] { tx.commit(); }), 1u);
     }
     EXPECT_EQ(count(QStringLiteral("nome = 'um'")), 1);
     {
