@@ -113,14 +113,14 @@ TEST_F(Listas, EveryListKeepsTheItemPickedByMouseEnterOrArrowsAfterLeavingAndEnt
             const int alvo = lista->count() - 1;
             ASSERT_GE(alvo, 1);
             const QString texto = lista->itemText(alvo);
-            const QVariant id = lista->itemData(alvo);
+            const int id = lista->itemData(alvo).toInt();
             test::escolhe(*lista, alvo, como);
             EXPECT_EQ(lista->currentText(), texto);
-            EXPECT_EQ(lista->currentData(), id);
+            EXPECT_EQ(lista->currentData().toInt(), id);
             // Leaving the list and entering it again fills it anew.
             test::entra(*lista);
             EXPECT_EQ(lista->currentText(), texto);
-            EXPECT_EQ(lista->currentData(), id);
+            EXPECT_EQ(lista->currentData().toInt(), id);
         }
     }
 }
@@ -143,11 +143,14 @@ TEST_F(Listas, TheNameCompanyAndAccountPickedAreTheOnesStoredOnEitherReceipt)
         for (const Escolha como : maneiras) {
             SCOPED_TRACE(std::string(l.nome) + " by " + test::nomeDa(como));
             em<QRadioButton>(pagina, "rbPixRS")->click();
-            for (const char *nome : {l.nome, l.empresa, l.conta}) {
+            const char *listas[] = {l.nome, l.empresa, l.conta};
+            for (const char *nome : listas) {
                 auto *lista = em<QComboBox>(pagina, nome);
                 test::entra(*lista);
                 test::escolhe(*lista, lista->count() - 1, como);
             }
+            for (const char *nome : listas) // the user goes back over the entry
+                test::entra(*em<QComboBox>(pagina, nome));
             auto *rubrica = em<QComboBox>(pagina, l.rubrica);
             rubrica->setCurrentIndex(rubrica->findData(3));
             auto *unitario = em<gui::MoneyEdit>(pagina, l.valor);
