@@ -135,16 +135,34 @@ QStringList faltasNoServidor(db::Connection &c, const EsquemaEsperado &esperado)
                        "UNION ALL SELECT DISTINCT 'K', TABLE_SCHEMA, TABLE_NAME, INDEX_NAME "
                        "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA IN (%1) "
                        "UNION ALL SELECT 'F', ROUTINE_SCHEMA, '', ROUTINE_NAME FROM information_schema.ROUTINES "
-                       "WHERE ROUTINE_SCHEMA IN (%1)")
+                       "WHERE ROUTINE_SCHEMA IN (%1) "
+                       "UNION ALL SELECT 'L', CAST(@@lower_case_table_names AS CHAR), '', ''")
             .arg(em),
         p);
+    bool nomesSemCaixa = false;
+    for (const auto &linha : r.rows)
+        if (linha[0].toString() == QLatin1String("L"))
+            nomesSemCaixa = linha[1].toString() != QLatin1String("0");
+    return faltasNoCatalogo(r.rows, esperado, nomesSemCaixa);
+}
+
+QStringList faltasNoCatalogo(const std::vector<std::vector<QVariant>> &linhas, const EsquemaEsperado &esperado,
+                             bool nomesSemCaixa)
+{
+    const auto nomeDaTabela = [nomesSemCaixa](const QString &base, const QString &tabela) {
+        const QString nome = base + QLatin1Char('.') + tabela;
+        return nomesSemCaixa ? nome.toLower() : nome;
+    };
     QSet<QString> tabelas, colunas, chaves, funcoes;
-    for (const auto &linha : r.rows) {
+    for (const auto &linha : linhas) {
         const QString tipo = linha[0].toString(), b = linha[1].toString(), t = linha[2].toString(),
                       n = linha[3].toString();
+        if (tipo == QLatin1String("L"))
+            continue;
         if (tipo == QLatin1String("C")) {
-            // Table names are case-sensitive on this server; columns are not.
-            tabelas.insert(b + QLatin1Char('.') + t);
+            // Table names are case-sensitive on a server that keeps them as
+            // given; columns are not.
+            tabelas.insert(nomeDaTabela(b, t));
             colunas.insert(chave(b + QLatin1Char('.') + t, n));
         } else if (tipo == QLatin1String("K")) {
             chaves.insert(chave(b + QLatin1Char('.') + t, n));
@@ -155,7 +173,7 @@ QStringList faltasNoServidor(db::Connection &c, const EsquemaEsperado &esperado)
     QStringList faltas;
     for (const TabelaEsperada &t : esperado.tabelas) {
         const QString nome = t.base + QLatin1Char('.') + t.nome;
-        if (!tabelas.contains(nome)) {
+        if (!tabelas.contains(nomeDaTabela(t.base, t.nome))) {
             faltas << QStringLiteral("tabela ") + nome;
             continue;
         }

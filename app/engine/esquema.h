@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace qrv::db {
@@ -46,6 +47,12 @@ const EsquemaEsperado &esquemaDoPrograma();
 // "coluna SOCIOS2.Recibos.dataQuitacao", "chave SOCIOS2.ANEXOS.uq_…",
 // "função SOCIOS2.incRecM"; a missing table is named alone. One query.
 QStringList faltasNoServidor(db::Connection &c, const EsquemaEsperado &esperado);
+// The same over the server's catalogue rows: kind ('C' column, 'K' key,
+// 'F' function), database, table, name. A server that keeps database and
+// table names in lower case (lower_case_table_names other than 0) is
+// compared without case, as it resolves the program's names.
+QStringList faltasNoCatalogo(const std::vector<std::vector<QVariant>> &linhas, const EsquemaEsperado &esperado,
+                             bool nomesSemCaixa);
 
 // The check at login: a refusal naming what is missing and the way to
 // bring the server up to date.

@@ -17,6 +17,8 @@
 // - not found: nothing of it stands; a refusal that says so
 //   (nadaFoiGravado()), so the user may press again without a double.
 // When even the look-up cannot be made, the CommitUnknown error passes.
+// An action found stored is announced then (db/alteracoes.h), as its commit
+// would have been.
 // A refusal of the action rolls everything back and writes no trace.
 #include "app/engine/sessao.h"
 #include "core/resultado.h"
@@ -59,6 +61,7 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
         return f();
     const QString token = gravacao::novoToken();
     std::optional<Resultado<T>> confirmando;
+    QStringList escritas; // what the action wrote, for the pages to hear of
     try {
         return db::acao(c, [&]() -> Resultado<T> {
             confirmando.reset();
@@ -68,6 +71,7 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
                 return feito; // rolled back with everything else
             gravacao::marca(c, s.codStr, token, acao);
             confirmando = feito;
+            escritas = c.alteracoes().pendentes();
             tx.commit();
             return feito;
         });
@@ -82,6 +86,8 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
         }
         if (!ficou)
             return recusa(nadaFoiGravado());
+        // The lost answer announced nothing: the pages hear of it now.
+        c.alteracoes().anunciaGravadas(escritas);
         Resultado<T> r = std::move(*confirmando);
         if (foiSalvo)
             r.avisa(foiSalvo(r.valor()));

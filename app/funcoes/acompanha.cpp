@@ -78,13 +78,20 @@ void Acompanha::recarrega()
     if (lendo_) // an announcement heard while reading: read once more after
         return;
     lendo_ = true;
-    pendente_ = false;
-    try {
-        recarrega_();
-    } catch (const qrv::db::Error &) {
-        pendente_ = true; // the next showing tries again
+    // A few times at most: a read that itself stored what it follows waits
+    // for the next showing instead of reading on and on.
+    for (int vez = 0; vez < 3 && (vez == 0 || (pendente_ && mostrada())); ++vez) {
+        pendente_ = false;
+        try {
+            recarrega_();
+        } catch (const qrv::db::Error &) {
+            pendente_ = true; // the next showing tries again
+            break;
+        }
     }
     lendo_ = false;
+    if (pendente_)
+        vigia(); // read at the next showing
 }
 
 } // namespace Funcoes

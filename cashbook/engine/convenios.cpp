@@ -28,10 +28,17 @@ constexpr int larguraAcordo = 200;
 const QString pagamentoVivo = QStringLiteral(
     "(pp.idRecibo = 0 OR EXISTS (SELECT 1 FROM Recibos r WHERE r.id = pp.idRecibo AND r.status = 0))");
 
-Estoque estoqueDe(db::Connection &c, int idProduto, Money qtde)
+// A write's transaction has read before it locked its row, so what it
+// checks under that lock is read with a locking read: it then sees what
+// another workstation stored while this one waited, not the transaction's
+// first picture.
+const QString leituraAtual = QStringLiteral(" LOCK IN SHARE MODE");
+
+Estoque estoqueDe(db::Connection &c, int idProduto, Money qtde, bool atual = false)
 {
     const db::ResultSet r = c.select(QStringLiteral("SELECT COALESCE(SUM(Qtde), 0), COUNT(*) FROM Pedidos "
-                                                    "WHERE idPedidoS = :id AND Status <> 5"),
+                                                    "WHERE idPedidoS = :id AND Status <> 5") +
+                                         (atual ? leituraAtual : QString()),
                                      {{QStringLiteral("id"), idProduto}});
     Estoque e;
     e.usada = dinheiro(r.rows[0][0]);
@@ -210,7 +217,7 @@ static Resultado<PedidoFeito> registraPedidoUmaVez(db::Connection &c, const app:
     const db::ResultSet travado = c.select(leProduto + QStringLiteral(" FOR UPDATE"), produto);
     if (travado.rows.empty())
         return recusa(textoListaAlterada());
-    if (estoqueDe(c, p.idProduto, dinheiro(travado.rows[0][0])).disponivel < p.qtde)
+    if (estoqueDe(c, p.idProduto, dinheiro(travado.rows[0][0]), true).disponivel < p.qtde)
         return recusa(excedeEstoque);
     feito.idPedido = int(c.exec(QStringLiteral("INSERT INTO Pedidos (codStr, idPedidoS, idSocio, Valor, Qtde, Data, Status, vencimento) "
                                                "VALUES (:codStr, :produto, :socio, :valor, :qtde, :data, :status, :venc)"),
@@ -241,11 +248,20 @@ Resultado<PedidoFeito> registraPedido(db::Connection &c, const app::Sessao &s, c
         [](const PedidoFeito &feito) { return feito.numero.isEmpty() ? QString::fromUtf8("O pedido foi salvo.") : reciboFoiSalvo(feito.numero); });
 }
 
-Money pagoDoPedido(db::Connection &c, int idPedido)
+static Money pagoDoPedido(db::Connection &c, int idPedido, bool atual)
 {
-    return dinheiro(c.scalar(QStringLiteral("SELECT COALESCE(SUM(pp.valor), 0) FROM PagPedidos pp WHERE pp.idPedidos = :id AND ") + pagamentoVivo,
-                             {{QStringLiteral("id"), idPedido}}));
+    // A locking read reaches the receipts through a join: the rows of a
+    // subquery would be read from the transaction's first picture.
+    const QString sql = atual ? QStringLiteral("SELECT COALESCE(SUM(pp.valor), 0) FROM PagPedidos pp LEFT JOIN Recibos r "
+                                               "ON r.id = pp.idRecibo WHERE pp.idPedidos = :id AND "
+                                               "(pp.idRecibo = 0 OR r.status = 0)") +
+                                    leituraAtual
+                              : QStringLiteral("SELECT COALESCE(SUM(pp.valor), 0) FROM PagPedidos pp WHERE pp.idPedidos = :id AND ") +
+                                    pagamentoVivo;
+    return dinheiro(c.scalar(sql, {{QStringLiteral("id"), idPedido}}));
 }
+
+Money pagoDoPedido(db::Connection &c, int idPedido) { return pagoDoPedido(c, idPedido, false); }
 
 static Resultado<PedidoFeito> pagaPedidoUmaVez(db::Connection &c, const app::Sessao &s, const PagamentoPedido &p)
 {
@@ -273,7 +289,7 @@ static Resultado<PedidoFeito> pagaPedidoUmaVez(db::Connection &c, const app::Ses
     if (pedido.rows.empty())
         return recusa(textoListaAlterada());
     const Money valor = dinheiro(pedido.rows[0][0]);
-    const Money pago = pagoDoPedido(c, p.idPedido);
+    const Money pago = pagoDoPedido(c, p.idPedido, true);
     if (p.valor + pago > valor)
         return recusa(QStringLiteral("Esse valor ultrapassa o valor devido pelo Sócio."));
     if (acordo && p.valor + pago != valor)

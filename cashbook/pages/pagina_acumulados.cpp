@@ -148,12 +148,10 @@ void PaginaAcumulados::BitBtn35Click()
             atualiza();
         return;
     }
-    // The list follows the settlement by itself once it is stored; one
-    // found stored after the link fell was never announced.
-    if (!r.aviso().isEmpty()) {
+    // The list follows the settlement by itself once it is stored (also one
+    // found stored after the link fell).
+    if (!r.aviso().isEmpty())
         prompt().message(r.aviso());
-        atualiza();
-    }
     ui->vTotalRAcu->setValue(Money());
     RadioGroup16Click();
 }

@@ -146,12 +146,10 @@ void PaginaAdiantamentos::BitBtn51Click()
         prompt().message(r.mensagem());
         return;
     }
-    // The list follows the stored receipt by itself; one found stored after
-    // the link fell was never announced.
-    if (!r.aviso().isEmpty()) {
+    // The list follows the stored receipt by itself (also one found stored
+    // after the link fell).
+    if (!r.aviso().isEmpty())
         prompt().message(r.aviso());
-        atualiza();
-    }
     const QString nome = ui->ComboBox25->currentText();
     novoReciboAdiantamento();
     if (imprime)
@@ -177,12 +175,10 @@ void PaginaAdiantamentos::BitBtn52Click()
         prompt().message(r.mensagem());
         return;
     }
-    // The list follows the stored receipt by itself; one found stored after
-    // the link fell was never announced.
-    if (!r.aviso().isEmpty()) {
+    // The list follows the stored receipt by itself (also one found stored
+    // after the link fell).
+    if (!r.aviso().isEmpty())
         prompt().message(r.aviso());
-        atualiza();
-    }
     novoReciboAdiantamento();
     if (imprime)
         imprime(Lado::Entrada, *r, nome, a.idNome, tipoRecibo::devolucao, ui->CheckBox17->isChecked());

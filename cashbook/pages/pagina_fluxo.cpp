@@ -159,10 +159,16 @@ void PaginaFluxo::montaPaginas()
     entraFluxo();
 }
 
-// Each receipts page keeps its own lists current with what is stored.
+// Each receipts page keeps its own lists current with what this workstation
+// stores; the deleted receipts of the side shown are read again at every
+// change of page, so that deletions made elsewhere show as well.
 void PaginaFluxo::PageControl5Change(int)
 {
     entraFluxo();
+    QWidget *atual = ui->PageControl5->currentWidget();
+    for (PaginaRecibos *p : {saida_, entrada_})
+        if (p && atual && atual->isAncestorOf(p))
+            p->atualizaExcluidos();
 }
 
 // First showing after the login: the selected nodes of both charts of

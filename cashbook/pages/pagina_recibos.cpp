@@ -154,9 +154,15 @@ PaginaRecibos::PaginaRecibos(Lado lado, db::Connection &conn, const app::Sessao 
     excluidos_.setPagina(kPaginaRecibos);
     ligaControles();
     // The lists follow every stored receipt and deletion, read when the page
-    // is shown; the first time too.
-    (new Funcoes::Acompanha(*this, conn_, {QStringLiteral("Recibos"), QStringLiteral("HistoricoDelete")},
-                            [this] { atualizaListas(); }))->marca();
+    // is shown; the first time too. A receipt issued or settled changes only
+    // the active list; a deletion writes its history row too.
+    (new Funcoes::Acompanha(*this, conn_, {QStringLiteral("Recibos")}, [this] {
+        lista_.isActive() ? lista_.refresh() : lista_.open();
+        dtsRecibosDataChange();
+    }))->marca();
+    (new Funcoes::Acompanha(*this, conn_, {QStringLiteral("HistoricoDelete")}, [this] {
+        excluidos_.isActive() ? excluidos_.refresh() : excluidos_.open();
+    }))->marca();
     BitBtn33Click();
     rgPagRSClick();
 }
@@ -381,12 +387,10 @@ void PaginaRecibos::BitBtn30Click()
         prompt().message(feito.mensagem());
         return;
     }
-    // The lists follow the stored receipt by themselves; one found stored
-    // after the link fell was never announced.
-    if (!feito.aviso().isEmpty()) {
+    // The lists follow the stored receipt by themselves (also one found
+    // stored after the link fell).
+    if (!feito.aviso().isEmpty())
         prompt().message(feito.aviso());
-        atualizaListas();
-    }
     // Stored: the entry is cleared before printing, so nothing can be issued twice.
     const int idNome = r.idNome;
     BitBtn33Click();
@@ -423,6 +427,12 @@ void PaginaRecibos::atualizaListas()
     lista_.isActive() ? lista_.refresh() : lista_.open();
     excluidos_.isActive() ? excluidos_.refresh() : excluidos_.open();
     dtsRecibosDataChange();
+}
+
+void PaginaRecibos::atualizaExcluidos()
+{
+    if (excluidos_.isActive())
+        excluidos_.refresh();
 }
 
 void PaginaRecibos::dtsRecibosDataChange()

@@ -71,6 +71,9 @@ public:
     void dtsRecibosDataChange();
     // The lists again from the server.
     void atualizaListas();
+    // The deleted receipts again, when they were read (a change of the
+    // cash book's page shows deletions made at other workstations too).
+    void atualizaExcluidos();
 
     // Prints a stored receipt on this side's report, of kind `tipo` (the
     // advances' and agreements' receipts too); when the printer fails the

@@ -179,6 +179,18 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
 {
     if (p.idSocio == 0)
         return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
+    const P socio{{QStringLiteral("socio"), p.idSocio}};
+    db::Transaction tx(c);
+    // The member's row is the lock every payment of this member queues on;
+    // only an active member of the session's union is paid for. It is the
+    // action's first read, so everything read after it (the months already
+    // paid, the member's count) includes what a payment that held it
+    // before stored.
+    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod AND status = 'A' FOR UPDATE"),
+                  P{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("cod"), s.codStr}})
+             .isValid())
+        return recusa(QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em "
+                                        "outro computador. Nada foi gravado."));
     const ConfigMensalidade cfg = configMensalidade(c, s.codStr);
     if (cfg.pagManual != p.modoIntervalo)
         return recusa(QString::fromUtf8(
@@ -195,7 +207,11 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
         return recusa(QString::fromUtf8("O valor total do recibo não pode ser negativo!"));
     if (linhas.empty())
         return recusa(QString::fromUtf8("Marque ao menos um mês para pagar!"));
-    if (p.forma == Forma::Transferencia && !p.conta)
+    // Only an account of the session's union.
+    if (p.forma == Forma::Transferencia &&
+        (!p.conta || !c.scalar(QStringLiteral("SELECT id FROM Contas WHERE id = :conta AND codStr = :cod"),
+                               P{{QStringLiteral("conta"), *p.conta}, {QStringLiteral("cod"), s.codStr}})
+                          .isValid()))
         return recusa(QString::fromUtf8("Você deve especificar uma Conta quando a opção é Transferência/Depósito! "
                                         "(As contas são cadastradas no menu FLUXO DE CAIXA)"));
     if (isNullDate(p.data))
@@ -206,15 +222,6 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
             return recusa(motivo);
 
     g.editado = p.reciboEditado != 0;
-    const P socio{{QStringLiteral("socio"), p.idSocio}};
-    db::Transaction tx(c);
-    // The member's row is the lock every payment of this member queues on;
-    // only an active member of the session's union is paid for.
-    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod AND status = 'A' FOR UPDATE"),
-                  P{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("cod"), s.codStr}})
-             .isValid())
-        return recusa(QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em "
-                                        "outro computador. Nada foi gravado."));
 
     ReciboAntigo antigo;
     if (g.editado) {

@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "db/acao.h"
 #include "db/transaction.h"
+#include "members/engine/familia.h"
 #include "members/engine/inadimplencia.h"
 
 #include <QDateTime>
@@ -287,6 +288,11 @@ Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::u
         db::Transaction tx(c);
         if (id != 0) {
             salvo.id = id;
+            // The member's row first, before the dues are counted: a payment
+            // holding it is waited for, so the flag written is the rule's
+            // after that payment, not before it (and the family's locks
+            // stay parent first).
+            travaSocio(c, s, id);
             salvo.inadimplente =
                 flagDoSocio(c, Momento::SalvaSocio, id, m.tipoSocio, toleranciaMeses(c, s.codStr));
             cols.emplace_back(QStringLiteral("inadimplente"), salvo.inadimplente);

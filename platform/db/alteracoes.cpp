@@ -62,6 +62,23 @@ void Alteracoes::descarta()
     ordem_.clear();
 }
 
+QStringList Alteracoes::pendentes() const
+{
+    const std::lock_guard<std::mutex> g(m_);
+    return ordem_;
+}
+
+void Alteracoes::anunciaGravadas(const QStringList &tabelas)
+{
+    {
+        const std::lock_guard<std::mutex> g(m_);
+        for (const QString &t : tabelas)
+            if (pendentes_.insert(t.toLower()).second)
+                ordem_ << t;
+    }
+    confirma();
+}
+
 void Alteracoes::confirma()
 {
     Alteracao a;

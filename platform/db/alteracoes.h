@@ -46,6 +46,11 @@ public:
     void confirma();
     // The pending writes were undone: forgotten.
     void descarta();
+    // The tables written and not yet stored or undone.
+    QStringList pendentes() const;
+    // An action found stored after its commit's answer was lost (so the
+    // commit announced nothing): its tables are announced now.
+    void anunciaGravadas(const QStringList &tabelas);
 
 private:
     mutable std::mutex m_;

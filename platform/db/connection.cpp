@@ -494,6 +494,12 @@ void Connection::connectTo(const QString &server, bool checkReady)
         if (cluster && !isReady)
             throw Error(ErrorKind::Connect, ER_UNKNOWN_COM_ERROR,
                         QStringLiteral("%1 is not ready (cluster node still joining)").arg(server));
+        // A read on a cluster node waits until the node has applied what
+        // the others committed before it: a workstation that moved to this
+        // node sees what it was told was saved on the one it left.
+        static const char causal[] = "SET SESSION wsrep_sync_wait = 1";
+        if (cluster && mysql_real_query(h->mysql, causal, sizeof causal - 1))
+            throw Error(ErrorKind::Connect, mysql_errno(h->mysql), QString::fromUtf8(mysql_error(h->mysql)));
     }
     h->server = server;
     {
@@ -746,6 +752,16 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     }
     out.exec.affectedRows = mysql_stmt_affected_rows(st);
     out.exec.insertId = mysql_stmt_insert_id(st);
+    // Every answer says whether a transaction is open. Inside one, an
+    // answer without it means the server ended the transaction without an
+    // error (a cluster node's abort): nothing more of it is sent.
+    if (inTx && !(m->server_status & SERVER_STATUS_IN_TRANS)) {
+        txDead_ = true;
+        rollbackQuietly();
+        throw Error(ErrorKind::Conflict, ER_LOCK_DEADLOCK,
+                    QStringLiteral("the server ended the open transaction (another session's write came first); "
+                                   "nothing more of it was sent"));
+    }
     if (out.exec.affectedRows == static_cast<my_ulonglong>(-1))
         out.exec.affectedRows = 0;
     if (fresh) {
@@ -897,9 +913,18 @@ void Connection::beginTransaction()
 {
     if (txDepth_ == 0) {
         BusyScope busy;
-        for (;;) {
+        for (int vez = 0;; ++vez) {
             try {
                 runDirect(QStringLiteral("START TRANSACTION"));
+                // The answer says whether a transaction is open; a start a
+                // pending abort swallowed is undone and made again.
+                if (!(h_->mysql->server_status & SERVER_STATUS_IN_TRANS)) {
+                    rollbackQuietly();
+                    if (vez < 2)
+                        continue;
+                    throw Error(ErrorKind::Conflict, ER_LOCK_DEADLOCK,
+                                QStringLiteral("the server did not open the transaction"));
+                }
                 break;
             } catch (const Error &e) {
                 if (!isLostLinkError(e.code()))
@@ -930,6 +955,9 @@ void Connection::confirmTransaction()
     if (row && row[0] && row[0][0] != '0')
         return;
     txDead_ = true;
+    // The abort the server did not report may still be pending on the
+    // session: end whatever it holds, so the next transaction starts clean.
+    rollbackQuietly();
     throw Error(ErrorKind::Conflict, ER_LOCK_DEADLOCK,
                 QStringLiteral("the server ended the open transaction (another session's write came first); "
                                "nothing more of it was sent"));

@@ -175,6 +175,26 @@ TEST(LeEsquema, TheProgramCarriesTodaysSchemaFiles)
         EXPECT_TRUE(t.chaves.contains(QStringLiteral("PRIMARY"))) << (t.base + QLatin1Char('.') + t.nome).toStdString();
 }
 
+TEST(FaltasNoCatalogo, AServerKeepingNamesInLowerCaseLacksNothing)
+{
+    // The catalogue of a server with lower_case_table_names = 1: every
+    // database and table in lower case.
+    const EsquemaEsperado &e = esquemaDoPrograma();
+    std::vector<std::vector<QVariant>> linhas;
+    for (const TabelaEsperada &t : e.tabelas) {
+        for (const QString &c : t.colunas)
+            linhas.push_back({QStringLiteral("C"), t.base.toLower(), t.nome.toLower(), c});
+        for (const QString &k : t.chaves)
+            linhas.push_back({QStringLiteral("K"), t.base.toLower(), t.nome.toLower(), k});
+    }
+    for (const RotinaEsperada &f : e.funcoes)
+        linhas.push_back({QStringLiteral("F"), f.base.toLower(), QString(), f.nome});
+    EXPECT_EQ(faltasNoCatalogo(linhas, e, true), QStringList());
+    // A server that keeps names as given and has them in lower case lacks
+    // the program's tables.
+    EXPECT_TRUE(faltasNoCatalogo(linhas, e, false).contains(QStringLiteral("tabela SOCIOS2.Recibos")));
+}
+
 TEST_F(Esquema, TodaysServerLacksNothingForTheWorkstationsAccount)
 {
     const auto c = conectaComoEstacao(sharedServer());

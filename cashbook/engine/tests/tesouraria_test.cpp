@@ -8,6 +8,10 @@
 #include "cashbook/engine/numeracao.h"
 #include "tests/support/livro_caixa_fixture.h"
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace qrv::cashbook::teste {
 namespace {
 
@@ -243,6 +247,55 @@ TEST_F(Tesouraria, StockIsCheckedUnderTheProductsLock)
     EXPECT_EQ(textoDisponivel(estoque(*conn, id).disponivel), QStringLiteral("40,00"));
     EXPECT_EQ(textoDisponivel(reais("-1.00")), QStringLiteral("Estoque não informado"));
     EXPECT_EQ(valorDoPedido(reais("3.33"), reais("3.33")), reais("11.09"));
+}
+
+// Two workstations act on one product or one order while a third holds its
+// row: both have read before they queue on it, and the one served second
+// must see what the first one stored.
+TEST_F(Tesouraria, TwoWorkstationsAtOnceNeitherOversellTheStockNorOverpayAnOrder)
+{
+    const int id = produto("1.00", "100.00");
+    auto pedidoPago = registraPedido(*conn, sessao, pedido(id, "10.00", "100.00"));
+    ASSERT_TRUE(pedidoPago) << pedidoPago.mensagem().toStdString();
+    const struct {
+        QString trava;
+        std::function<Resultado<PedidoFeito>(db::Connection &)> acao;
+        QString recusa;
+    } casos[] = {
+        {QStringLiteral("SELECT id FROM PedidosS WHERE id = %1 FOR UPDATE").arg(id),
+         [&](db::Connection &c) { return registraPedido(c, sessao, pedido(id, "50.00", "50.00")); },
+         QStringLiteral("A quantidade desse pedido ultrapassa a quantidade disponível desse produto!")},
+        {QStringLiteral("SELECT id FROM Pedidos WHERE id = %1 FOR UPDATE").arg(pedidoPago->idPedido),
+         [&](db::Connection &c) {
+             PagamentoPedido p;
+             p.idPedido = pedidoPago->idPedido;
+             p.valor = reais("60.00");
+             p.data = hoje;
+             return pagaPedido(c, sessao, p);
+         },
+         QStringLiteral("Esse valor ultrapassa o valor devido pelo Sócio.")},
+    };
+    for (const auto &caso : casos) {
+        auto trava = novaConexao();
+        trava->exec(QStringLiteral("START TRANSACTION"));
+        trava->select(caso.trava);
+        auto a = novaConexao();
+        auto b = novaConexao();
+        QString ra, rb;
+        auto resposta = [](const Resultado<PedidoFeito> &r) { return r ? QStringLiteral("ok") : r.mensagem(); };
+        std::thread ta([&] { ra = resposta(caso.acao(*a)); });
+        std::thread tb([&] { rb = resposta(caso.acao(*b)); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        trava->exec(QStringLiteral("COMMIT"));
+        ta.join();
+        tb.join();
+        QStringList obtido{ra, rb}, esperado{QStringLiteral("ok"), caso.recusa};
+        obtido.sort();
+        esperado.sort();
+        EXPECT_EQ(obtido, esperado) << caso.trava.toStdString();
+    }
+    EXPECT_EQ(estoque(*conn, id).disponivel, reais("40.00"));
+    EXPECT_EQ(pagoDoPedido(*conn, pedidoPago->idPedido), reais("60.00"));
 }
 
 TEST_F(Tesouraria, AnOrderWithADownPaymentPrintsItsDebtAndIsPaidInCents)

@@ -12,6 +12,7 @@
 #include "tests/support/test_server.h"
 #include "tests/support/travas.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace qrv::cashbook::teste {
@@ -99,6 +100,14 @@ TEST_F(UmaVez, AnActionWhoseCommitWasCutIsFoundOutAndPressingAgainNeverDoublesIt
         QString salvo;                    // the notice when found stored
     };
     std::optional<CadastroNota> aberta;
+    // What the pages hear of: an action found stored is announced like any
+    // stored one (the balance panel and the lists read again), once.
+    std::vector<QStringList> ouvidas;
+    const auto escuta = estacao->alteracoes().ouve([&](const db::Alteracao &a) { ouvidas.push_back(a.tabelas); });
+    const auto ouviu = [&](const QString &tabela) {
+        return std::count_if(ouvidas.begin(), ouvidas.end(),
+                             [&](const QStringList &t) { return t.contains(tabela, Qt::CaseInsensitive); });
+    };
     const std::vector<Caso> casos = {
         {"recibo", [&] { return resposta(emiteRecibo(*estacao, sessao, recibo())); },
          QStringLiteral("Recibos WHERE codStr = '0301' AND tipo = 'S'"), QString::fromUtf8("O recibo Nº %1 foi salvo.")},
@@ -123,7 +132,10 @@ TEST_F(UmaVez, AnActionWhoseCommitWasCutIsFoundOutAndPressingAgainNeverDoublesIt
         // The server committed and answered; the answer was lost.
         aberta.reset();
         rele->arma(Corte::DepoisDaConfirmacao);
+        ouvidas.clear();
         const Resposta salvo = caso.aperta();
+        EXPECT_EQ(ouviu(caso.linhas.section(QLatin1Char(' '), 0, 0)), 1);
+        EXPECT_EQ(ouviu(QStringLiteral("vCaixa")), 1);
         EXPECT_EQ(rele->cortes() % 2, 1);
         EXPECT_TRUE(salvo.gravado) << salvo.texto.toStdString();
         const QString numero = valor(QStringLiteral("SELECT LPAD(MAX(nRecibo), 6, '0') FROM Recibos WHERE codStr = '0301'")).toString();
@@ -135,7 +147,9 @@ TEST_F(UmaVez, AnActionWhoseCommitWasCutIsFoundOutAndPressingAgainNeverDoublesIt
         // The COMMIT never reached the server.
         aberta.reset();
         rele->arma(Corte::AntesDoCommit);
+        ouvidas.clear();
         const Resposta perdido = caso.aperta();
+        EXPECT_EQ(ouviu(QStringLiteral("vCaixa")), 0);
         EXPECT_FALSE(perdido.gravado);
         EXPECT_EQ(perdido.texto, app::nadaFoiGravado());
         EXPECT_EQ(linhas(), antes + 1);

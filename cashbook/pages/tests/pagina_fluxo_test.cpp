@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
 
 namespace qrv::cashbook::teste {
 namespace {
@@ -99,6 +101,30 @@ TEST_F(Fluxo, TheFirstShowingBuildsThePagesAndTheNumbersFollowANewReceipt)
     entrada.findChild<QRadioButton *>(QStringLiteral("rbDinheiroRS"))->click();
     entrada.BitBtn30Click();
     EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("Panel22"))->text(), app::textoCaixa(reais("105.00")));
+}
+
+TEST_F(Fluxo, AChangeOfPageShowsTheReceiptsDeletedAtAnotherWorkstation)
+{
+    pagina = std::make_unique<PaginaFluxo>(ctx);
+    pagina->registro().primeiraExibicao();
+    PaginaRecibos &saida = *pagina->recibos(false);
+    auto *excluidos = saida.findChild<QTableView *>(QStringLiteral("JvDBGrid22"));
+    auto *paginas = pagina->findChild<QTabWidget *>(QStringLiteral("PageControl5"));
+    ASSERT_TRUE(excluidos && paginas);
+    paginas->setCurrentIndex(0);
+    saida.atualizaListas();
+    EXPECT_EQ(excluidos->model()->rowCount(), 0);
+
+    // Another workstation deletes an expense receipt of the union.
+    const int pessoa = novaPessoa(QStringLiteral("ANA"));
+    sql(QStringLiteral("INSERT INTO Recibos (codStr, nRecibo, tipo, nome, idNome, pagamento, data, valor, status) "
+                       "VALUES ('0301', 7, 'S', 'P', %1, 'D', NOW(), 5.00, 1)").arg(pessoa));
+    sql(QStringLiteral("INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) "
+                       "VALUES ('0301', 1, 7, NOW(), 'LANCADO EM DOBRO')"));
+    paginas->setCurrentIndex(1);
+    paginas->setCurrentIndex(0);
+    ASSERT_EQ(excluidos->model()->rowCount(), 1);
+    EXPECT_EQ(excluidos->model()->index(0, 0).data().toString(), QStringLiteral("7"));
 }
 
 } // namespace

@@ -136,11 +136,15 @@ TEST_F(PaginaTeste, AReceiptWhoseCommitWasCutIsSaidAsItIsAndNeverIssuedTwice)
     pagina = std::make_unique<PaginaRecibos>(Lado::Saida, estacao, sessao);
     pagina->imprimeTexto = [this](QStringList &linhas) { impresso << linhas; };
     const auto recibos = [&] { return conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")); };
+    pagina->show();
+    auto *grade = controle<QTableView>(*pagina, "JvDBGrid7");
+    EXPECT_EQ(grade->model()->rowCount(), 0);
 
     preenche();
     rele.arma(qrv::test::CortaLink::Corte::DepoisDaConfirmacao);
     controle<QPushButton>(*pagina, "BitBtn30")->click();
     EXPECT_EQ(rele.cortes(), 1);
+    EXPECT_EQ(grade->model()->rowCount(), 1) << "the list shows the receipt found stored";
     EXPECT_TRUE(prompts.messages.contains(QString::fromUtf8("O recibo Nº 000100 foi salvo.")))
         << prompts.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(impresso.contains(QStringLiteral("REC. No: 000100")));
@@ -161,6 +165,33 @@ TEST_F(PaginaTeste, AReceiptWhoseCommitWasCutIsSaidAsItIsAndNeverIssuedTwice)
     EXPECT_EQ(recibos(), 2);
     EXPECT_EQ(saldo(hoje), reais("60.00"));
     EXPECT_EQ(conta(QStringLiteral("Log"), QStringLiteral("codstr = '0301' AND acao = 'Cadastrou'")), 2);
+}
+
+// A receipt issued reads the active list again and leaves the deleted one
+// as it was read (nothing of it changed); a deletion reads both.
+TEST_F(PaginaTeste, AReceiptIssuedReadsItsListAgainButNotTheDeletedOnes)
+{
+    poeSaldo(hoje, hoje, reais("100.00"));
+    pagina->show();
+    auto *ativos = controle<QTableView>(*pagina, "JvDBGrid7");
+    auto *excluidos = controle<QTableView>(*pagina, "JvDBGrid22");
+    EXPECT_EQ(excluidos->model()->rowCount(), 0);
+    // Deleted elsewhere with no word to this page: seen only when the
+    // deleted list is read again.
+    sql(QStringLiteral("INSERT INTO Recibos (codStr, nRecibo, tipo, nome, idNome, pagamento, data, valor, status) "
+                       "VALUES ('0301', 7, 'S', 'P', %1, 'D', CURDATE(), 5.00, 1); "
+                       "INSERT INTO HistoricoDelete (CodStr, tipo, recibo, data, motivo) VALUES ('0301', 1, 7, NOW(), 'x')")
+            .arg(idNome));
+
+    preenche();
+    controle<QPushButton>(*pagina, "BitBtn30")->click();
+    EXPECT_EQ(ativos->model()->rowCount(), 1);
+    EXPECT_EQ(excluidos->model()->rowCount(), 0) << "the deleted list was read again for a receipt issued";
+
+    pagina->pedeMotivo = [](const QString &) -> std::optional<QString> { return QStringLiteral("errado"); };
+    controle<QPushButton>(*pagina, "BitBtn32")->click();
+    EXPECT_EQ(ativos->model()->rowCount(), 0);
+    EXPECT_EQ(excluidos->model()->rowCount(), 2);
 }
 
 TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)

@@ -3,7 +3,9 @@
 #include "members/engine/pagamento.h"
 #include "tests/support/uniao_fixture.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <thread>
@@ -127,6 +129,17 @@ TEST_F(PagamentoTest, RefusalsLeaveRowsNumberCashAndLog)
         {[&] { auto p = meses2024({7}); p.forma = Forma::Transferencia; return p; }(),
          "Você deve especificar uma Conta quando a opção é Transferência/Depósito! (As contas são cadastradas no menu "
          "FLUXO DE CAIXA)"},
+        {[&] {
+             // Another union's account.
+             auto p = meses2024({7});
+             p.forma = Forma::Transferencia;
+             p.conta = admin()
+                           .exec(QStringLiteral("INSERT INTO Contas (conta, codStr) VALUES ('1234-5', '9998')"))
+                           .insertId;
+             return p;
+         }(),
+         "Você deve especificar uma Conta quando a opção é Transferência/Depósito! (As contas são cadastradas no menu "
+         "FLUXO DE CAIXA)"},
         {meses2024({5, 6}), "O mês de Junho já foi pago no ano informado!"},
         {[&] { auto p = meses2024({}); p.vias = Vias::NaoImprimir; return p; }(), "Marque ao menos um mês para pagar!"},
         {[&] { auto p = meses2024({7}); p.modoIntervalo = true; return p; }(),
@@ -139,6 +152,7 @@ TEST_F(PagamentoTest, RefusalsLeaveRowsNumberCashAndLog)
         EXPECT_EQ(r.mensagem(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(estado(), antes);
     }
+    admin().exec(QStringLiteral("DELETE FROM Contas WHERE codStr = '9998'"));
     // The interval mode's own refusals.
     const struct {
         PedidoPagamento p;
@@ -217,6 +231,37 @@ TEST_F(PagamentoTest, EightWorkstationsGetDistinctConsecutiveNumbers)
     for (int i = 0; i < n; ++i)
         soma += Money::fromCents(1001 + i) * 3;
     EXPECT_EQ(saldo(hoje), Money::fromReais(100) + soma);
+}
+
+TEST_F(PagamentoTest, TwoWorkstationsPayingTheSameMonthStoreItOnce)
+{
+    // Another workstation holds the member while both payments start, so
+    // each has read the settings and waits on the member's row: the one
+    // that gets it second must see the month the first one stored.
+    auto bloqueio = conecta();
+    bloqueio->exec(QStringLiteral("START TRANSACTION"));
+    bloqueio->select(QStringLiteral("SELECT id FROM DADOS WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), membro}});
+    constexpr int n = 3;
+    std::vector<std::unique_ptr<db::Connection>> conexoes;
+    for (int i = 0; i < n; ++i)
+        conexoes.push_back(conecta());
+    std::vector<QString> respostas(n);
+    std::vector<std::thread> ts;
+    for (int i = 0; i < n; ++i)
+        ts.emplace_back([&, i] {
+            const auto r = cadastraPagamento(*conexoes[std::size_t(i)], sessao, meses2024({1}));
+            respostas[std::size_t(i)] = r.ok() ? QStringLiteral("ok") : r.mensagem();
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    bloqueio->exec(QStringLiteral("COMMIT"));
+    for (auto &t : ts)
+        t.join();
+    EXPECT_EQ(std::count(respostas.begin(), respostas.end(), QStringLiteral("ok")), 1);
+    EXPECT_EQ(std::count(respostas.begin(), respostas.end(),
+                         QString::fromUtf8("O mês de Janeiro já foi pago no ano informado!")),
+              n - 1);
+    EXPECT_EQ(linhas(), QStringLiteral("2024/1=30.00 T30.00 M0 R0 #1"));
+    EXPECT_EQ(saldo(hoje.addDays(-1)), Money::fromReais(130));
 }
 
 TEST_F(PagamentoTest, EditKeepsTheNumberAndPostsTheDifference)

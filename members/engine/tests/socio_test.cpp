@@ -1,6 +1,10 @@
 // The member save against the real schema.
 #include "members/engine/socio.h"
+#include "db/transaction.h"
 #include "tests/support/uniao_fixture.h"
+
+#include <chrono>
+#include <thread>
 
 using namespace qrv;
 using namespace qrv::members;
@@ -92,6 +96,43 @@ TEST_F(SocioTest, GoodStandingFlagOnSave)
         m.tipoSocio = c.tipo;
         EXPECT_EQ(flag(salva(m)), c.flag) << c.tipo;
     }
+}
+
+// A record saved while another workstation pays a month of its dues: the
+// save waits for the member's row before it counts the dues, so the flag it
+// writes is the rule's after the payment, not before.
+TEST_F(SocioTest, ASaveBesideAPaymentWritesTheFlagOfTheDuesAfterIt)
+{
+    const std::uint64_t id = socio(0, 10);
+    pagos(id, 7); // one month short of good standing
+    Socio m = *carregaSocio(*conn, id);
+    m.sexo = 0;
+
+    // The payment at the other workstation, holding the member's row.
+    auto pagamento = conecta();
+    db::Transaction tx(*pagamento);
+    const db::Params socio{{QStringLiteral("id"), id}, {QStringLiteral("cod"), cod}};
+    pagamento->select(QStringLiteral("SELECT id FROM DADOS WHERE id = :id FOR UPDATE"), socio);
+    pagamento->exec(QStringLiteral("INSERT INTO FINANCEIRO (idSocio, ano, mes, valor, data, Total, agrupador, str) "
+                                   "VALUES (:id, 2000, 8, 10.00, CURDATE(), 10.00, 0, :cod)"),
+                    socio);
+    pagamento->exec(QStringLiteral("UPDATE DADOS SET inadimplente = 1 WHERE id = :id"), socio);
+
+    QString salvo = QStringLiteral("não respondeu");
+    std::thread estacao([&] {
+        auto c = conecta();
+        try {
+            const auto r = salvaSocio(*c, sessao, id, m, m.cpf);
+            salvo = r ? QString::number(r->inadimplente) : r.mensagem();
+        } catch (const std::exception &e) {
+            salvo = QString::fromUtf8(e.what());
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the save waits on the member now
+    tx.commit();
+    estacao.join();
+    EXPECT_EQ(salvo, QStringLiteral("1"));
+    EXPECT_EQ(flag(id), 1);
 }
 
 TEST_F(SocioTest, StoredCpfIsKeptWhenValidAndReplacedWhenNot)
