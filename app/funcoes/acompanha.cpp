@@ -78,7 +78,9 @@ void Acompanha::recarrega()
     if (lendo_) // an announcement heard while reading: read once more after
         return;
     lendo_ = true;
-    do {
+    // A few times at most: a read that itself stored what it follows waits
+    // for the next showing instead of reading on and on.
+    for (int vez = 0; vez < 3 && (vez == 0 || (pendente_ && mostrada())); ++vez) {
         pendente_ = false;
         try {
             recarrega_();
@@ -86,7 +88,7 @@ void Acompanha::recarrega()
             pendente_ = true; // the next showing tries again
             break;
         }
-    } while (pendente_ && mostrada());
+    }
     lendo_ = false;
     if (pendente_)
         vigia(); // read at the next showing

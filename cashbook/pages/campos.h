@@ -79,15 +79,31 @@ inline void preparaGrade(QTableView &grade, db::Query &q, std::vector<db::DataSe
     });
 }
 
+// Fills the list by `enche` and keeps what it showed: the item chosen when
+// it is still listed (by its id, so of two equal names the one picked stays),
+// else the first item of the same text, else the text as it was typed.
+inline void encheMantendo(QComboBox &c, const std::function<void(QComboBox &)> &enche)
+{
+    const QString texto = c.currentText();
+    const QVariant id = escolhido(c) ? c.currentData() : QVariant();
+    enche(c);
+    int i = -1;
+    for (int k = 0; id.isValid() && i < 0 && k < c.count(); ++k)
+        if (c.itemData(k) == id && c.itemText(k) == texto)
+            i = k;
+    if (i < 0 && !texto.isEmpty())
+        i = c.findText(texto);
+    c.setCurrentIndex(i);
+    if (i < 0 && c.isEditable())
+        c.setEditText(texto);
+}
+
 // A list filled on entering by `enche`, keeping its choice.
 inline void encheAoEntrar(QComboBox *c, std::function<void(QComboBox &)> enche)
 {
     new AoEntrar(c, [c, enche = std::move(enche)] {
-        if (!enche)
-            return;
-        const int id = escolhido(*c);
-        enche(*c);
-        c->setCurrentIndex(c->findData(id));
+        if (enche)
+            encheMantendo(*c, enche);
     });
 }
 

@@ -4,7 +4,7 @@
 #include "app/funcoes/enche_contas.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/listas.h"
-#include "cashbook/pages/ao_entrar.h"
+#include "cashbook/pages/campos.h"
 #include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
@@ -61,11 +61,7 @@ PaginaAcumulados::PaginaAcumulados(db::Connection &conn, const app::Sessao &sess
     }
     Funcoes::ligaValorUnRS(*ui->vTotalRAcu);
     for (QComboBox *c : {ui->ComboBox7, ui->ComboBox8})
-        new AoEntrar(c, [this, c] {
-            const int id = contaEscolhida(*c);
-            Funcoes::encheContas(*c, conn_, sessao_.codStr);
-            c->setCurrentIndex(c->findData(id));
-        });
+        campos::ligaContas(c, conn_, sessao_.codStr);
     connect(ui->BitBtn35, &QPushButton::clicked, this, &PaginaAcumulados::BitBtn35Click);
     connect(ui->BitBtn75, &QPushButton::clicked, this, &PaginaAcumulados::BitBtn75Click);
     // The list follows every stored receipt, read when the page is shown.

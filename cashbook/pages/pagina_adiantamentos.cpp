@@ -125,12 +125,8 @@ void PaginaAdiantamentos::ComboBox25Enter()
     };
     const Fonte fontes[] = {{&pessoas_, "1"}, {&socios_, "X"}, {&empresas_, "1"}};
     const Fonte &f = fontes[std::max(0, parte_->checkedId())];
-    const QString texto = ui->ComboBox25->currentText();
     f.q->isActive() ? f.q->refresh() : f.q->open();
-    Funcoes::encheCombo(*ui->ComboBox25, *f.q, campo, QLatin1String(f.pulado));
-    ui->ComboBox25->setCurrentIndex(ui->ComboBox25->findText(texto));
-    if (ui->ComboBox25->currentIndex() < 0)
-        ui->ComboBox25->setEditText(texto);
+    encheMantendo(*ui->ComboBox25, [&](QComboBox &c) { Funcoes::encheCombo(c, *f.q, campo, QLatin1String(f.pulado)); });
 }
 
 void PaginaAdiantamentos::BitBtn51Click()

@@ -242,12 +242,8 @@ void PaginaConvenios::JvDBGrid8CellClick()
 
 void PaginaConvenios::listaSociosEnter()
 {
-    const QString texto = ui->listaSocios->currentText();
     abre(*socios_);
-    Funcoes::encheCombo(*ui->listaSocios, *socios_, QStringLiteral("nome"), QStringLiteral("X"));
-    ui->listaSocios->setCurrentIndex(ui->listaSocios->findText(texto));
-    if (ui->listaSocios->currentIndex() < 0)
-        ui->listaSocios->setEditText(texto);
+    encheMantendo(*ui->listaSocios, [this](QComboBox &c) { Funcoes::encheCombo(c, *socios_, QStringLiteral("nome"), QStringLiteral("X")); });
 }
 
 void PaginaConvenios::listaSociosClick()

@@ -93,12 +93,8 @@ void PaginaFolha::completaDatas()
 
 void PaginaFolha::cbListaFuncEnter()
 {
-    const QString texto = ui->cbListaFunc->currentText();
     pessoas_.isActive() ? pessoas_.refresh() : pessoas_.open();
-    Funcoes::encheCombo(*ui->cbListaFunc, pessoas_, QStringLiteral("nome"), QStringLiteral("True"));
-    ui->cbListaFunc->setCurrentIndex(ui->cbListaFunc->findText(texto));
-    if (ui->cbListaFunc->currentIndex() < 0)
-        ui->cbListaFunc->setEditText(texto);
+    encheMantendo(*ui->cbListaFunc, [this](QComboBox &c) { Funcoes::encheCombo(c, pessoas_, QStringLiteral("nome"), QStringLiteral("True")); });
 }
 
 void PaginaFolha::BitBtn25Click()

@@ -117,13 +117,11 @@ void PaginaNotas::atualiza()
 
 void PaginaNotas::nEmpresaEnter()
 {
-    const QString texto = ui->nEmpresa->currentText();
     abre(empresas_);
-    Funcoes::encheCombo(*ui->nEmpresa, empresas_, ui->CheckBox22->isChecked() ? QStringLiteral("apelido") : QStringLiteral("nome"),
-                        QStringLiteral("1"));
-    ui->nEmpresa->setCurrentIndex(ui->nEmpresa->findText(texto));
-    if (ui->nEmpresa->currentIndex() < 0)
-        ui->nEmpresa->setEditText(texto);
+    encheMantendo(*ui->nEmpresa, [this](QComboBox &c) {
+        Funcoes::encheCombo(c, empresas_, ui->CheckBox22->isChecked() ? QStringLiteral("apelido") : QStringLiteral("nome"),
+                            QStringLiteral("1"));
+    });
 }
 
 void PaginaNotas::rgPagNClick()

@@ -12,7 +12,7 @@
 #include "cashbook/engine/listas.h"
 #include "cashbook/engine/numeracao.h"
 #include "cashbook/engine/plano_contas.h"
-#include "cashbook/pages/ao_entrar.h"
+#include "cashbook/pages/campos.h"
 #include "cashbook/pages/dialogo_motivo.h"
 #include "cashbook/pages/impressao_guardado.h"
 #include "cashbook/pages/relatorio_recibo.h"
@@ -264,11 +264,9 @@ void PaginaRecibos::encheNomes(QComboBox &combo, bool apelido, const QString &qu
     if (qual == parte::socio)
         q.setParam(QStringLiteral("nome"), QStringLiteral("%%"));
     q.open();
-    const QString texto = combo.currentText();
-    Funcoes::encheCombo(combo, q, apelido ? QStringLiteral("apelido") : QStringLiteral("nome"), status);
-    combo.setCurrentIndex(combo.findText(texto));
-    if (combo.currentIndex() < 0)
-        combo.setEditText(texto);
+    campos::encheMantendo(combo, [&](QComboBox &c) {
+        Funcoes::encheCombo(c, q, apelido ? QStringLiteral("apelido") : QStringLiteral("nome"), status);
+    });
 }
 
 void PaginaRecibos::cbNomeRSEnter()
@@ -285,9 +283,7 @@ void PaginaRecibos::cbEmpresaSEnter()
 
 void PaginaRecibos::cbContaSEnter()
 {
-    const int id = ui->cbContaS->currentData().toInt();
-    Funcoes::encheContas(*ui->cbContaS, conn_, sessao_.codStr);
-    ui->cbContaS->setCurrentIndex(ui->cbContaS->findData(id));
+    campos::encheMantendo(*ui->cbContaS, [this](QComboBox &c) { Funcoes::encheContas(c, conn_, sessao_.codStr); });
 }
 
 void PaginaRecibos::mostraItens()

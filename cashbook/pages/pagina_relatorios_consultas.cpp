@@ -11,6 +11,7 @@
 #include "cashbook/engine/relatorio_fluxo.h"
 #include "cashbook/engine/relatorio_rubrica.h"
 #include "cashbook/frmVCaixa.h"
+#include "cashbook/pages/campos.h"
 #include "cashbook/pages/impressao_fluxo.h"
 #include "core/dates.h"
 #include "core/prompt.h"
@@ -141,7 +142,11 @@ PaginaRelatoriosConsultas::~PaginaRelatoriosConsultas() { delete ui; }
 
 void PaginaRelatoriosConsultas::entra()
 {
+    // Read again on every entering; the account picked before stays picked.
+    const int conta = campos::escolhido(*ui->ComboBox24);
     Funcoes::encheContas(*ui->ComboBox24, app::DM->Socios, app::DM->sessao().codStr);
+    if (conta != 0)
+        ui->ComboBox24->setCurrentIndex(std::max(0, ui->ComboBox24->findData(conta)));
     // The history shows the balances as they stand now: postings made since
     // it was last shown (a dues payment, a receipt) are read again.
     db::Query &q = qryVCaixa();

@@ -207,7 +207,11 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
         return recusa(QString::fromUtf8("O valor total do recibo não pode ser negativo!"));
     if (linhas.empty())
         return recusa(QString::fromUtf8("Marque ao menos um mês para pagar!"));
-    if (p.forma == Forma::Transferencia && !p.conta)
+    // Only an account of the session's union.
+    if (p.forma == Forma::Transferencia &&
+        (!p.conta || !c.scalar(QStringLiteral("SELECT id FROM Contas WHERE id = :conta AND codStr = :cod"),
+                               P{{QStringLiteral("conta"), *p.conta}, {QStringLiteral("cod"), s.codStr}})
+                          .isValid()))
         return recusa(QString::fromUtf8("Você deve especificar uma Conta quando a opção é Transferência/Depósito! "
                                         "(As contas são cadastradas no menu FLUXO DE CAIXA)"));
     if (isNullDate(p.data))

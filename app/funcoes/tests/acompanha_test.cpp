@@ -35,6 +35,23 @@ TEST(Acompanha, AnActionStoredWhileThePageReadsIsReadOnceMoreAfter)
     EXPECT_EQ(leituras, 2); // a table it does not show
 }
 
+// A read that itself stores what the page follows does not read on and on:
+// it stops and waits for the next showing.
+TEST(Acompanha, AReadThatStoresWhatItFollowsStops)
+{
+    qrv::db::Connection conn(QStringLiteral("sem servidor"));
+    QWidget pagina;
+    pagina.show();
+    int leituras = 0;
+    auto *acompanha = new Funcoes::Acompanha(pagina, conn, {QStringLiteral("vCaixa")}, [&] {
+        ++leituras;
+        armazena(conn, QStringLiteral("INSERT INTO vCaixa (codstr) VALUES ('0301')"));
+    });
+    armazena(conn, QStringLiteral("UPDATE vCaixa SET caixa = 1"));
+    EXPECT_EQ(leituras, 3);
+    EXPECT_TRUE(acompanha->pendente());
+}
+
 // A read that failed while the page was shown is tried again when the page
 // is shown next.
 TEST(Acompanha, AReadThatFailedIsTriedAgainAtTheNextShowing)

@@ -6,6 +6,7 @@
 #include "core/prompt.h"
 #include "gui/money_edit.h"
 #include "tests/support/corta_link.h"
+#include "tests/support/escolha_lista.h"
 #include "tests/support/test_app.h"
 #include "tests/support/test_server.h"
 #include "app/engine/gravacao.h"
@@ -252,37 +253,15 @@ TEST_F(PaginaTeste, ThePaymentKindEnablesTheAccountAndTheFilterNarrowsTheList)
     }
 }
 
-// The ways a user picks a name from an open or closed list.
-enum class Escolha { Mouse, Enter, Setas };
+using test::Escolha;
 
 // Enters the list as a user does, then picks `nome` in it.
 void escolhe(QComboBox &lista, const QString &nome, Escolha como)
 {
-    lista.setFocus(Qt::TabFocusReason);
-    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(&lista, &entra);
+    test::entra(lista);
     const int alvo = lista.findText(nome);
     ASSERT_GE(alvo, 0) << nome.toStdString();
-    if (como == Escolha::Setas) {
-        lista.setCurrentIndex(-1);
-        for (int i = 0; i <= alvo; ++i)
-            QTest::keyClick(&lista, Qt::Key_Down);
-        return;
-    }
-    lista.showPopup();
-    QAbstractItemView *vista = lista.view();
-    const QModelIndex item = vista->model()->index(alvo, lista.modelColumn(), vista->rootIndex());
-    vista->scrollTo(item);
-    if (como == Escolha::Mouse) {
-        const QPoint centro = vista->visualRect(item).center();
-        QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, centro);
-    } else {
-        vista->setCurrentIndex(item);
-        QTest::keyClick(vista, Qt::Key_Return);
-    }
-    // The popup closing gives the focus back to the list, as it does on screen.
-    QFocusEvent volta(QEvent::FocusIn, Qt::PopupFocusReason);
-    QCoreApplication::sendEvent(&lista, &volta);
+    test::escolhe(lista, alvo, como);
 }
 
 TEST_F(PaginaTeste, ANamePickedByMouseEnterOrArrowsIsShownAndStoredOnTheReceipt)

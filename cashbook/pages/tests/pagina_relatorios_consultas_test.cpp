@@ -227,9 +227,12 @@ TEST_F(PaginaRelatoriosConsultasTest, AccountantCodeStatementAndChequeLookup)
     const qint64 conta = r.conta(QStringLiteral("55-0"));
     const qint64 ch = r.cheque(conta, 1001);
     r.recibo("S", 77, "C", ch, QDate(2024, 5, 2), r.pessoa(QStringLiteral("Ana")), {});
+    r.conta(QStringLiteral("11-1"));
     pagina->entra();
     auto *contas = ctl<QComboBox>("ComboBox24");
     contas->setCurrentIndex(contas->findText(QStringLiteral("55-0")));
+    pagina->entra(); // back from another sub-page: the account picked stays
+    EXPECT_EQ(contas->currentText(), QStringLiteral("55-0"));
     ctl<QLineEdit>("Edit21")->setText(QStringLiteral("1001"));
     pagina->BitBtn50Click();
     pagina->BitBtn50Click();

@@ -129,6 +129,17 @@ TEST_F(PagamentoTest, RefusalsLeaveRowsNumberCashAndLog)
         {[&] { auto p = meses2024({7}); p.forma = Forma::Transferencia; return p; }(),
          "Você deve especificar uma Conta quando a opção é Transferência/Depósito! (As contas são cadastradas no menu "
          "FLUXO DE CAIXA)"},
+        {[&] {
+             // Another union's account.
+             auto p = meses2024({7});
+             p.forma = Forma::Transferencia;
+             p.conta = admin()
+                           .exec(QStringLiteral("INSERT INTO Contas (conta, codStr) VALUES ('1234-5', '9998')"))
+                           .insertId;
+             return p;
+         }(),
+         "Você deve especificar uma Conta quando a opção é Transferência/Depósito! (As contas são cadastradas no menu "
+         "FLUXO DE CAIXA)"},
         {meses2024({5, 6}), "O mês de Junho já foi pago no ano informado!"},
         {[&] { auto p = meses2024({}); p.vias = Vias::NaoImprimir; return p; }(), "Marque ao menos um mês para pagar!"},
         {[&] { auto p = meses2024({7}); p.modoIntervalo = true; return p; }(),
@@ -141,6 +152,7 @@ TEST_F(PagamentoTest, RefusalsLeaveRowsNumberCashAndLog)
         EXPECT_EQ(r.mensagem(), QString::fromUtf8(c.mensagem));
         EXPECT_EQ(estado(), antes);
     }
+    admin().exec(QStringLiteral("DELETE FROM Contas WHERE codStr = '9998'"));
     // The interval mode's own refusals.
     const struct {
         PedidoPagamento p;
