@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace qrv::cashbook::teste {
 namespace {
@@ -169,6 +170,61 @@ TEST_F(Listas, TheNameCompanyAndAccountPickedAreTheOnesStoredOnEitherReceipt)
     }
     EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND tipo = 'S'")), 3);
     EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301' AND tipo = 'E'")), 3);
+}
+
+// The advance's receipt, the payroll and the cash movements store the very
+// items picked in their lists.
+TEST_F(Listas, TheOtherPagesStoreTheItemsPicked)
+{
+    poeSaldo(hoje, hoje, reais("1000.00"));
+    PaginaPlano plano(*conn, sessao);
+    PaginaAdiantamentos adiantamentos(*conn, sessao);
+    adiantamentos.encheRubricaSaida = [&plano](QComboBox &c) { plano.encheRubricaSaida(c); };
+    PaginaFolha folha(*conn, sessao);
+    PaginaMovimentos movimentos(*conn, sessao);
+    const auto ultimo = [](const char *tabela) {
+        return QStringLiteral("(SELECT MAX(id) FROM %1 WHERE codStr = '0301')").arg(QLatin1String(tabela));
+    };
+    const struct {
+        QWidget *pagina;
+        std::vector<const char *> listas;
+        const char *forma, *valor, *botao;
+        QString lido; // the ids stored, joined by commas
+    } casos[] = {
+        {&adiantamentos, {"ComboBox25", "ComboBox26", "ComboBox28"}, "rbDeposito25", "JvValidateEdit16", "BitBtn51",
+         QStringLiteral("SELECT CONCAT_WS(',', r.idNome, r.idPagamento, p.idRubrica) FROM Recibos r "
+                        "JOIN Produtos p ON p.idRec = r.id WHERE r.id = ") + ultimo("Recibos")},
+        {&folha, {"cbListaFunc"}, nullptr, "edSalario1", "BitBtn25",
+         QStringLiteral("SELECT pessoa FROM Folha WHERE id = ") + ultimo("Folha")},
+        {&movimentos, {"ComboBox12"}, "rbSaque17", "JvValidateEdit13", "BitBtn74",
+         QStringLiteral("SELECT contaO FROM Movimentacao WHERE id = ") + ultimo("Movimentacao")},
+        {&movimentos, {"ComboBox14"}, "rbDeposito17", "JvValidateEdit13", "BitBtn74",
+         QStringLiteral("SELECT contaD FROM Movimentacao WHERE id = ") + ultimo("Movimentacao")},
+    };
+    for (const auto &c : casos) {
+        c.pagina->show();
+        QApplication::setActiveWindow(c.pagina);
+        for (const Escolha como : maneiras) {
+            SCOPED_TRACE(std::string(c.listas.front()) + " by " + test::nomeDa(como));
+            sql(QStringLiteral("DELETE FROM Folha WHERE codStr = '0301'")); // the same person each time
+            if (c.forma)
+                em<QRadioButton>(*c.pagina, c.forma)->click();
+            QStringList ids;
+            for (const char *nome : c.listas) {
+                auto *lista = em<QComboBox>(*c.pagina, nome);
+                test::entra(*lista);
+                const int alvo = lista->count() - 1;
+                ids << lista->itemData(alvo).toString();
+                test::escolhe(*lista, alvo, como);
+            }
+            for (const char *nome : c.listas) // the user goes back over the entry
+                test::entra(*em<QComboBox>(*c.pagina, nome));
+            em<gui::MoneyEdit>(*c.pagina, c.valor)->setValue(reais("10.00"));
+            em<QPushButton>(*c.pagina, c.botao)->click();
+            EXPECT_EQ(valor(c.lido).toString(), ids.join(QLatin1Char(','))) << prompts.lastText().toStdString();
+        }
+        c.pagina->hide();
+    }
 }
 
 } // namespace
