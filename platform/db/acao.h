@@ -21,6 +21,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -43,9 +44,13 @@ decltype(auto) acao(Connection &c, F &&f, int repeticoes = kAcaoRepeticoes)
             if (e.kind() != ErrorKind::Conflict || vez >= repeticoes || c.inTransaction())
                 throw;
         }
-        // A short, uneven pause, so the workstations that met do not meet again.
+        // An uneven pause that doubles at each run (up to 25, 50, 100… ms), so
+        // the workstations that met spread out instead of meeting again: on a
+        // cluster every workstation writing the union's counter or balance at
+        // once conflicts with the others.
         thread_local std::minstd_rand sorteio{std::random_device{}()};
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + sorteio() % (20 * (vez + 1))));
+        const unsigned janela = 25u << std::min(vez, 4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + sorteio() % janela));
     }
 }
 
