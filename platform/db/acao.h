@@ -30,6 +30,15 @@ namespace qrv::db {
 
 inline constexpr int kAcaoRepeticoes = 3;
 
+namespace detalhe {
+inline thread_local int vezesDaUltimaAcao = 0;
+}
+
+// How many times this thread's last outermost action ran (1 when it went
+// through at once): lets a test tell a conflict shown after its runs again
+// from one shown before them.
+inline int vezesDaUltimaAcao() { return detalhe::vezesDaUltimaAcao; }
+
 // `repeticoes`: how many more runs at most (three by rule; more where many
 // workstations are known to meet on the same first row).
 template <typename F>
@@ -38,6 +47,7 @@ decltype(auto) acao(Connection &c, F &&f, int repeticoes = kAcaoRepeticoes)
     if (c.inTransaction())
         return f();
     for (int vez = 0;; ++vez) {
+        detalhe::vezesDaUltimaAcao = vez + 1;
         try {
             return f();
         } catch (const Error &e) {
