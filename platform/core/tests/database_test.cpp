@@ -341,9 +341,11 @@ TEST_F(Db, AnActionThatLostADeadlockRunsAgainAndStands)
         EXPECT_TRUE(e.userMessage().startsWith(QStringLiteral("Outra estação")));
     }
     EXPECT_EQ(vezes, 1 + kAcaoRepeticoes);
+    EXPECT_EQ(vezesDaUltimaAcao(), 1 + kAcaoRepeticoes);
     vezes = 0;
     EXPECT_THROW(acao(c, [&] { ++vezes; throw Error(ErrorKind::Constraint, 1062, QStringLiteral("dup")); }), Error);
     EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(vezesDaUltimaAcao(), 1);
 }
 
 // A kept statement whose stored function failed while its result was being
