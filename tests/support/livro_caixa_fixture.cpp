@@ -17,6 +17,31 @@ Money reais(const char *texto)
     return *Money::fromDecimalText(QLatin1String(texto));
 }
 
+NovoRecibo reciboDeDez(int idNome, Lado lado)
+{
+    NovoRecibo r;
+    r.lado = lado;
+    r.parte = parte::pessoa;
+    r.idNome = idNome;
+    r.data = hoje;
+    r.pagamento = pagamento::dinheiro;
+    ItemRecibo i;
+    i.valor = reais("10.00");
+    i.idRubrica = 3;
+    r.itens.push_back(i);
+    return r;
+}
+
+Adiantamento adiantamentoDeDez(int idNome, int rubrica)
+{
+    Adiantamento a;
+    a.idNome = idNome;
+    a.valor = reais("10.00");
+    a.data = hoje;
+    a.rubrica = rubrica;
+    return a;
+}
+
 void LivroCaixa::SetUp()
 {
     test::DmFixture::SetUp();

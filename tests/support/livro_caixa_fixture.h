@@ -3,6 +3,8 @@
 // tables, on the test program's private server, beside the shared
 // data-module fixture (its prompt answers for the user).
 #include "app/engine/sessao.h"
+#include "cashbook/engine/adiantamentos.h"
+#include "cashbook/engine/emissao.h"
 #include "tests/support/dm_fixture.h"
 #include "core/money.h"
 #include "db/connection.h"
@@ -24,6 +26,11 @@ inline const QString uniao = QStringLiteral("0301");
 inline const QDate hoje = QDate::currentDate();
 
 Money reais(const char *texto);
+
+// A cash receipt of one item of 10,00 (rubric 3) to a person.
+NovoRecibo reciboDeDez(int idNome, Lado lado = Lado::Saida);
+// A cash advance of 10,00 to a person, on the expense rubric given.
+Adiantamento adiantamentoDeDez(int idNome, int rubrica);
 
 class LivroCaixa : public test::DmFixture {
 protected:

@@ -50,27 +50,8 @@ protected:
         });
         estacao->connect();
     }
-    NovoRecibo recibo() const
-    {
-        NovoRecibo r;
-        r.idNome = pessoa;
-        r.data = hoje;
-        r.pagamento = pagamento::dinheiro;
-        ItemRecibo i;
-        i.valor = reais("10.00");
-        i.idRubrica = 3;
-        r.itens.push_back(i);
-        return r;
-    }
-    Adiantamento adiantamento() const
-    {
-        Adiantamento a;
-        a.idNome = pessoa;
-        a.valor = reais("10.00");
-        a.data = hoje;
-        a.rubrica = 9;
-        return a;
-    }
+    NovoRecibo recibo() const { return reciboDeDez(pessoa); }
+    Adiantamento adiantamento() const { return adiantamentoDeDez(pessoa, 9); }
     // A bill of one item, ready to be registered in cash.
     CadastroNota nota()
     {

@@ -138,29 +138,8 @@ protected:
         return s;
     }
 
-    NovoRecibo recibo(Lado lado) const
-    {
-        NovoRecibo r;
-        r.lado = lado;
-        r.parte = parte::pessoa;
-        r.idNome = pessoa;
-        r.data = hoje;
-        r.pagamento = pagamento::dinheiro;
-        ItemRecibo i;
-        i.valor = reais("10.00");
-        i.idRubrica = 3;
-        r.itens.push_back(i);
-        return r;
-    }
-    Adiantamento adiantamento() const
-    {
-        Adiantamento a;
-        a.idNome = pessoa;
-        a.valor = reais("10.00");
-        a.data = hoje;
-        a.rubrica = 11;
-        return a;
-    }
+    NovoRecibo recibo(Lado lado) const { return reciboDeDez(pessoa, lado); }
+    Adiantamento adiantamento() const { return adiantamentoDeDez(pessoa, 11); }
     Quitacao quitacao(FormaQuitacao forma) const
     {
         Quitacao q;
