@@ -534,7 +534,8 @@ void Connection::throwLast(unsigned code, const char *text, const QString &conte
     throw Error(kindOf(code), code, msg);
 }
 
-Connection::Outcome Connection::runOnce(const QString &sql, const Params &params, Stage &stage)
+Connection::Outcome Connection::runOnce(const QString &sql, const Params &params, Stage &stage,
+                                        bool checksTransaction)
 {
     stage = Stage::Prepare;
     if (!isConnected())
@@ -633,8 +634,10 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
         if (mysql_stmt_param_count(st) != count)
             throw Error(ErrorKind::Usage, 0, QStringLiteral("parameter count mismatch in: %1").arg(sql));
         // The prepare may have been where a cluster node aborted the
-        // transaction, without a word: ask before anything runs outside it.
-        confirmTransaction();
+        // transaction, without a word: ask before anything runs outside it
+        // (a block asks the server itself, as its first step).
+        if (!checksTransaction)
+            confirmTransaction();
     }
     bind();
 
@@ -659,9 +662,13 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
     }
 
     Outcome out;
+    // A block sends one result set per statement that gives rows, then the
+    // block's own status.
+    for (;;) {
     if (mysql_stmt_field_count(st) > 0) {
         out.hasResult = true;
         keepUnlessBroken.readingResult = true;
+        ResultSet set;
         if (mysql_stmt_store_result(st))
             throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
         ResPtr meta(mysql_stmt_result_metadata(st));
@@ -671,9 +678,9 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
         MYSQL_FIELD *fields = mysql_fetch_fields(meta.get());
         std::vector<ResultSlot> cells(ncol);
         std::vector<MYSQL_BIND> binds(ncol);
-        out.result.columns.resize(ncol);
+        set.columns.resize(ncol);
         for (unsigned c = 0; c < ncol; ++c) {
-            Column &col = out.result.columns[c];
+            Column &col = set.columns[c];
             col.name = fromCp1252(QByteArray(fields[c].name, qsizetype(fields[c].name_length)));
             col.type = columnTypeOf(fields[c]);
             col.length = static_cast<unsigned>(fields[c].length);
@@ -714,7 +721,7 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
         }
         if (ncol && mysql_stmt_bind_result(st, binds.data()))
             throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
-        out.result.rows.reserve(std::size_t(mysql_stmt_num_rows(st)));
+        set.rows.reserve(std::size_t(mysql_stmt_num_rows(st)));
         for (;;) {
             const int rc = mysql_stmt_fetch(st);
             if (rc == MYSQL_NO_DATA)
@@ -742,13 +749,24 @@ Connection::Outcome Connection::runOnce(const QString &sql, const Params &params
                     binds[c].buffer_length = s.length;
                     mysql_stmt_bind_result(st, binds.data());
                 }
-                row[c] = cellValue(out.result.columns[c], s);
+                row[c] = cellValue(set.columns[c], s);
             }
-            out.result.rows.push_back(std::move(row));
+            set.rows.push_back(std::move(row));
         }
+        out.sets.push_back(std::move(set));
     }
     out.exec.affectedRows = mysql_stmt_affected_rows(st);
     out.exec.insertId = mysql_stmt_insert_id(st);
+    if (!mysql_stmt_more_results(st))
+        break;
+    const int next = mysql_stmt_next_result(st);
+    if (next > 0)
+        throwLast(mysql_stmt_errno(st), mysql_stmt_error(st), QString());
+    if (next < 0)
+        break;
+    }
+    if (!out.sets.empty())
+        out.result = out.sets.front();
     // Every answer says whether a transaction is open. Inside one, an
     // answer without it means the server ended the transaction without an
     // error (a cluster node's abort): nothing more of it is sent.
@@ -793,7 +811,7 @@ bool Connection::recoverLink(const Error &cause)
     }
 }
 
-Connection::Outcome Connection::run(const QString &sql, const Params &params)
+Connection::Outcome Connection::run(const QString &sql, const Params &params, const Bloco *bloco)
 {
     BusyScope busy;
     int conflicts = 0;
@@ -804,7 +822,7 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
                         QStringLiteral("the open transaction was lost; statement not sent"));
         Stage stage = Stage::Prepare;
         try {
-            Outcome out = runOnce(sql, params, stage);
+            Outcome out = runOnce(sql, params, stage, bloco && bloco->checksTransaction);
             if (leavesSessionState(sql))
                 sessionState_ = true;
             return out;
@@ -829,7 +847,7 @@ Connection::Outcome Connection::run(const QString &sql, const Params &params)
                 throw Error(ErrorKind::ConnectionLost, e.code(), e.text());
             if (hadTransaction)
                 throw Error(ErrorKind::TransactionLost, e.code(), e.text());
-            if (stage == Stage::Execute && !isReadOnlyStatement(sql))
+            if (stage == Stage::Execute && !(bloco ? bloco->readOnly : isReadOnlyStatement(sql)))
                 throw Error(ErrorKind::WriteInterrupted, e.code(), e.text());
             if (hadSessionState || usesSessionState(sql))
                 throw Error(ErrorKind::SessionLost, e.code(), e.text());

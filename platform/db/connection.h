@@ -60,6 +60,9 @@
 
 namespace qrv::db {
 
+class Lote;
+class RespostaLote;
+
 struct ConnectionParams {
     QString host;
     unsigned port = 3306;
@@ -124,6 +127,8 @@ public:
     // Unprepared statements without parameters (schema work in tests and
     // scripts). Several statements separated by ';' are allowed.
     void execScript(const QString &sql);
+    // Several statements in one trip (db/lote.h).
+    RespostaLote executa(const Lote &lote);
 
     bool inTransaction() const { return txDepth_ > 0; }
 
@@ -151,10 +156,18 @@ private:
         ResultSet result;
         ExecResult exec;
         bool hasResult = false;
+        std::vector<ResultSet> sets; // every result set, in order (a block gives several)
+    };
+    // How a block of statements runs: `readOnly` says whether it only reads
+    // (a reconnect may send it again); `checksTransaction` that it asks the
+    // server itself whether the open transaction stands.
+    struct Bloco {
+        bool readOnly = false;
+        bool checksTransaction = false;
     };
     enum class Stage { Prepare, Execute };
-    Outcome run(const QString &sql, const Params &params);
-    Outcome runOnce(const QString &sql, const Params &params, Stage &stage);
+    Outcome run(const QString &sql, const Params &params, const Bloco *bloco = nullptr);
+    Outcome runOnce(const QString &sql, const Params &params, Stage &stage, bool checksTransaction);
     void connectTo(const QString &server, bool checkReady);
     // Asks the server whether the open transaction still stands; when not,
     // marks it lost and throws ErrorKind::Conflict.

@@ -50,7 +50,12 @@ QStringList Params::names() const
     return out;
 }
 
-PositionalSql toPositional(const QString &sql)
+namespace {
+
+// Copies sql, putting marker(name) for each named parameter ":name" and
+// collecting the names in order.
+template <typename Marker>
+PositionalSql replaceNames(const QString &sql, Marker marker)
 {
     PositionalSql out;
     out.sql.reserve(sql.size());
@@ -91,13 +96,25 @@ PositionalSql toPositional(const QString &sql)
             while (j < n && isNameChar(sql.at(j)))
                 ++j;
             out.names << sql.mid(i + 1, j - i - 1).toLower();
-            out.sql += QLatin1Char('?');
+            out.sql += marker(out.names.back());
             i = j - 1;
         } else {
             out.sql += c;
         }
     }
     return out;
+}
+
+} // namespace
+
+PositionalSql toPositional(const QString &sql)
+{
+    return replaceNames(sql, [](const QString &) { return QStringLiteral("?"); });
+}
+
+QString prefixNames(const QString &sql, const QString &prefix)
+{
+    return replaceNames(sql, [&](const QString &name) { return QLatin1Char(':') + prefix + name; }).sql;
 }
 
 namespace {

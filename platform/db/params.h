@@ -34,6 +34,9 @@ struct PositionalSql {
     QStringList names;
 };
 PositionalSql toPositional(const QString &sql);
+// The statement with every parameter ":name" renamed ":<prefix>name", by
+// the same reading of quotes and comments.
+QString prefixNames(const QString &sql, const QString &prefix);
 
 // True when sql only reads: it starts with SELECT, SHOW, DESCRIBE, EXPLAIN
 // or WITH, takes no locks and calls none of the functions that write (the
