@@ -15,6 +15,7 @@
 #include "db/connection.h"
 #include "members/engine/consultas.h"
 #include "members/engine/pagamento.h"
+#include "members/engine/recibo_mensalidade.h"
 #include "members/engine/socio.h"
 #include "tests/support/test_server.h"
 
@@ -92,10 +93,14 @@ int main(int argc, char **argv)
     s.nomeUsr = QStringLiteral("BENCH");
     s.sindicato = QStringLiteral("STR DO VALE");
 
-    QString dados;
-    for (const app::QueryDef &d : members::consultasSocios())
-        if (QLatin1String(d.name) == QLatin1String("qryDados"))
-            dados = QString::fromUtf8(d.sql);
+    QString dados, financeiro;
+    for (const auto *consultas : {&members::consultasSocios(), &members::consultasMensalidades()})
+        for (const app::QueryDef &d : *consultas) {
+            if (QLatin1String(d.name) == QLatin1String("qryDados"))
+                dados = QString::fromUtf8(d.sql);
+            if (QLatin1String(d.name) == QLatin1String("qryFinanceiro"))
+                financeiro = QString::fromUtf8(d.sql);
+        }
     int ano = 2030;
     struct Step {
         const char *name;
@@ -120,8 +125,15 @@ int main(int argc, char **argv)
              p.mensalidade = Money::fromReais(30);
              p.data = QDate::currentDate();
              const auto r = members::cadastraPagamento(c, s, p);
-             if (!r)
+             if (!r) {
                  std::fprintf(stderr, "payment refused: %s\n", qPrintable(r.mensagem()));
+                 return;
+             }
+             // What the page does after it: the member's dues rows again
+             // (the data module's list, which the grid shows) and the
+             // receipt's printing.
+             c.select(financeiro, {{QStringLiteral("socio"), qlonglong(socio)}});
+             (void)members::leDadosRecibo(c, s, socio, *r, p.data);
          }},
         {"a cash-book receipt", 36,
          [&] {
