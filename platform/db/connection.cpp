@@ -924,13 +924,18 @@ void Connection::execScript(const QString &sql)
     mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
 }
 
-void Connection::beginTransaction()
+void Connection::beginTransaction(Isolation nivel)
 {
     if (txDepth_ == 0) {
         BusyScope busy;
+        // A level of its own is set for the next transaction and the
+        // transaction started in one statement, so in one trip.
+        const QString inicio = nivel == Isolation::ReadCommitted
+            ? QStringLiteral("BEGIN NOT ATOMIC SET TRANSACTION ISOLATION LEVEL READ COMMITTED; START TRANSACTION; END")
+            : QStringLiteral("START TRANSACTION");
         for (int vez = 0;; ++vez) {
             try {
-                runDirect(QStringLiteral("START TRANSACTION"));
+                runDirect(inicio);
                 // The answer says whether a transaction is open; a start a
                 // pending abort swallowed is undone and made again.
                 if (!(h_->mysql->server_status & SERVER_STATUS_IN_TRANS)) {
