@@ -913,15 +913,25 @@ void Connection::execScript(const QString &sql)
     BusyScope busy;
     if (!isConnected())
         throw Error(ErrorKind::ConnectionLost, CR_SERVER_GONE_ERROR, QStringLiteral("not connected"));
-    mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_ON);
+    // A text without ';' is one statement: it needs no leave for several,
+    // whose asking and taking back cost a trip each.
+    if (!sql.contains(QLatin1Char(';'))) {
+        runDirect(sql);
+        return;
+    }
+    const auto multi = [this](enum_mysql_set_option o) {
+        ++roundTrips_;
+        mysql_set_server_option(h_->mysql, o);
+    };
+    multi(MYSQL_OPTION_MULTI_STATEMENTS_ON);
     try {
         runDirect(sql);
     } catch (...) {
         if (isConnected())
-            mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
+            multi(MYSQL_OPTION_MULTI_STATEMENTS_OFF);
         throw;
     }
-    mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
+    multi(MYSQL_OPTION_MULTI_STATEMENTS_OFF);
 }
 
 void Connection::beginTransaction(Isolation nivel)
