@@ -260,18 +260,20 @@ Resultado<> excluiRecibo(db::Connection &c, const app::Sessao &s, Lado lado, int
     return db::acao(c, [&] { return excluiReciboUmaVez(c, s, lado, idRecibo, motivo); });
 }
 
-std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, int idRecibo)
+namespace {
+
+const QString sqlReciboGuardado = QStringLiteral(
+    "SELECT r.id, r.nRecibo, r.tipo, r.nome, r.idNome, r.data, r.valor, r.pagamento, "
+    "CASE r.nome WHEN 'P' THEN p.nome WHEN 'S' THEN d.nome WHEN 'E' THEN e.nome END, "
+    "CASE r.nome WHEN 'P' THEN CONCAT(' - CPF:', COALESCE(p.cpf, '')) WHEN 'S' THEN CONCAT(' - CPF:', COALESCE(d.cpf, '')) "
+    "WHEN 'E' THEN CONCAT(' - CNPJ:', COALESCE(e.cnpj, '')) END "
+    "FROM Recibos r LEFT JOIN Pessoas p ON r.nome = 'P' AND p.id = r.idNome "
+    "LEFT JOIN DADOS d ON r.nome = 'S' AND d.id = r.idNome "
+    "LEFT JOIN Empresas e ON r.nome = 'E' AND e.id = r.idNome "
+    "WHERE r.id = :id AND r.codStr = :codStr");
+
+std::optional<ReciboGuardado> reciboGuardado(const db::ResultSet &r)
 {
-    const db::ResultSet r = c.select(
-        QStringLiteral("SELECT r.id, r.nRecibo, r.tipo, r.nome, r.idNome, r.data, r.valor, r.pagamento, "
-                       "CASE r.nome WHEN 'P' THEN p.nome WHEN 'S' THEN d.nome WHEN 'E' THEN e.nome END, "
-                       "CASE r.nome WHEN 'P' THEN CONCAT(' - CPF:', COALESCE(p.cpf, '')) WHEN 'S' THEN CONCAT(' - CPF:', COALESCE(d.cpf, '')) "
-                       "WHEN 'E' THEN CONCAT(' - CNPJ:', COALESCE(e.cnpj, '')) END "
-                       "FROM Recibos r LEFT JOIN Pessoas p ON r.nome = 'P' AND p.id = r.idNome "
-                       "LEFT JOIN DADOS d ON r.nome = 'S' AND d.id = r.idNome "
-                       "LEFT JOIN Empresas e ON r.nome = 'E' AND e.id = r.idNome "
-                       "WHERE r.id = :id AND r.codStr = :codStr"),
-        {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
     if (r.rows.empty())
         return std::nullopt;
     const auto &row = r.rows[0];
@@ -287,6 +289,23 @@ std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, 
     g.nome = row[8].toString();
     g.documento = row[9].toString();
     return g;
+}
+
+} // namespace
+
+std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, int idRecibo)
+{
+    return reciboGuardado(c.select(sqlReciboGuardado, {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}}));
+}
+
+ReciboParaImprimir leReciboParaImprimir(db::Connection &c, const app::Sessao &s, int idRecibo, const QString &tipo)
+{
+    db::Lote l;
+    const int recibo = l.le(sqlReciboGuardado, {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
+    const int cfg = leConfigRecibo(l, s.codStr);
+    const int itens = itensRecibo(l, idRecibo, tipo);
+    const db::RespostaLote lido = c.executa(l);
+    return {reciboGuardado(lido.linhas(recibo)), configRecibo(lido.linhas(cfg)), itensImpressos(lido.linhas(itens))};
 }
 
 void registraReimpressao(db::Connection &c, const app::Sessao &s, Lado lado, unsigned nRecibo)

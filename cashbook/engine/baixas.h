@@ -3,6 +3,7 @@
 // Each applies only to rows still in the state the list showed; otherwise it
 // is refused with textoListaAlterada() (core/alterado.h) and the page refreshes.
 #include "app/engine/sessao.h"
+#include "cashbook/engine/impressao.h"
 #include "cashbook/engine/letras.h"
 #include "core/money.h"
 #include "core/resultado.h"
@@ -93,6 +94,14 @@ struct ReciboGuardado {
 };
 // Nothing when the receipt is not the union's.
 std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, int idRecibo);
+// What a stored receipt prints, in one trip: the receipt (nothing when it
+// is not the union's), the union's row and its items of kind `tipo`.
+struct ReciboParaImprimir {
+    std::optional<ReciboGuardado> recibo;
+    ConfigRecibo cfg;
+    std::vector<ItemImpresso> itens;
+};
+ReciboParaImprimir leReciboParaImprimir(db::Connection &c, const app::Sessao &s, int idRecibo, const QString &tipo);
 void registraReimpressao(db::Connection &c, const app::Sessao &s, Lado lado, unsigned nRecibo);
 
 } // namespace qrv::cashbook

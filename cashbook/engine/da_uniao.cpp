@@ -22,17 +22,33 @@ constexpr std::array<Tabela, 7> tabelas{{
     {Registro::RubricaSaida, "SELECT 1 FROM RubricaS WHERE id = :id AND codstr IN (:codStr, '9999')"},
 }};
 
+QString sqlDe(Registro registro)
+{
+    for (const Tabela &t : tabelas)
+        if (t.registro == registro)
+            return QString::fromLatin1(t.sql);
+    return QString();
+}
+
+db::Params chave(const app::Sessao &s, int id) { return {{QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}}; }
+
 } // namespace
 
 bool daUniao(db::Connection &c, const app::Sessao &s, Registro registro, int id)
 {
-    if (id <= 0)
-        return false;
-    for (const Tabela &t : tabelas)
-        if (t.registro == registro)
-            return !c.select(QString::fromLatin1(t.sql), {{QStringLiteral("id"), id}, {QStringLiteral("codStr"), s.codStr}})
-                        .rows.empty();
-    return false;
+    const QString sql = sqlDe(registro);
+    return id > 0 && !sql.isEmpty() && !c.select(sql, chave(s, id)).rows.empty();
+}
+
+int daUniao(db::Lote &l, const app::Sessao &s, Registro registro, int id)
+{
+    const QString sql = sqlDe(registro);
+    return id > 0 && !sql.isEmpty() ? l.le(sql, chave(s, id)) : -1;
+}
+
+bool achou(const db::RespostaLote &r, int i)
+{
+    return i >= 0 && !r.linhas(i).rows.empty();
 }
 
 Registro registroDaParte(const QString &letra)

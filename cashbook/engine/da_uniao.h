@@ -5,6 +5,7 @@
 #include "app/engine/sessao.h"
 #include "cashbook/engine/letras.h"
 #include "db/connection.h"
+#include "db/lote.h"
 
 namespace qrv::cashbook {
 
@@ -13,6 +14,11 @@ enum class Registro { Pessoa, Empresa, Socio, Conta, Produto, RubricaEntrada, Ru
 // False for an id of 0 or below, an id no row has and a row of another
 // union. A rubric may also be one of the shared rows every union sees.
 bool daUniao(db::Connection &c, const app::Sessao &s, Registro registro, int id);
+
+// The same check as a read of a block: the index of its le(), or -1 for an
+// id of 0 or below (refused without asking). `achou` tells its answer.
+int daUniao(db::Lote &l, const app::Sessao &s, Registro registro, int id);
+bool achou(const db::RespostaLote &r, int i);
 
 // The register a receipt's party letter ("P", "S", "E") names.
 Registro registroDaParte(const QString &letra);

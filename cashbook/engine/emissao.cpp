@@ -1,5 +1,7 @@
 #include "cashbook/engine/emissao.h"
 
+#include "app/caixa/data_lancamento.h"
+#include "app/caixa/saldo_diario.h"
 #include "app/engine/gravacao.h"
 #include "app/engine/log.h"
 #include "cashbook/engine/da_uniao.h"
@@ -44,24 +46,34 @@ Resultado<> conferePagamento(const NovoRecibo &r)
     return recusa(QStringLiteral("Escolha o tipo do pagamento!"));
 }
 
-// The party, the account and the items' rubrics and companies are the
-// session's union's (a rubric may be a shared one).
-Resultado<> confereDaUniao(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
+// What the checks and the numbering read, in one trip before the
+// transaction: the server's today for a cash receipt, whether the party,
+// the account and the items' rubrics and companies are the session's
+// union's (a rubric may be a shared one), and for an income receipt
+// whether it takes the expense sequence.
+struct Consulta {
+    int hoje = -1, parte = -1, conta = -1, mesmo = -1;
+    std::vector<std::pair<int, int>> itens; // rubric, company (-1: none)
+};
+
+Resultado<> confereDaUniao(const NovoRecibo &r, const Consulta &q, const db::RespostaLote &lido)
 {
-    if (!daUniao(c, s, registroDaParte(r.parte), r.idNome))
+    if (!achou(lido, q.parte))
         return recusa(nomeInvalido);
-    if (pagamentoUsaConta(r.lado, r.pagamento) && !daUniao(c, s, Registro::Conta, r.idConta))
+    if (pagamentoUsaConta(r.lado, r.pagamento) && !achou(lido, q.conta))
         return recusa(r.pagamento == pagamento::cheque ? contaChequeInvalida : contaInvalida);
-    for (const ItemRecibo &item : r.itens) {
-        if (!daUniao(c, s, rubricaDoLado(r.lado), item.idRubrica))
+    for (std::size_t i = 0; i < r.itens.size(); ++i) {
+        if (!achou(lido, q.itens[i].first))
             return recusa(QStringLiteral("A Rubrica escolhida esta em branco ou é inválida!"));
-        if (item.idEmpresa != 0 && !daUniao(c, s, Registro::Empresa, item.idEmpresa))
+        if (r.itens[i].idEmpresa != 0 && !achou(lido, q.itens[i].second))
             return recusa(QStringLiteral("A empresa escolhida esta em branco ou é inválida!"));
     }
     return Feito{};
 }
 
-Resultado<> confere(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
+// The checks that need no row, then the others; whether the income
+// receipt takes the expense sequence in `mesmo`.
+Resultado<> confere(db::Connection &c, const app::Sessao &s, const NovoRecibo &r, bool &mesmo)
 {
     if (r.idNome <= 0 || (r.parte != parte::pessoa && r.parte != parte::socio && r.parte != parte::empresa))
         return recusa(nomeInvalido);
@@ -77,10 +89,26 @@ Resultado<> confere(db::Connection &c, const app::Sessao &s, const NovoRecibo &r
     }
     if (!r.data.isValid())
         return recusa(QStringLiteral("Informe a data do Recibo!"));
+
+    db::Lote l;
+    Consulta q;
     if (r.pagamento == pagamento::dinheiro)
-        if (const QString motivo = recusaDataNoCaixa(c, r.data); !motivo.isEmpty())
+        q.hoje = l.le(QStringLiteral("SELECT CURDATE()"));
+    q.parte = daUniao(l, s, registroDaParte(r.parte), r.idNome);
+    if (pagamentoUsaConta(r.lado, r.pagamento))
+        q.conta = daUniao(l, s, Registro::Conta, r.idConta);
+    for (const ItemRecibo &item : r.itens)
+        q.itens.emplace_back(daUniao(l, s, rubricaDoLado(r.lado), item.idRubrica),
+                             item.idEmpresa != 0 ? daUniao(l, s, Registro::Empresa, item.idEmpresa) : -1);
+    if (r.lado == Lado::Entrada)
+        q.mesmo = l.le(QStringLiteral("SELECT mesmo FROM Config WHERE codstr = :codStr"), {{QStringLiteral("codStr"), s.codStr}});
+    const db::RespostaLote lido = c.executa(l);
+
+    if (q.hoje >= 0)
+        if (const QString motivo = app::recusaDataCaixa(r.data, lido.valor(q.hoje).toDate()); !motivo.isEmpty())
             return recusa(motivo);
-    return confereDaUniao(c, s, r);
+    mesmo = q.mesmo >= 0 && lido.valor(q.mesmo).toInt() != 0;
+    return confereDaUniao(r, q, lido);
 }
 
 QString rotulo(Lado lado, bool acentuado)
@@ -90,61 +118,80 @@ QString rotulo(Lado lado, bool acentuado)
     return acentuado ? QStringLiteral("Recibo Saída: ") : QStringLiteral("Recibo Saida: ");
 }
 
-ReciboEmitido grava(db::Connection &c, const app::Sessao &s, const NovoRecibo &r, bool mesmo)
+// The receipt in one block inside the action's transaction: its number
+// first, then the cheque, the receipt, its items and their extra rows, the
+// cash posting of a cash receipt, the "Cadastrou" row and the trace.
+ReciboEmitido grava(db::Connection &c, const app::Sessao &s, const NovoRecibo &r, bool mesmo, app::gravacao::Marca &marca)
 {
     db::Transaction tx(c);
-    const auto numero = proximoRecibo(c, s.codStr, r.lado, mesmo);
-    if (!numero)
-        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the union has no receipt counter"));
     ReciboEmitido feito;
-    feito.nRecibo = *numero;
-    feito.numero = formataRecibo(*numero);
     feito.total = totalItens(r.itens);
-
-    int idPagamento = 0;
-    if (r.lado == Lado::Saida && r.pagamento == pagamento::cheque) {
-        idPagamento = int(c.exec(QStringLiteral("INSERT INTO Cheques (codStr, idConta, numero) VALUES (:codStr, :conta, :numero)"),
-                                 {{QStringLiteral("codStr"), s.codStr},
-                                  {QStringLiteral("conta"), r.idConta},
-                                  {QStringLiteral("numero"), r.numeroCheque.trimmed().toULongLong()}})
-                              .insertId);
-    } else if (pagamentoUsaConta(r.lado, r.pagamento)) {
-        idPagamento = r.idConta;
-    }
     const QString tipo = r.tipo.isEmpty() ? letraDoLado(r.lado) : r.tipo;
-    feito.id = int(c.exec(QStringLiteral("INSERT INTO Recibos (status, codStr, tipo, nRecibo, nome, idNome, pagamento, data, valor, idPagamento) "
-                                         "VALUES (0, :codStr, :tipo, :nRecibo, :nome, :idNome, :pagamento, :data, :valor, :idPagamento)"),
-                          {{QStringLiteral("codStr"), s.codStr},
-                           {QStringLiteral("tipo"), tipo},
-                           {QStringLiteral("nRecibo"), feito.nRecibo},
-                           {QStringLiteral("nome"), r.parte},
-                           {QStringLiteral("idNome"), r.idNome},
-                           {QStringLiteral("pagamento"), r.pagamento},
-                           {QStringLiteral("data"), r.data},
-                           {QStringLiteral("valor"), feito.total},
-                           {QStringLiteral("idPagamento"), idPagamento}})
-                       .insertId);
+
+    db::Lote l;
+    l.declara(QStringLiteral("v_numero"), QStringLiteral("INT UNSIGNED"));
+    l.declara(QStringLiteral("v_recibo"), QStringLiteral("BIGINT UNSIGNED"));
+    proximoRecibo(l, QStringLiteral("v_numero"), s.codStr, r.lado, mesmo);
+
+    QString idPagamento = QStringLiteral(":idPagamento");
+    if (r.lado == Lado::Saida && r.pagamento == pagamento::cheque) {
+        l.declara(QStringLiteral("v_cheque"), QStringLiteral("BIGINT UNSIGNED"));
+        l.faz(QStringLiteral("INSERT INTO Cheques (codStr, idConta, numero) VALUES (:codStr, :conta, :numero)"),
+              {{QStringLiteral("codStr"), s.codStr},
+               {QStringLiteral("conta"), r.idConta},
+               {QStringLiteral("numero"), r.numeroCheque.trimmed().toULongLong()}});
+        l.faz(QStringLiteral("SET v_cheque = LAST_INSERT_ID()"));
+        idPagamento = QStringLiteral("v_cheque");
+    }
+    l.faz(QStringLiteral("INSERT INTO Recibos (status, codStr, tipo, nRecibo, nome, idNome, pagamento, data, valor, idPagamento) "
+                         "VALUES (0, :codStr, :tipo, v_numero, :nome, :idNome, :pagamento, :data, :valor, ") +
+              idPagamento + QStringLiteral(")"),
+          {{QStringLiteral("codStr"), s.codStr},
+           {QStringLiteral("tipo"), tipo},
+           {QStringLiteral("nome"), r.parte},
+           {QStringLiteral("idNome"), r.idNome},
+           {QStringLiteral("pagamento"), r.pagamento},
+           {QStringLiteral("data"), r.data},
+           {QStringLiteral("valor"), feito.total},
+           {QStringLiteral("idPagamento"), pagamentoUsaConta(r.lado, r.pagamento) ? r.idConta : 0}});
+    l.faz(QStringLiteral("SET v_recibo = LAST_INSERT_ID()"));
     for (const ItemRecibo &item : r.itens) {
-        const auto produto = c.exec(QStringLiteral("INSERT INTO Produtos (idRec, quantidade, valor, idRubrica) "
-                                                   "VALUES (:idRec, :quantidade, :valor, :idRubrica)"),
-                                    {{QStringLiteral("idRec"), feito.id},
-                                     {QStringLiteral("quantidade"), item.quantidade},
-                                     {QStringLiteral("valor"), item.valor},
-                                     {QStringLiteral("idRubrica"), item.idRubrica}});
+        l.faz(QStringLiteral("INSERT INTO Produtos (idRec, quantidade, valor, idRubrica) "
+                             "VALUES (v_recibo, :quantidade, :valor, :idRubrica)"),
+              {{QStringLiteral("quantidade"), item.quantidade},
+               {QStringLiteral("valor"), item.valor},
+               {QStringLiteral("idRubrica"), item.idRubrica}});
         if (item.adicional.isEmpty() && item.idEmpresa == 0 && item.dContabil.isEmpty())
             continue;
-        c.exec(QStringLiteral("INSERT INTO Adicional (codstr, idProduto, dRecibo, idEmpresa, dContabil, Tipo) "
-                              "VALUES (:codStr, :idProduto, :dRecibo, :idEmpresa, :dContabil, :tipo)"),
-               {{QStringLiteral("codStr"), s.codStr},
-                {QStringLiteral("idProduto"), produto.insertId},
-                {QStringLiteral("dRecibo"), item.adicional},
-                {QStringLiteral("idEmpresa"), item.idEmpresa},
-                {QStringLiteral("dContabil"), item.dContabil},
-                {QStringLiteral("tipo"), tipo}});
+        l.faz(QStringLiteral("INSERT INTO Adicional (codstr, idProduto, dRecibo, idEmpresa, dContabil, Tipo) "
+                             "VALUES (:codStr, LAST_INSERT_ID(), :dRecibo, :idEmpresa, :dContabil, :tipo)"),
+              {{QStringLiteral("codStr"), s.codStr},
+               {QStringLiteral("dRecibo"), item.adicional},
+               {QStringLiteral("idEmpresa"), item.idEmpresa},
+               {QStringLiteral("dContabil"), item.dContabil},
+               {QStringLiteral("tipo"), tipo}});
     }
-    if (r.pagamento == pagamento::dinheiro)
-        lancaNoCaixa(c, s.codStr, r.lado == Lado::Saida ? QStringLiteral("D") : QStringLiteral("C"), feito.total, r.data);
-    app::gravaLog(c, s, QStringLiteral("Cadastrou"), QStringLiteral("Recibos"), rotulo(r.lado, true) + feito.numero);
+    int lancamento = -1;
+    if (r.pagamento == pagamento::dinheiro) {
+        app::levaSaldoAte(l, s.codStr);
+        lancamento = app::lancaNoSaldo(l, s.codStr, r.lado == Lado::Saida ? -feito.total : feito.total, r.data);
+    }
+    app::gravaLog(l, s, QStringLiteral("Cadastrou"), QStringLiteral("Recibos"), rotulo(r.lado, true),
+                  QStringLiteral("LPAD(v_numero, GREATEST(6, LENGTH(v_numero)), '0')"));
+    const int iNumero = l.le(QStringLiteral("SELECT v_numero, v_recibo"));
+    marca.poe(l);
+    const db::RespostaLote gravado = c.executa(l);
+
+    const db::ResultSet &numero = gravado.linhas(iNumero);
+    if (numero.rows.empty() || numero.rows[0][0].isNull())
+        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the union has no receipt counter"));
+    if (lancamento >= 0 && gravado.gravado(lancamento).affectedRows == 0)
+        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
+    feito.nRecibo = numero.rows[0][0].toUInt();
+    feito.id = numero.rows[0][1].toInt();
+    feito.numero = formataRecibo(feito.nRecibo);
+    // The counter keeps the number after the one taken, under the lock.
+    feito.seguinte = formataRecibo(feito.nRecibo + 1);
     tx.commit();
     return feito;
 }
@@ -209,7 +256,8 @@ bool pagamentoUsaConta(Lado lado, const QString &p)
 
 Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, const NovoRecibo &r)
 {
-    if (auto ok = confere(c, s, r); !ok)
+    bool mesmo = false;
+    if (auto ok = confere(c, s, r, mesmo); !ok)
         return recusa(ok.mensagem());
     const auto registraErro = [&] {
         // Nothing was stored; the number shown is again the next one.
@@ -223,10 +271,7 @@ Resultado<ReciboEmitido> emiteRecibo(db::Connection &c, const app::Sessao &s, co
     try {
         Resultado<ReciboEmitido> feito = app::gravaUmaVez<ReciboEmitido>(
             c, s, QStringLiteral("Recibo"),
-            [&]() -> Resultado<ReciboEmitido> {
-                const bool mesmo = r.lado == Lado::Entrada && mesmaSequencia(c, s.codStr);
-                return grava(c, s, r, mesmo);
-            },
+            [&](app::gravacao::Marca &marca) -> Resultado<ReciboEmitido> { return grava(c, s, r, mesmo, marca); },
             [](const ReciboEmitido &e) { return reciboFoiSalvo(e.numero); });
         if (!feito)
             registraErro();

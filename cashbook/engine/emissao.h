@@ -49,6 +49,7 @@ struct ReciboEmitido {
     unsigned nRecibo = 0;
     QString numero;  // "000042"
     Money total;
+    QString seguinte; // the side's next number after it, as its panel shows it
 };
 
 // The message shown when storing fails; nothing of the receipt stands.

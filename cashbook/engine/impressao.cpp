@@ -34,12 +34,42 @@ QString textoItem(const ItemImpresso &i)
 
 } // namespace
 
+namespace {
+
+// The union's row, its logo or the federation's (code 9999) chosen on the
+// server.
+const QString sqlConfigRecibo = QStringLiteral(
+    "SELECT nome, endereco, cep, municipio, cnpj, "
+    "IF(usaTarvenna <> 0, (SELECT f.logo FROM Config f WHERE f.codstr = '9999'), logo), impressora "
+    "FROM Config WHERE codstr = :codStr");
+
+QString sqlItens(const QString &tipo)
+{
+    if (tipo == tipoRecibo::convenio)
+        return QStringLiteral("SELECT p.quantidade, COALESCE(ps.Descricao, ''), '', p.valor FROM Produtos p "
+                              "LEFT JOIN PedidosS ps ON ps.id = p.idRubrica WHERE p.idRec = :id ORDER BY p.id LIMIT 1");
+    const bool saida = tipo == tipoRecibo::saida || tipo == tipoRecibo::adiantamento;
+    return QStringLiteral("SELECT p.quantidade, COALESCE(r.descricao, ''), COALESCE(a.dRecibo, ''), p.valor FROM Produtos p "
+                          "LEFT JOIN Adicional a ON a.idProduto = p.id "
+                          "LEFT JOIN %1 r ON r.id = p.idRubrica WHERE p.idRec = :id ORDER BY p.id")
+        .arg(saida ? QStringLiteral("RubricaS") : QStringLiteral("RubricaE"));
+}
+
+} // namespace
+
 ConfigRecibo leConfigRecibo(db::Connection &c, const QString &codStr)
 {
+    return configRecibo(c.select(sqlConfigRecibo, {{QStringLiteral("codStr"), codStr}}));
+}
+
+int leConfigRecibo(db::Lote &l, const QString &codStr)
+{
+    return l.le(sqlConfigRecibo, {{QStringLiteral("codStr"), codStr}});
+}
+
+ConfigRecibo configRecibo(const db::ResultSet &r)
+{
     ConfigRecibo cfg;
-    const db::ResultSet r = c.select(QStringLiteral("SELECT nome, endereco, cep, municipio, cnpj, logo, usaTarvenna, impressora "
-                                                    "FROM Config WHERE codstr = :codStr"),
-                                     {{QStringLiteral("codStr"), codStr}});
     if (r.rows.empty())
         return cfg;
     const auto &row = r.rows[0];
@@ -49,29 +79,25 @@ ConfigRecibo leConfigRecibo(db::Connection &c, const QString &codStr)
     cfg.municipio = row[3].toString();
     cfg.cnpj = row[4].toString();
     cfg.logo = row[5].toByteArray();
-    cfg.impressora = row[7].toInt();
-    if (row[6].toInt() != 0)
-        cfg.logo = c.scalar(QStringLiteral("SELECT logo FROM Config WHERE codstr = '9999'")).toByteArray();
+    cfg.impressora = row[6].toInt();
     return cfg;
 }
 
 std::vector<ItemImpresso> itensRecibo(db::Connection &c, int idRecibo, const QString &tipo)
 {
-    QString sql;
-    if (tipo == tipoRecibo::convenio) {
-        sql = QStringLiteral("SELECT p.quantidade, COALESCE(ps.Descricao, ''), '', p.valor FROM Produtos p "
-                             "LEFT JOIN PedidosS ps ON ps.id = p.idRubrica WHERE p.idRec = :id ORDER BY p.id LIMIT 1");
-    } else {
-        const bool saida = tipo == tipoRecibo::saida || tipo == tipoRecibo::adiantamento;
-        sql = QStringLiteral("SELECT p.quantidade, COALESCE(r.descricao, ''), COALESCE(a.dRecibo, ''), p.valor FROM Produtos p "
-                             "LEFT JOIN Adicional a ON a.idProduto = p.id "
-                             "LEFT JOIN %1 r ON r.id = p.idRubrica WHERE p.idRec = :id ORDER BY p.id")
-                  .arg(saida ? QStringLiteral("RubricaS") : QStringLiteral("RubricaE"));
-    }
+    return itensImpressos(c.select(sqlItens(tipo), {{QStringLiteral("id"), idRecibo}}));
+}
+
+int itensRecibo(db::Lote &l, int idRecibo, const QString &tipo)
+{
+    return l.le(sqlItens(tipo), {{QStringLiteral("id"), idRecibo}});
+}
+
+std::vector<ItemImpresso> itensImpressos(const db::ResultSet &r)
+{
     std::vector<ItemImpresso> itens;
-    for (const auto &row : c.select(sql, {{QStringLiteral("id"), idRecibo}}).rows)
-        itens.push_back({row[0].toInt(), row[1].toString(), row[2].toString(),
-                         dinheiro(row[3])});
+    for (const auto &row : r.rows)
+        itens.push_back({row[0].toInt(), row[1].toString(), row[2].toString(), dinheiro(row[3])});
     return itens;
 }
 

@@ -5,6 +5,7 @@
 #include "app/engine/sessao.h"
 #include "core/money.h"
 #include "db/connection.h"
+#include "db/lote.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -24,6 +25,9 @@ struct ConfigRecibo {
     int impressora = 0;   // 1: receipt printer
 };
 ConfigRecibo leConfigRecibo(db::Connection &c, const QString &codStr);
+// The same read as a statement of a block of reads, and its answer.
+int leConfigRecibo(db::Lote &l, const QString &codStr);
+ConfigRecibo configRecibo(const db::ResultSet &r);
 
 // One printed item: the rubric's name with the extra text (an agreement
 // payment: the product's description) and the unit value.
@@ -37,6 +41,8 @@ struct ItemImpresso {
 // letter: "S" and "Z" name expense rubrics, "C" the agreement's product
 // (its first item only), the others income rubrics.
 std::vector<ItemImpresso> itensRecibo(db::Connection &c, int idRecibo, const QString &tipo);
+int itensRecibo(db::Lote &l, int idRecibo, const QString &tipo);
+std::vector<ItemImpresso> itensImpressos(const db::ResultSet &r);
 
 struct DadosImpressao {
     QString nRecibo;  // as the caller shows it ("000123" or "123")

@@ -8,15 +8,28 @@ bool mesmaSequencia(db::Connection &c, const QString &codStr)
         .toInt() != 0;
 }
 
+namespace {
+
+// The counter of the side's sequence.
+QString contador(Lado lado, bool mesmo)
+{
+    return lado == Lado::Entrada && !mesmo ? QStringLiteral("incRecE(:codStr)") : QStringLiteral("incRecS(:codStr)");
+}
+
+} // namespace
+
 std::optional<unsigned> proximoRecibo(db::Connection &c, const QString &codStr, Lado lado, bool mesmo)
 {
-    const bool daEntrada = lado == Lado::Entrada && !mesmo;
-    const QVariant n = c.scalar(daEntrada ? QStringLiteral("SELECT incRecE(:codStr) AS recibo")
-                                          : QStringLiteral("SELECT incRecS(:codStr) AS recibo"),
+    const QVariant n = c.scalar(QStringLiteral("SELECT ") + contador(lado, mesmo) + QStringLiteral(" AS recibo"),
                                 {{QStringLiteral("codStr"), codStr}});
     if (!n.isValid() || n.isNull())
         return std::nullopt;
     return n.toUInt();
+}
+
+void proximoRecibo(db::Lote &l, const QString &variavel, const QString &codStr, Lado lado, bool mesmo)
+{
+    l.faz(QStringLiteral("SET ") + variavel + QStringLiteral(" = ") + contador(lado, mesmo), {{QStringLiteral("codStr"), codStr}});
 }
 
 QString formataRecibo(unsigned numero)

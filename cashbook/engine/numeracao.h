@@ -4,6 +4,7 @@
 // sequence; incRecE otherwise).
 #include "cashbook/engine/letras.h"
 #include "db/connection.h"
+#include "db/lote.h"
 
 #include <QString>
 #include <optional>
@@ -19,6 +20,10 @@ bool mesmaSequencia(db::Connection &c, const QString &codStr);
 // settings row. Inside the caller's transaction the counter row stays locked
 // until it ends, and a rollback gives the number back.
 std::optional<unsigned> proximoRecibo(db::Connection &c, const QString &codStr, Lado lado, bool mesmo);
+
+// The same as a statement of an action's block: the number goes into the
+// block's variable `variavel` (NULL when the union has no settings row).
+void proximoRecibo(db::Lote &l, const QString &variavel, const QString &codStr, Lado lado, bool mesmo);
 
 // A receipt number as the panels and receipts show it: at least six digits.
 QString formataRecibo(unsigned numero);

@@ -20,8 +20,17 @@ Impressoras impressorasPadrao(QWidget *pai)
 
 void imprimeGuardado(db::Connection &c, const app::Sessao &s, const Impressoras &imp, const ReciboAImprimir &r)
 {
-    const ConfigRecibo cfg = leConfigRecibo(c, s.codStr);
-    const auto itens = itensRecibo(c, r.idRecibo, r.tipo);
+    // Both in one trip.
+    db::Lote l;
+    const int cfg = leConfigRecibo(l, s.codStr);
+    const int itens = itensRecibo(l, r.idRecibo, r.tipo);
+    const db::RespostaLote lido = c.executa(l);
+    imprimeGuardado(s, imp, r, configRecibo(lido.linhas(cfg)), itensImpressos(lido.linhas(itens)));
+}
+
+void imprimeGuardado(const app::Sessao &s, const Impressoras &imp, const ReciboAImprimir &r, const ConfigRecibo &cfg,
+                     const std::vector<ItemImpresso> &itens)
+{
     const DadosImpressao d{r.numero, r.idRecibo, r.valor, r.data, r.nome, r.idNome, r.tipo, s.nomeUsr};
     if (cfg.impressora == 1) {
         for (int via = 1; via <= (r.duasVias ? 2 : 1); ++via) {

@@ -34,6 +34,9 @@ struct ReciboAImprimir {
     bool segundaVia = false;     // report: the second copy
 };
 void imprimeGuardado(db::Connection &c, const app::Sessao &s, const Impressoras &imp, const ReciboAImprimir &r);
+// The same with the union's row and the items already read.
+void imprimeGuardado(const app::Sessao &s, const Impressoras &imp, const ReciboAImprimir &r, const ConfigRecibo &cfg,
+                     const std::vector<ItemImpresso> &itens);
 
 // A receipt just stored: printed once; when the printer fails the user is
 // offered a reprint, never a second receipt.

@@ -4,6 +4,7 @@
 #include "app/funcoes/enche_combo.h"
 #include "app/funcoes/enche_contas.h"
 #include "app/funcoes/impressao_recibo.h"
+#include "app/funcoes/protegido.h"
 #include "app/funcoes/textos_gravaveis.h"
 #include "app/funcoes/valor_edits.h"
 #include "cashbook/engine/baixas.h"
@@ -29,6 +30,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTimer>
+#include <utility>
 
 namespace qrv::cashbook {
 
@@ -334,7 +336,7 @@ void PaginaRecibos::BitBtn41Click()
     mostraItens();
 }
 
-void PaginaRecibos::BitBtn33Click()
+void PaginaRecibos::limpaEntrada()
 {
     ui->cbNomeRS->setCurrentIndex(-1);
     ui->cbNomeRS->setEditText(QString());
@@ -344,6 +346,11 @@ void PaginaRecibos::BitBtn33Click()
     ui->SpinEdit3->setValue(1);
     itens_.clear();
     mostraItens();
+}
+
+void PaginaRecibos::BitBtn33Click()
+{
+    limpaEntrada();
     rubricas_.isActive() ? rubricas_.refresh() : rubricas_.open();
     const int rubrica = ui->ComboBox4->currentData().toInt();
     Funcoes::encheCombo(*ui->ComboBox4, rubricas_, QStringLiteral("conta"), QStringLiteral("1"));
@@ -365,7 +372,6 @@ void PaginaRecibos::BitBtn30Click()
         if (!Funcoes::textoGravavel(QStringLiteral("Informação Adicional"), it.adicional, 50) ||
             !Funcoes::textoGravavel(QStringLiteral("Obs. Contábil"), it.dContabil, 50))
             return;
-    ui->numeroRecibo->setText(reciboSeguinte(conn_, sessao_.codStr, lado_));
     NovoRecibo r;
     r.lado = lado_;
     r.parte = letraParte();
@@ -382,8 +388,21 @@ void PaginaRecibos::BitBtn30Click()
     r.numeroCheque = ui->edNumeroS->text();
     r.itens = itens_;
     const QString nome = ui->cbNomeRS->currentText();
+    // The list read again at the commit shows its detail once the receipt
+    // is printed, from the items read for the printing.
+    detalheAdiado_ = true;
+    struct MostraDetalhe {
+        PaginaRecibos &p;
+        ~MostraDetalhe()
+        {
+            p.detalheAdiado_ = false;
+            if (std::exchange(p.detalhePendente_, false))
+                app::protegido([&] { p.dtsRecibosDataChange(); });
+        }
+    } detalhe{*this};
     const auto feito = emiteRecibo(conn_, sessao_, r);
     if (!feito) {
+        ui->numeroRecibo->setText(reciboSeguinte(conn_, sessao_.codStr, lado_));
         prompt().message(feito.mensagem());
         return;
     }
@@ -391,9 +410,11 @@ void PaginaRecibos::BitBtn30Click()
     // stored after the link fell).
     if (!feito.aviso().isEmpty())
         prompt().message(feito.aviso());
-    // Stored: the entry is cleared before printing, so nothing can be issued twice.
+    // Stored: the entry is cleared before printing, so nothing can be issued
+    // twice; the next number is the one the counter kept.
     const int idNome = r.idNome;
-    BitBtn33Click();
+    limpaEntrada();
+    ui->numeroRecibo->setText(feito->seguinte);
     lista_.first();
     imprimeDepoisDeSalvar(*feito, nome, idNome);
 }
@@ -405,21 +426,31 @@ void PaginaRecibos::imprimeDepoisDeSalvar(const ReciboEmitido &feito, const QStr
 
 void PaginaRecibos::imprimeEmitido(const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo, bool duasVias)
 {
-    const auto guardado = leRecibo(conn_, sessao_, feito.id);
-    const QString impresso = nome + (guardado ? guardado->documento : QString());
+    // The receipt, the union's row and the items in one trip, once for
+    // every reprint the printer may need.
+    const ReciboParaImprimir lido = leReciboParaImprimir(conn_, sessao_, feito.id, tipo);
+    itensImpressos_ = {feito.id, tipo, lido.itens};
+    const QString impresso = nome + (lido.recibo ? lido.recibo->documento : QString());
     imprimeComNovaTentativa(feito.numero, [&](bool primeira) {
-        imprimeRecibo(duasVias, primeira ? feito.numero : QString::number(feito.nRecibo), feito.id, feito.total,
-                      guardado ? guardado->data : QDate::currentDate(), impresso, idNome, tipo);
+        imprimeGuardado(sessao_, {imprimeTexto, imprimeRelatorio},
+                        aImprimir(duasVias, primeira ? feito.numero : QString::number(feito.nRecibo), feito.id, feito.total,
+                                  lido.recibo ? lido.recibo->data : QDate::currentDate(), impresso, idNome, tipo),
+                        lido.cfg, lido.itens);
     });
+}
+
+ReciboAImprimir PaginaRecibos::aImprimir(bool duasVias, const QString &nRecibo, int idRecibo, Money valor, const QDate &data,
+                                         const QString &nome, int idNome, const QString &tipo) const
+{
+    const bool saida = lado_ == Lado::Saida;
+    const bool segunda = segundaVia(tipo, saida ? this->duasVias() : duasViasDoOutroLado(), saida ? duasViasDoOutroLado() : this->duasVias());
+    return {lado_, nRecibo, idRecibo, valor, data, nome, idNome, tipo, duasVias, segunda};
 }
 
 void PaginaRecibos::imprimeRecibo(bool duasVias, const QString &nRecibo, int idRecibo, Money valor, const QDate &data,
                                   const QString &nome, int idNome, const QString &tipo)
 {
-    const bool saida = lado_ == Lado::Saida;
-    const bool segunda = segundaVia(tipo, saida ? this->duasVias() : duasViasDoOutroLado(), saida ? duasViasDoOutroLado() : this->duasVias());
-    imprimeGuardado(conn_, sessao_, {imprimeTexto, imprimeRelatorio},
-                    {lado_, nRecibo, idRecibo, valor, data, nome, idNome, tipo, duasVias, segunda});
+    imprimeGuardado(conn_, sessao_, {imprimeTexto, imprimeRelatorio}, aImprimir(duasVias, nRecibo, idRecibo, valor, data, nome, idNome, tipo));
 }
 
 void PaginaRecibos::atualizaListas()
@@ -437,11 +468,18 @@ void PaginaRecibos::atualizaExcluidos()
 
 void PaginaRecibos::dtsRecibosDataChange()
 {
+    if (detalheAdiado_) {
+        detalhePendente_ = true;
+        return;
+    }
     ui->Memo5->clear();
     ui->Memo1->clear();
     if (!lista_.isActive() || lista_.isEmpty())
         return;
-    const auto itens = itensRecibo(conn_, lista_.field(QStringLiteral("id")).asInt(), lista_.field(QStringLiteral("tipo")).asString());
+    const int id = lista_.field(QStringLiteral("id")).asInt();
+    const QString tipo = lista_.field(QStringLiteral("tipo")).asString();
+    const auto itens = id != 0 && id == itensImpressos_.id && tipo == itensImpressos_.tipo ? itensImpressos_.itens
+                                                                                        : itensRecibo(conn_, id, tipo);
     ui->Memo5->setPlainText(linhasDetalhe(itens).join(QLatin1Char('\n')));
     ui->Memo1->setPlainText(linhaPagamento(lista_.field(QStringLiteral("pagamento")).asString()));
 }

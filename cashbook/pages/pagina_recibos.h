@@ -7,6 +7,7 @@
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/impressao.h"
 #include "cashbook/engine/letras.h"
+#include "cashbook/pages/impressao_guardado.h"
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -92,6 +93,10 @@ private:
     void encheNomes(QComboBox &combo, bool apelido, const QString &qual);
     void imprimeRecibo(bool duasVias, const QString &nRecibo, int idRecibo, Money valor, const QDate &data,
                        const QString &nome, int idNome, const QString &tipo);
+    ReciboAImprimir aImprimir(bool duasVias, const QString &nRecibo, int idRecibo, Money valor, const QDate &data,
+                              const QString &nome, int idNome, const QString &tipo) const;
+    // The entry cleared for the next receipt, its lists kept.
+    void limpaEntrada();
     void imprimeDepoisDeSalvar(const ReciboEmitido &feito, const QString &nome, int idNome);
     QString letraPagamento() const;
     QString letraParte() const;
@@ -110,6 +115,14 @@ private:
     db::DataSetModel *modeloLista_ = nullptr;
     db::DataSetModel *modeloExcluidos_ = nullptr;
     bool emitindo_ = false;
+    // While a receipt is stored and printed the detail waits for its end,
+    // shown then once; the items of the receipt just printed, by its id.
+    bool detalheAdiado_ = false, detalhePendente_ = false;
+    struct Impressos {
+        int id = 0;
+        QString tipo;
+        std::vector<ItemImpresso> itens;
+    } itensImpressos_;
 };
 
 } // namespace qrv::cashbook

@@ -14,9 +14,12 @@
 //                                        first run of the tests builds)
 //   QRV_BENCH_ATRASO_MS=0 ...           the relay's delay each way (default 25)
 #include "app/engine/consulta.h"
+#include "cashbook/engine/baixas.h"
 #include "cashbook/engine/emissao.h"
+#include "cashbook/engine/listas.h"
 #include "cashbook/engine/relatorio_fluxo.h"
 #include "db/connection.h"
+#include "db/query.h"
 #include "members/engine/consultas.h"
 #include "members/engine/pagamento.h"
 #include "members/engine/recibo_mensalidade.h"
@@ -159,8 +162,18 @@ int main(int argc, char **argv)
              i.idRubrica = 3;
              r.itens = {i};
              const auto f = cashbook::emiteRecibo(c, s, r);
-             if (!f)
+             if (!f) {
                  std::fprintf(stderr, "receipt refused: %s\n", qPrintable(f.mensagem()));
+                 return;
+             }
+             // What the page does after it: its list of receipts read
+             // again (a page of rows) and the new receipt's printing (the
+             // list's detail shows the items read for it).
+             db::Query lista(c, QStringLiteral("qryRecibosE"), cashbook::sqlRecibos(cashbook::Lado::Entrada));
+             lista.setPagina(cashbook::kPaginaRecibos);
+             lista.setParam(QStringLiteral("codStr"), kUniao);
+             lista.open();
+             (void)cashbook::leReciboParaImprimir(c, s, f->id, cashbook::tipoRecibo::entrada);
          }},
         {"the day's cash-flow report", 41,
          [&] {

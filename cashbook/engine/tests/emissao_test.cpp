@@ -69,6 +69,35 @@ TEST_F(Emissao, ACashExpenseStoresItsRowsPostsFromItsDateAndLogs)
     EXPECT_EQ(contador("reciboS"), 101u);
 }
 
+// The receipt's rows go in one block, the ids carried on the server: each
+// item's extra row names that item, a plain item gets none, and the cheque
+// of an expense is the receipt's.
+TEST_F(Emissao, EachExtraRowNamesItsOwnItemAndTheChequeItsReceipt)
+{
+    const int empresa = novaEmpresa(QStringLiteral("COOPERATIVA"));
+    const int conta7 = novaContaBancaria(QStringLiteral("7"));
+    std::vector<ItemRecibo> itens{item(1, "1.00", 3, QStringLiteral("PRIMEIRO")), item(1, "2.00", 4),
+                                  item(1, "3.00", 5, QStringLiteral("TERCEIRO"))};
+    itens[1].idEmpresa = empresa;
+    itens[2].dContabil = QStringLiteral("NOTA 3");
+    auto r = recibo(Lado::Saida, pagamento::cheque, itens);
+    r.idConta = conta7;
+    r.numeroCheque = QStringLiteral("4455");
+    const auto feito = emiteRecibo(*conn, sessao, r);
+    ASSERT_TRUE(feito) << feito.mensagem().toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(p.valor, '=', COALESCE(a.dRecibo, '-'), '/', "
+                                   "COALESCE(a.idEmpresa, '-'), '/', COALESCE(a.dContabil, '-')) ORDER BY p.id SEPARATOR '; ') "
+                                   "FROM Produtos p LEFT JOIN Adicional a ON a.idProduto = p.id WHERE p.idRec = %1")
+                        .arg(feito->id))
+                  .toString(),
+              QStringLiteral("1.00=PRIMEIRO/0/; 2.00=/%1/; 3.00=TERCEIRO/0/NOTA 3").arg(empresa));
+    EXPECT_EQ(valor(QStringLiteral("SELECT c.numero FROM Recibos r JOIN Cheques c ON c.id = r.idPagamento "
+                                   "WHERE r.id = %1 AND c.idConta = %2").arg(feito->id).arg(conta7))
+                  .toString(),
+              QStringLiteral("4455"));
+    EXPECT_EQ(feito->seguinte, QStringLiteral("000101"));
+}
+
 TEST_F(Emissao, ThePaymentKindsStoreTheirLetterAndRow)
 {
     const int conta7 = novaContaBancaria(QStringLiteral("7"));
@@ -235,8 +264,10 @@ TEST_F(Emissao, AReceiptTakesAFewRoundTrips)
     const auto segunda = viagens();
     std::printf("receipt round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
                 static_cast<unsigned long long>(segunda));
-    EXPECT_LE(primeira, 32u);
-    EXPECT_LE(segunda, 16u);
+    // The checks' reads in one block before the transaction, START
+    // TRANSACTION, the receipt's block (prepared the first time), COMMIT.
+    EXPECT_LE(primeira, 5u);
+    EXPECT_LE(segunda, 4u);
 }
 
 } // namespace qrv::cashbook::teste

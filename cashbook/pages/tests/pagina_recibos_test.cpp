@@ -12,6 +12,7 @@
 #include "app/engine/gravacao.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QAbstractItemView>
 #include <QtTest/QTest>
+#include <cstdio>
 
 namespace qrv::cashbook::teste {
 namespace {
@@ -192,6 +194,40 @@ TEST_F(PaginaTeste, AReceiptIssuedReadsItsListAgainButNotTheDeletedOnes)
     controle<QPushButton>(*pagina, "BitBtn32")->click();
     EXPECT_EQ(ativos->model()->rowCount(), 0);
     EXPECT_EQ(excluidos->model()->rowCount(), 2);
+}
+
+// What the office waits for at the counter on a slow link: the whole step
+// of a cash receipt pressed on the page shown (its list read again) and
+// printed, the first of the session and the next; a trip added anywhere in
+// it fails here.
+TEST_F(PaginaTeste, AReceiptFromThePageTakesAFewRoundTrips)
+{
+    poeSaldo(hoje, hoje, reais("100.00"));
+    pagina->show();
+    const auto passo = [&] {
+        preenche();
+        const auto antes = conn->roundTrips();
+        controle<QPushButton>(*pagina, "BitBtn30")->click();
+        return conn->roundTrips() - antes;
+    };
+    const auto primeira = passo();
+    const auto segunda = passo();
+    std::printf("receipt from the page, round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
+                static_cast<unsigned long long>(segunda));
+    EXPECT_EQ(conta(QStringLiteral("Recibos"), QStringLiteral("codStr = '0301'")), 2);
+    EXPECT_EQ(controle<QTableView>(*pagina, "JvDBGrid7")->model()->rowCount(), 2);
+    EXPECT_EQ(impresso.count(QStringLiteral("REC. No: 000101")), 2) << impresso.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(controle<QLabel>(*pagina, "numeroRecibo")->text(), QStringLiteral("000102"));
+    EXPECT_EQ(saldo(hoje), reais("60.00"));
+    // The new receipt's detail, from the items read for its printing.
+    const int id = valor(QStringLiteral("SELECT MAX(id) FROM Recibos WHERE codStr = '0301'")).toInt();
+    EXPECT_EQ(controle<QPlainTextEdit>(*pagina, "Memo5")->toPlainText(),
+              linhasDetalhe(itensRecibo(*conn, id, tipoRecibo::saida)).join(QLatin1Char('\n')));
+    EXPECT_FALSE(controle<QPlainTextEdit>(*pagina, "Memo5")->toPlainText().isEmpty());
+    // The check of the party and rubrics before it, START TRANSACTION, the
+    // receipt's block, COMMIT, the list read again, the printing's reads.
+    EXPECT_LE(primeira, 7u);
+    EXPECT_LE(segunda, 6u);
 }
 
 TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)
