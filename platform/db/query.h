@@ -36,6 +36,10 @@ public:
     QStringList paramNames() const;
 
     void open();
+    // Opens with the rows its statement gave for the parameters as set now,
+    // read elsewhere in one trip with other statements (db::Lote); the
+    // same as open() without the trip. Not for a query read by pages.
+    void abreCom(ResultSet linhas);
     void close();
     void refresh();
     ExecResult exec();
