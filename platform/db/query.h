@@ -37,8 +37,8 @@ public:
 
     void open();
     // Opens with the rows its statement gave for the parameters as set now,
-    // read elsewhere in one trip with other statements (db::Lote); the
-    // same as open() without the trip. Not for a query read by pages.
+    // read in one trip with other statements (db::Lote): as open(), without
+    // a trip of its own. Not for a query read a page at a time.
     void abreCom(ResultSet linhas);
     void close();
     void refresh();

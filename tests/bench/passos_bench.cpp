@@ -9,18 +9,25 @@
 //
 //   build/tests/bench/passos_bench      (needs the schema template, which the
 //                                        first run of the tests builds)
+#include "app/abas/contexto.h"
+#include "app/dm/frmDM.h"
 #include "app/engine/consulta.h"
+#include "core/prompt.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/relatorio_fluxo.h"
 #include "db/connection.h"
 #include "members/engine/consultas.h"
 #include "members/engine/pagamento.h"
 #include "members/engine/socio.h"
+#include "members/pages/pagina_socios.h"
+#include "members/pages/subpaginas_socio.h"
 #include "tests/support/test_server.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <functional>
 
@@ -61,7 +68,11 @@ int statementsBetween(const QString &logPath, const QByteArray &from, const QByt
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScriptedPrompt avisos;
+    PromptGuard guarda(avisos);
     QTemporaryDir dir;
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("QRV_BENCH_KEEP_LOG"));
     if (!dir.autoRemove())
@@ -92,25 +103,41 @@ int main(int argc, char **argv)
     s.nomeUsr = QStringLiteral("BENCH");
     s.sindicato = QStringLiteral("STR DO VALE");
 
-    QString dados;
-    for (const app::QueryDef &d : members::consultasSocios())
-        if (QLatin1String(d.name) == QLatin1String("qryDados"))
-            dados = QString::fromUtf8(d.sql);
+    // The 'Sócios' page on a data module's session of its own, as after the
+    // login: the union's lists open, the record empty, its sub-pages in place.
+    MachineSettings ms = srv.machineSettings();
+    ms.dbSocket.clear();
+    app::TDM dm(ms, false);
+    dm.Socios.setParams(srv.appParams());
+    dm.Socios.connect();
+    dm.mudaSessao(s);
+    dm.abreConsultas();
+    app::Contexto ctx;
+    members::PaginaSocios pagina(ctx);
+    members::instalaSubPaginas(pagina, {});
+    pagina.resize(1366, 768);
+    pagina.show();
+    QCoreApplication::processEvents();
+    auto *busca = pagina.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    const QByteArray threadPagina = QByteArray::number(dm.Socios.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
+
     int ano = 2030;
     struct Step {
         const char *name;
         int before; // round trips before, measured from outside the same way
         std::function<void()> run;
+        db::Connection *conn = nullptr; // the step's connection when not the workstation's
     };
     const Step steps[] = {
         {"opening a member", 28,
          [&] {
-             members::carregaSocio(c, socio);
-             c.select(dados, {{QStringLiteral("idSocio"), qlonglong(socio)}});
-             members::legendaCartao(c, socio);
-             c.scalar(QStringLiteral("SELECT anexo FROM ANEXOS WHERE idSocio = :id AND foto = 1"),
-                      {{QStringLiteral("id"), socio}});
-         }},
+             busca->clear();
+             QTest::keyClicks(busca, QStringLiteral("MARIA"));
+             QTest::keyClick(busca, Qt::Key_Return);
+             if (ctx.idSocio() != QString::number(socio))
+                 std::fprintf(stderr, "the member was not opened: %s\n", qPrintable(avisos.lastText()));
+         },
+         &dm.Socios},
         {"a 12-month dues payment", 30,
          [&] {
              members::PedidoPagamento p;
@@ -159,11 +186,12 @@ int main(int argc, char **argv)
             const QByteArray from = "qrv-bench mark " + QByteArray::number(mark++);
             const QByteArray to = "qrv-bench mark " + QByteArray::number(mark);
             admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(from)));
-            const auto antes = c.roundTrips();
+            db::Connection &conn = st.conn ? *st.conn : c;
+            const auto antes = conn.roundTrips();
             st.run();
-            const auto trips = int(c.roundTrips() - antes);
+            const auto trips = int(conn.roundTrips() - antes);
             admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(to)));
-            const int statements = statementsBetween(logPath, from, to, thread);
+            const int statements = statementsBetween(logPath, from, to, st.conn ? threadPagina : thread);
             const bool first = run[0] == 'f';
             std::printf("%-28s %-6s %10d %10d %10d %12s %10s %12d\n", st.name, run, statements, trips, trips * 50,
                         first ? qPrintable(QString::number(st.before)) : "", first ? qPrintable(QString::number(st.before * 50)) : "",
