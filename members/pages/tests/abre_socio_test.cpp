@@ -13,7 +13,6 @@
 #include "ui_pagPosses.h"
 #include "ui_pagSocios.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QListWidget>
 #include <QTableWidget>
@@ -24,16 +23,7 @@ using namespace qrv::members;
 
 namespace {
 
-QByteArray jpeg(Qt::GlobalColor cor)
-{
-    QImage img(20, 20, QImage::Format_RGB32);
-    img.fill(cor);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPEG");
-    return b;
-}
+using qrv::members::test::jpeg;
 
 class AbreSocioTest : public qrv::members::test::UniaoGuiTest {
 protected:
