@@ -51,7 +51,10 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
     RelatorioFluxo r;
     r.diaAnterior = periodo.de.addDays(-1);
 
-    db::Transaction tx(c);
+    // Read committed: the work table's rows of one union are deleted and
+    // inserted without locking the gaps next to other unions' rows, where
+    // two unions' reports would deadlock.
+    db::Transaction tx(c, db::Isolation::ReadCommitted);
     // The union's first balance row first: every posting and carry-forward
     // of the union takes it before its balances, so reports and postings
     // queue there in one order. Then the rows read and written: the day
@@ -156,18 +159,9 @@ Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao
             return recusa(QStringLiteral("Informe o dia do Fluxo de Caixa!"));
         periodo.de = periodo.ate = pedido.dia;
     }
-    // Read committed: the work table's rows of one union are deleted and
-    // inserted without locking the gaps next to other unions' rows, where
-    // two unions' reports would deadlock. A lock conflict that still
-    // happens rolled the whole run back, which then runs again.
+    // A lock conflict rolled the whole run back, which then runs again.
     return db::acao(
-        c,
-        [&]() -> Resultado<RelatorioFluxo> {
-            if (!c.inTransaction())
-                c.execScript(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-            return executa(c, sessao, pedido, periodo, aposTravar);
-        },
-        4);
+        c, [&]() -> Resultado<RelatorioFluxo> { return executa(c, sessao, pedido, periodo, aposTravar); }, 4);
 }
 
 } // namespace qrv::cashbook

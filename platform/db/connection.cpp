@@ -913,24 +913,39 @@ void Connection::execScript(const QString &sql)
     BusyScope busy;
     if (!isConnected())
         throw Error(ErrorKind::ConnectionLost, CR_SERVER_GONE_ERROR, QStringLiteral("not connected"));
-    mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_ON);
+    // A text without ';' is one statement: it needs no leave for several,
+    // whose asking and taking back cost a trip each.
+    if (!sql.contains(QLatin1Char(';'))) {
+        runDirect(sql);
+        return;
+    }
+    const auto multi = [this](enum_mysql_set_option o) {
+        ++roundTrips_;
+        mysql_set_server_option(h_->mysql, o);
+    };
+    multi(MYSQL_OPTION_MULTI_STATEMENTS_ON);
     try {
         runDirect(sql);
     } catch (...) {
         if (isConnected())
-            mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
+            multi(MYSQL_OPTION_MULTI_STATEMENTS_OFF);
         throw;
     }
-    mysql_set_server_option(h_->mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
+    multi(MYSQL_OPTION_MULTI_STATEMENTS_OFF);
 }
 
-void Connection::beginTransaction()
+void Connection::beginTransaction(Isolation nivel)
 {
     if (txDepth_ == 0) {
         BusyScope busy;
+        // A level of its own is set for the next transaction and the
+        // transaction started in one statement, so in one trip.
+        const QString inicio = nivel == Isolation::ReadCommitted
+            ? QStringLiteral("BEGIN NOT ATOMIC SET TRANSACTION ISOLATION LEVEL READ COMMITTED; START TRANSACTION; END")
+            : QStringLiteral("START TRANSACTION");
         for (int vez = 0;; ++vez) {
             try {
-                runDirect(QStringLiteral("START TRANSACTION"));
+                runDirect(inicio);
                 // The answer says whether a transaction is open; a start a
                 // pending abort swallowed is undone and made again.
                 if (!(h_->mysql->server_status & SERVER_STATUS_IN_TRANS)) {

@@ -2,9 +2,9 @@
 
 namespace qrv::db {
 
-Transaction::Transaction(Connection &c) : c_(c), outer_(!c.inTransaction())
+Transaction::Transaction(Connection &c, Isolation nivel) : c_(c), outer_(!c.inTransaction())
 {
-    c_.beginTransaction();
+    c_.beginTransaction(nivel);
 }
 
 Transaction::~Transaction()

@@ -14,13 +14,17 @@
 // transaction is rolled back and its commit throws. Routines that write
 // more than one row simply open a Transaction; they are then correct both
 // alone and inside a caller's action.
+//
+// An action that needs another isolation level names it: the level is set
+// for that transaction alone, in the same trip as its start. A Transaction
+// that joins an open one keeps the level the outer one started with.
 #include "db/connection.h"
 
 namespace qrv::db {
 
 class Transaction {
 public:
-    explicit Transaction(Connection &c);
+    explicit Transaction(Connection &c, Isolation nivel = Isolation::Session);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

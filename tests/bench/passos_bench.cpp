@@ -5,10 +5,14 @@
 // cost before statements were prepared and executed in one trip and kept
 // through their own errors, each × 50 ms, and the trips the plain mariadb
 // client needs for the same statements (one per statement, from the
-// server's general log).
+// server's general log). The workstation reaches the server through a relay
+// that counts the trips as the network sees them, independent of the data
+// layer's own count, and holds each direction back 25 ms, so a trip costs
+// 50 ms as on a rural link: the step's real time on it is printed too.
 //
 //   build/tests/bench/passos_bench      (needs the schema template, which the
 //                                        first run of the tests builds)
+//   QRV_BENCH_ATRASO_MS=0 ...           the relay's delay each way (default 25)
 #include "app/abas/contexto.h"
 #include "app/dm/frmDM.h"
 #include "app/engine/consulta.h"
@@ -21,9 +25,11 @@
 #include "members/engine/socio.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/subpaginas_socio.h"
+#include "tests/support/retransmissor.h"
 #include "tests/support/test_server.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -93,8 +99,14 @@ int main(int argc, char **argv)
     srv.exec(QStringLiteral("SET GLOBAL general_log_file = '%1'; SET GLOBAL log_output = 'FILE'; SET GLOBAL general_log = 1;")
                  .arg(logPath));
 
+    // The workstation's link: every connection of a step goes through the
+    // relay (`estacao`), whose trips are counted from outside.
+    test::Retransmissor rede(srv.appParams());
+    const int atraso = qEnvironmentVariableIsSet("QRV_BENCH_ATRASO_MS") ? qEnvironmentVariableIntValue("QRV_BENCH_ATRASO_MS") : 25;
+    rede.atrasa(atraso);
+    const db::ConnectionParams estacao = rede.params();
     db::Connection c(QStringLiteral("Socios"));
-    c.setParams(srv.appParams());
+    c.setParams(estacao);
     c.connect();
     const QByteArray thread = QByteArray::number(c.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
     app::Sessao s;
@@ -105,10 +117,10 @@ int main(int argc, char **argv)
 
     // The 'Sócios' page on a data module's session of its own, as after the
     // login: the union's lists open, the record empty, its sub-pages in place.
-    MachineSettings ms = srv.machineSettings();
-    ms.dbSocket.clear();
-    app::TDM dm(ms, false);
-    dm.Socios.setParams(srv.appParams());
+    MachineSettings maquina = srv.machineSettings();
+    maquina.dbSocket.clear();
+    app::TDM dm(maquina, false);
+    dm.Socios.setParams(estacao);
     dm.Socios.connect();
     dm.mudaSessao(s);
     dm.abreConsultas();
@@ -176,10 +188,13 @@ int main(int argc, char **argv)
     };
 
     std::printf("Round trips of the daily steps against a private server (a connect, two trips, not counted).\n"
-                "ours: this program's data layer; before: the same step measured before the change;\n"
-                "client: the mariadb client sending the same statements (one trip each).\n\n");
-    std::printf("%-28s %-6s %10s %10s %10s %12s %10s %12s\n", "step", "run", "statements", "ours trips",
-                "ours x50ms", "before trips", "before ms", "client trips");
+                "ours: this program's data layer; outside: the trips the network saw (a relay between the\n"
+                "workstation and the server) and the step's real time with %d ms each way (a trip %d ms);\n"
+                "before: the same step measured before the change;\n"
+                "client: the mariadb client sending the same statements (one trip each).\n\n",
+                atraso, 2 * atraso);
+    std::printf("%-28s %-6s %10s %10s %10s %13s %10s %12s %10s %12s\n", "step", "run", "statements", "ours trips",
+                "ours x50ms", "outside trips", "outside ms", "before trips", "before ms", "client trips");
     int mark = 0;
     for (const Step &st : steps)
         for (const char *run : {"first", "again"}) {
@@ -188,14 +203,19 @@ int main(int argc, char **argv)
             admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(from)));
             db::Connection &conn = st.conn ? *st.conn : c;
             const auto antes = conn.roundTrips();
+            const auto deFora = rede.viagens();
+            QElapsedTimer relogio;
+            relogio.start();
             st.run();
+            const qint64 ms = relogio.elapsed();
             const auto trips = int(conn.roundTrips() - antes);
+            const auto outside = int(rede.viagens() - deFora);
             admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(to)));
             const int statements = statementsBetween(logPath, from, to, st.conn ? threadPagina : thread);
             const bool first = run[0] == 'f';
-            std::printf("%-28s %-6s %10d %10d %10d %12s %10s %12d\n", st.name, run, statements, trips, trips * 50,
-                        first ? qPrintable(QString::number(st.before)) : "", first ? qPrintable(QString::number(st.before * 50)) : "",
-                        statements);
+            std::printf("%-28s %-6s %10d %10d %10d %13d %10lld %12s %10s %12d\n", st.name, run, statements, trips,
+                        trips * 50, outside, qlonglong(ms), first ? qPrintable(QString::number(st.before)) : "",
+                        first ? qPrintable(QString::number(st.before * 50)) : "", statements);
         }
     srv.exec(QStringLiteral("SET GLOBAL general_log = 0;"));
     return 0;

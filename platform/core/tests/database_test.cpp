@@ -209,6 +209,42 @@ TEST_F(Db, TransactionIsAllOrNothingAndInnerFailureRollsBackTheOuter)
     EXPECT_EQ(count(), 2);
 }
 
+// A transaction of its own level starts in one trip, and the level holds
+// for it alone: read committed sees another session's commit at its next
+// read, the session's level (repeatable read) keeps its first snapshot.
+TEST_F(Db, ATransactionOfItsOwnLevelStartsInOneTripAndKeepsItToItself)
+{
+    c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome, valor) VALUES ('um', 1.00)"));
+    const QString le = QStringLiteral("SELECT valor FROM qrvtest.t WHERE nome = 'um'");
+    const struct {
+        Isolation nivel;
+        bool veOutro;
+    } casos[] = {{Isolation::ReadCommitted, true}, {Isolation::Session, false}, {Isolation::ReadCommitted, true}};
+    int valor = 1;
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.veOutro);
+        const auto antes = c.roundTrips();
+        Transaction tx(c, k.nivel);
+        EXPECT_EQ(c.roundTrips() - antes, 1u);
+        EXPECT_TRUE(c.inTransaction());
+        EXPECT_EQ(c.scalar(le).toString(), QStringLiteral("%1.00").arg(valor));
+        sharedServer().admin().exec(QStringLiteral("UPDATE qrvtest.t SET valor = valor + 1"));
+        ++valor;
+        EXPECT_EQ(c.scalar(le).toString(), QStringLiteral("%1.00").arg(k.veOutro ? valor : valor - 1));
+        tx.commit();
+    }
+    // Joining an open transaction keeps the level it started with.
+    Transaction fora(c);
+    c.scalar(le);
+    {
+        Transaction dentro(c, Isolation::ReadCommitted);
+        sharedServer().admin().exec(QStringLiteral("UPDATE qrvtest.t SET valor = valor + 1"));
+        EXPECT_EQ(c.scalar(le).toString(), QStringLiteral("%1.00").arg(valor));
+        dentro.commit();
+    }
+    fora.commit();
+}
+
 // Lost links. The server process is killed and started again; the recover
 // handler plays the user's answer.
 TEST_F(Db, ReconnectRepeatsReadsOnlyAndNeverAWriteOrATransaction)
