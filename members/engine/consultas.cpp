@@ -51,7 +51,7 @@ const std::vector<app::QueryDef> &consultasMensalidades()
         {"qryConsulta2", "dtaConsulta2",
          "SELECT id, nome, cpf, matricula, perdesc, endereco, localidade FROM DADOS WHERE cod = :codstr "
          "AND status = 'A' ORDER BY nome, id"},
-        {"qryFinanceiro", "", "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes"},
+        {"qryFinanceiro", "", "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes, id"},
         {"qryHistoricoDeleteMensa", "dtsHistoricoDeleteMensa", textoHistoricoDeleteMensa, {{"tipo", "0"}, {"socio", "%"}}},
     };
     return defs;

@@ -22,6 +22,7 @@
 #include "db/connection.h"
 #include "members/engine/consultas.h"
 #include "members/engine/pagamento.h"
+#include "members/engine/recibo_mensalidade.h"
 #include "members/engine/socio.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/subpaginas_socio.h"
@@ -133,6 +134,10 @@ int main(int argc, char **argv)
     auto *busca = pagina.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     const QByteArray threadPagina = QByteArray::number(dm.Socios.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
 
+    QString financeiro;
+    for (const app::QueryDef &d : members::consultasMensalidades())
+        if (QLatin1String(d.name) == QLatin1String("qryFinanceiro"))
+            financeiro = QString::fromUtf8(d.sql);
     int ano = 2030;
     struct Step {
         const char *name;
@@ -159,8 +164,15 @@ int main(int argc, char **argv)
              p.mensalidade = Money::fromReais(30);
              p.data = QDate::currentDate();
              const auto r = members::cadastraPagamento(c, s, p);
-             if (!r)
+             if (!r) {
                  std::fprintf(stderr, "payment refused: %s\n", qPrintable(r.mensagem()));
+                 return;
+             }
+             // What the page does after it: the member's dues rows again
+             // (the data module's list, which the grid shows) and the
+             // receipt's printing.
+             c.select(financeiro, {{QStringLiteral("socio"), qlonglong(socio)}});
+             (void)members::leDadosRecibo(c, s, socio, *r, p.data);
          }},
         {"a cash-book receipt", 36,
          [&] {

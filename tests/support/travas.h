@@ -24,7 +24,8 @@ struct PlanoDeTrava {
 // statement `estacao` sent meanwhile. `admin` is the server's
 // administrator; the plans are asked on `estacao` itself, after `acao`.
 // The statements inside stored functions are left out: explain them by
-// hand.
+// hand. Those of a block (db::Lote) are explained one by one, each
+// parameter given a stand-in of its kind.
 std::vector<PlanoDeTrava> planosDasTravas(db::Connection &admin, db::Connection &estacao,
                                           const std::function<void()> &acao);
 
