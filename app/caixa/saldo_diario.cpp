@@ -51,11 +51,24 @@ QDate hojeNoServidor(db::Connection &c)
 
 const QString indiceDoSindicato = QStringLiteral("vCaixa FORCE INDEX (uq_vcaixa_day)");
 
+namespace {
+
+QString sqlTravaPrimeiro()
+{
+    return QStringLiteral("SELECT id FROM ") + indiceDoSindicato +
+           QStringLiteral(" WHERE codstr = :codstr ORDER BY data LIMIT 1 FOR UPDATE");
+}
+
+} // namespace
+
 db::ResultSet travaPrimeiroSaldo(db::Connection &c, const QString &codStr)
 {
-    return c.select(QStringLiteral("SELECT id FROM ") + indiceDoSindicato +
-                        QStringLiteral(" WHERE codstr = :codstr ORDER BY data LIMIT 1 FOR UPDATE"),
-                    doSindicato(codStr));
+    return c.select(sqlTravaPrimeiro(), doSindicato(codStr));
+}
+
+int travaPrimeiroSaldo(db::Lote &l, const QString &codStr)
+{
+    return l.le(sqlTravaPrimeiro(), doSindicato(codStr));
 }
 
 void levaSaldoAte(db::Connection &c, const QString &codStr)

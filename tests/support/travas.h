@@ -2,7 +2,8 @@
 // What the locking statements of an action lock: the statements one
 // workstation sent while the action ran, taken from the server's general
 // log, and the server's plan (EXPLAIN) of each one that locks rows (a
-// locking read, an UPDATE, a DELETE, an INSERT ... SELECT).
+// locking read, an UPDATE, a DELETE, an INSERT ... SELECT), each statement
+// of a block (db::Lote) apart.
 #include "db/connection.h"
 
 #include <QString>
@@ -24,8 +25,10 @@ struct PlanoDeTrava {
 // statement `estacao` sent meanwhile. `admin` is the server's
 // administrator; the plans are asked on `estacao` itself, after `acao`.
 // The statements inside stored functions are left out: explain them by
-// hand.
+// hand. A block's statements are logged with their markers unfilled; each
+// is explained with today for a day, `uniao` for a union's code and 0 for
+// anything else.
 std::vector<PlanoDeTrava> planosDasTravas(db::Connection &admin, db::Connection &estacao,
-                                          const std::function<void()> &acao);
+                                          const std::function<void()> &acao, const QString &uniao = QString());
 
 } // namespace qrv::test
