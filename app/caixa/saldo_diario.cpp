@@ -14,6 +14,28 @@ db::Params doSindicato(const QString &codStr) { return {{QStringLiteral("codstr"
 // so this many runs serve eight workstations.
 constexpr int repeticoesDoPrimeiro = 9;
 
+const QString sqlTravaPrimeiro = QStringLiteral("SELECT id FROM vCaixa FORCE INDEX (uq_vcaixa_day) "
+                                                 "WHERE codstr = :codstr ORDER BY data LIMIT 1 FOR UPDATE");
+// One statement for every missing day. Being an INSERT ... SELECT it reads
+// the latest committed balance, never an older snapshot. The days come
+// from the server's number sequence (a century of days at most), not from
+// a recursive query, whose depth is limited. A union without rows gets
+// none from it.
+const QString sqlDiasQueFaltam = QStringLiteral(
+    "INSERT IGNORE INTO vCaixa (codstr, data, caixa) "
+    "SELECT :codstr, ultimo.data + INTERVAL dias.seq DAY, ultimo.caixa "
+    "FROM (SELECT data, caixa FROM vCaixa FORCE INDEX (uq_vcaixa_day) WHERE codstr = :codstr "
+    "ORDER BY data DESC LIMIT 1) AS ultimo "
+    "JOIN seq_1_to_36525 AS dias ON dias.seq <= DATEDIFF(CURDATE(), ultimo.data)");
+const QString sqlPrimeiroDia = QStringLiteral("INSERT IGNORE INTO vCaixa (codstr, data, caixa) VALUES (:codstr, CURDATE(), 0)");
+const QString sqlLancamento = QStringLiteral(
+    "UPDATE vCaixa FORCE INDEX (uq_vcaixa_day) SET caixa = caixa + :valor WHERE codstr = :codstr AND data >= :data");
+
+db::Params doLancamento(const QString &codStr, Money variacao, const QDate &data)
+{
+    return {{QStringLiteral("valor"), variacao}, {QStringLiteral("codstr"), codStr}, {QStringLiteral("data"), data}};
+}
+
 void levaUmaVez(db::Connection &c, const QString &codStr)
 {
     db::Transaction tx(c);
@@ -23,22 +45,7 @@ void levaUmaVez(db::Connection &c, const QString &codStr)
     // also hold the gap after it, where today's row goes, and two
     // workstations holding that gap would deadlock on their inserts.
     const db::ResultSet primeiro = travaPrimeiroSaldo(c, codStr);
-    if (primeiro.rows.empty()) {
-        c.exec(QStringLiteral("INSERT IGNORE INTO vCaixa (codstr, data, caixa) VALUES (:codstr, CURDATE(), 0)"),
-               doSindicato(codStr));
-    } else {
-        // One statement for every missing day. Being an INSERT ... SELECT it
-        // reads the latest committed balance, never an older snapshot.
-        // The days come from the server's number sequence (a century of
-        // days at most), not from a recursive query, whose depth is limited.
-        c.exec(QStringLiteral(
-                   "INSERT IGNORE INTO vCaixa (codstr, data, caixa) "
-                   "SELECT :codstr, ultimo.data + INTERVAL dias.seq DAY, ultimo.caixa "
-                   "FROM (SELECT data, caixa FROM vCaixa FORCE INDEX (uq_vcaixa_day) WHERE codstr = :codstr "
-                   "ORDER BY data DESC LIMIT 1) AS ultimo "
-                   "JOIN seq_1_to_36525 AS dias ON dias.seq <= DATEDIFF(CURDATE(), ultimo.data)"),
-               doSindicato(codStr));
-    }
+    c.exec(primeiro.rows.empty() ? sqlPrimeiroDia : sqlDiasQueFaltam, doSindicato(codStr));
     tx.commit();
 }
 
@@ -51,24 +58,14 @@ QDate hojeNoServidor(db::Connection &c)
 
 const QString indiceDoSindicato = QStringLiteral("vCaixa FORCE INDEX (uq_vcaixa_day)");
 
-namespace {
-
-QString sqlTravaPrimeiro()
-{
-    return QStringLiteral("SELECT id FROM ") + indiceDoSindicato +
-           QStringLiteral(" WHERE codstr = :codstr ORDER BY data LIMIT 1 FOR UPDATE");
-}
-
-} // namespace
-
 db::ResultSet travaPrimeiroSaldo(db::Connection &c, const QString &codStr)
 {
-    return c.select(sqlTravaPrimeiro(), doSindicato(codStr));
+    return c.select(sqlTravaPrimeiro, doSindicato(codStr));
 }
 
 int travaPrimeiroSaldo(db::Lote &l, const QString &codStr)
 {
-    return l.le(sqlTravaPrimeiro(), doSindicato(codStr));
+    return l.le(sqlTravaPrimeiro, doSindicato(codStr));
 }
 
 void levaSaldoAte(db::Connection &c, const QString &codStr)
@@ -80,11 +77,23 @@ std::uint64_t lancaNoSaldo(db::Connection &c, const QString &codStr, const QStri
                            const QDate &data)
 {
     const Money variacao = tipo == QLatin1String("D") ? -valor : valor;
-    return c.exec(QStringLiteral("UPDATE ") + indiceDoSindicato +
-                      QStringLiteral(" SET caixa = caixa + :valor WHERE codstr = :codstr AND data >= :data"),
-                  {{QStringLiteral("valor"), variacao}, {QStringLiteral("codstr"), codStr},
-                   {QStringLiteral("data"), data}})
-        .affectedRows;
+    return c.exec(sqlLancamento, doLancamento(codStr, variacao, data)).affectedRows;
+}
+
+void levaSaldoAte(db::Lote &l, const QString &codStr)
+{
+    // As levaUmaVez: the first row's lock, then the missing days; the first
+    // day of a union without rows only when it has none.
+    l.le(sqlTravaPrimeiro, doSindicato(codStr));
+    l.faz(sqlDiasQueFaltam, doSindicato(codStr));
+    l.faz(QStringLiteral("INSERT IGNORE INTO vCaixa (codstr, data, caixa) SELECT :codstr, CURDATE(), 0 FROM DUAL "
+                         "WHERE NOT EXISTS (SELECT 1 FROM vCaixa FORCE INDEX (uq_vcaixa_day) WHERE codstr = :codstr)"),
+          doSindicato(codStr));
+}
+
+int lancaNoSaldo(db::Lote &l, const QString &codStr, Money variacao, const QDate &data)
+{
+    return l.grava(sqlLancamento, doLancamento(codStr, variacao, data));
 }
 
 std::uint64_t lancaCaixa(db::Connection &c, const QString &codStr, const QString &tipo, Money valor,

@@ -55,6 +55,15 @@ std::uint64_t lancaNoSaldo(db::Connection &c, const QString &codStr, const QStri
 std::uint64_t lancaCaixa(db::Connection &c, const QString &codStr, const QString &tipo, Money valor,
                          const QDate &data);
 
+// The same steps as statements of an action's block, which runs inside the
+// action's transaction: the lock on the union's first row and the missing
+// days of levaSaldoAte (once per block, before its postings), then each
+// posting as a relative update; `variacao` is added (negative: taken out).
+// The index of the posting's grava(): its affected rows are the rows it
+// reached, 0 meaning the posting was lost.
+void levaSaldoAte(db::Lote &l, const QString &codStr);
+int lancaNoSaldo(db::Lote &l, const QString &codStr, Money variacao, const QDate &data);
+
 // The balance of the union's latest row up to the server's today (today's
 // row, or the row that was current when today has none yet); none when the
 // union has no row. One row read.

@@ -21,10 +21,25 @@ QString novoToken()
     return t;
 }
 
+namespace {
+
+const QString sqlMarca = QStringLiteral("INSERT INTO Gravacoes (token, codstr, acao) VALUES (:token, :codstr, :acao)");
+
+db::Params daMarca(const QString &codStr, const QString &token, const QString &acao)
+{
+    return {{QStringLiteral("token"), token}, {QStringLiteral("codstr"), codStr}, {QStringLiteral("acao"), acao.left(40)}};
+}
+
+} // namespace
+
 void marca(db::Connection &c, const QString &codStr, const QString &token, const QString &acao)
 {
-    c.exec(QStringLiteral("INSERT INTO Gravacoes (token, codstr, acao) VALUES (:token, :codstr, :acao)"),
-           {{QStringLiteral("token"), token}, {QStringLiteral("codstr"), codStr}, {QStringLiteral("acao"), acao.left(40)}});
+    c.exec(sqlMarca, daMarca(codStr, token, acao));
+}
+
+void marca(db::Lote &l, const QString &codStr, const QString &token, const QString &acao)
+{
+    l.faz(sqlMarca, daMarca(codStr, token, acao));
 }
 
 bool gravado(db::Connection &c, const QString &token)

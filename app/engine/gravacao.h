@@ -20,16 +20,24 @@
 // An action found stored is announced then (db/alteracoes.h), as its commit
 // would have been.
 // A refusal of the action rolls everything back and writes no trace.
+//
+// An action that sends its writes as one db::Lote takes the trace into that
+// block instead of a statement of its own: its function takes a
+// `gravacao::Marca &` and calls `marca.poe(lote)` on its last block. A run
+// that did not put it gets the trace written after it as before.
 #include "app/engine/sessao.h"
 #include "core/resultado.h"
 #include "db/acao.h"
 #include "db/connection.h"
 #include "db/error.h"
+#include "db/lote.h"
 #include "db/transaction.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace qrv::app {
 
@@ -42,6 +50,34 @@ namespace gravacao {
 QString novoToken();
 // Writes the trace row of the running action (inside its transaction).
 void marca(db::Connection &c, const QString &codStr, const QString &token, const QString &acao);
+// The trace row as a statement of the action's block.
+void marca(db::Lote &l, const QString &codStr, const QString &token, const QString &acao);
+
+// The trace of one run of an action, for the action to put into its block.
+class Marca {
+public:
+    Marca() = default; // inside a caller's action: nothing to put
+    Marca(QString codStr, QString token, QString acao)
+        : codStr_(std::move(codStr)), token_(std::move(token)), acao_(std::move(acao)), ativa_(true)
+    {
+    }
+    // Adds the trace row to `l` (the run's last block, inside its
+    // transaction); once per run.
+    void poe(db::Lote &l)
+    {
+        if (!ativa_ || posta_)
+            return;
+        marca(l, codStr_, token_, acao_);
+        posta_ = true;
+    }
+    bool posta() const { return posta_; }
+
+private:
+    QString codStr_, token_, acao_;
+    bool ativa_ = false;
+    bool posta_ = false;
+};
+
 // Whether the action of `token` stands. Waits for the lock of a trace row
 // still held by the fallen session, so the answer is final; throws
 // db::Error when the server cannot be asked.
@@ -56,9 +92,16 @@ template <class T, class F>
 Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao, F &&f,
                          const std::function<QString(const T &)> &foiSalvo)
 {
+    constexpr bool comMarca = std::is_invocable_v<F &, gravacao::Marca &>;
     // Inside a caller's transaction, the caller's action is the one traced.
-    if (c.inTransaction())
-        return f();
+    if (c.inTransaction()) {
+        if constexpr (comMarca) {
+            gravacao::Marca nenhuma;
+            return f(nenhuma);
+        } else {
+            return f();
+        }
+    }
     const QString token = gravacao::novoToken();
     std::optional<Resultado<T>> confirmando;
     QStringList escritas; // what the action wrote, for the pages to hear of
@@ -66,10 +109,17 @@ Resultado<T> gravaUmaVez(db::Connection &c, const Sessao &s, const QString &acao
         return db::acao(c, [&]() -> Resultado<T> {
             confirmando.reset();
             db::Transaction tx(c);
-            Resultado<T> feito = f();
+            gravacao::Marca marca(s.codStr, token, acao);
+            Resultado<T> feito = [&] {
+                if constexpr (comMarca)
+                    return f(marca);
+                else
+                    return f();
+            }();
             if (!feito)
                 return feito; // rolled back with everything else
-            gravacao::marca(c, s.codStr, token, acao);
+            if (!marca.posta())
+                gravacao::marca(c, s.codStr, token, acao);
             confirmando = feito;
             escritas = c.alteracoes().pendentes();
             tx.commit();

@@ -2,6 +2,7 @@
 // The audit log: one row of table Log per user action.
 #include "app/engine/sessao.h"
 #include "db/connection.h"
+#include "db/lote.h"
 
 namespace qrv::app {
 
@@ -14,5 +15,11 @@ inline void gravaLog(db::Connection &c, const Sessao &s, const QString &acao, co
 {
     gravaLog(c, s.codStr, s.usa, acao, modulo, dados);
 }
+
+// The same row as a statement of the action's block. `numero`, when given,
+// is an expression of the block (a variable holding the number the block
+// took) whose value follows `dados` in the row, the whole cut to 100.
+void gravaLog(db::Lote &l, const Sessao &s, const QString &acao, const QString &modulo, const QString &dados,
+              const QString &numero = QString());
 
 } // namespace qrv::app

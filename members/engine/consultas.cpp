@@ -5,6 +5,7 @@
 #include "members/engine/listas.h"
 #include "members/engine/propriedades.h"
 #include "members/engine/servicos.h"
+#include "members/engine/socio.h"
 
 namespace qrv::members {
 
@@ -21,10 +22,7 @@ const std::vector<app::QueryDef> &consultasSocios()
         {"qryConsulta", "dtaConsulta",
          "SELECT id, nome, cpf, matricula, ci, inadimplente FROM DADOS WHERE cod = :codstr AND status = 'A' "
          "ORDER BY nome, id"},
-        {"qryDados", "",
-         "SELECT DADOS.*, CONJUGE.id AS id_1, CONJUGE.nome AS nome_1, CONJUGE.ci AS ci_1, CONJUGE.cpf AS cpf_1, "
-         "CONJUGE.nascimento AS nascimento_1, CONJUGE.atividade AS atividade_1, CONJUGE.idSocio, CONJUGE.dependente "
-         "FROM DADOS LEFT JOIN CONJUGE ON CONJUGE.idSocio = DADOS.id WHERE DADOS.id = :idSocio"},
+        {"qryDados", "", textoDados},
         {"qryDependentes", "dtsDependentes", textoDependentes},
         {"qryPosses", "dtsPosses", textoPosses},
         {"qryCriacoes", "dtsCriacoes", textoCriacoes},
@@ -53,7 +51,7 @@ const std::vector<app::QueryDef> &consultasMensalidades()
         {"qryConsulta2", "dtaConsulta2",
          "SELECT id, nome, cpf, matricula, perdesc, endereco, localidade FROM DADOS WHERE cod = :codstr "
          "AND status = 'A' ORDER BY nome, id"},
-        {"qryFinanceiro", "", "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes"},
+        {"qryFinanceiro", "", "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes, id"},
         {"qryHistoricoDeleteMensa", "dtsHistoricoDeleteMensa", textoHistoricoDeleteMensa, {{"tipo", "0"}, {"socio", "%"}}},
     };
     return defs;

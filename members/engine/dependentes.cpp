@@ -4,6 +4,7 @@
 #include "core/alterado.h"
 #include "core/dates.h"
 #include "db/acao.h"
+#include "db/lote.h"
 #include "db/transaction.h"
 #include "members/engine/familia.h"
 
@@ -166,22 +167,27 @@ Resultado<> gravaFotoSocio(db::Connection &c, const app::Sessao &s, std::uint64_
     });
 }
 
+namespace {
+
+const QString sqlFotoDependente = QStringLiteral("SELECT anexo FROM AnexosG WHERE idG = :id AND tipo = 0");
+const QString sqlStatusCartaoDependente =
+    QStringLiteral("SELECT status FROM CartoesDep WHERE idDep = :id ORDER BY id DESC LIMIT 1");
+
+} // namespace
+
 QByteArray fotoDependente(db::Connection &c, std::uint64_t idDep)
 {
-    return c.scalar(QStringLiteral("SELECT anexo FROM AnexosG WHERE idG = :id AND tipo = 0"), {{QStringLiteral("id"), idDep}})
-        .toByteArray();
+    return c.scalar(sqlFotoDependente, {{QStringLiteral("id"), idDep}}).toByteArray();
 }
 
 int statusCartaoDependente(db::Connection &c, std::uint64_t idDep)
 {
-    return c.scalar(QStringLiteral("SELECT status FROM CartoesDep WHERE idDep = :id ORDER BY id DESC LIMIT 1"),
-                    {{QStringLiteral("id"), idDep}})
-        .toInt();
+    return c.scalar(sqlStatusCartaoDependente, {{QStringLiteral("id"), idDep}}).toInt();
 }
 
-QString legendaCartaoDependente(db::Connection &c, std::uint64_t idDep)
+QString legendaDoCartaoDependente(int status)
 {
-    switch (statusCartaoDependente(c, idDep)) {
+    switch (status) {
     case 1: return QStringLiteral("Cartão solicitado");
     case 2: return QString::fromUtf8("Cartão\nem confecção");
     case 3: return QString::fromUtf8("Cartão Despachado");
@@ -189,6 +195,42 @@ QString legendaCartaoDependente(db::Connection &c, std::uint64_t idDep)
     case 5: return QStringLiteral("Problemas\ncom a foto");
     default: return QString::fromUtf8("Pedir Cartão");
     }
+}
+
+QString legendaCartaoDependente(db::Connection &c, std::uint64_t idDep)
+{
+    return legendaDoCartaoDependente(statusCartaoDependente(c, idDep));
+}
+
+CartaoEFoto cartaoEFotoDependente(db::Connection &c, std::uint64_t idDep)
+{
+    const db::Params p{{QStringLiteral("id"), idDep}};
+    db::Lote l;
+    const int status = l.le(sqlStatusCartaoDependente, p);
+    const int foto = l.le(sqlFotoDependente, p);
+    const db::RespostaLote r = c.executa(l);
+    return {r.valor(status).toInt(), r.valor(foto).toByteArray()};
+}
+
+ListaDependentes leDependentes(db::Connection &c, std::uint64_t idSocio)
+{
+    const db::Params p{{QStringLiteral("idSocio"), idSocio}};
+    db::Lote l;
+    const int lista = l.le(sqlDependentes(), p);
+    // The first in the list's order, with what the sub-page shows of it.
+    const int primeiro = l.le(
+        QStringLiteral("SELECT d.id, (SELECT c.status FROM CartoesDep c WHERE c.idDep = d.id ORDER BY c.id DESC LIMIT 1), "
+                       "(SELECT g.anexo FROM AnexosG g WHERE g.idG = d.id AND g.tipo = 0) "
+                       "FROM DEPENDENTES d WHERE d.idSocio = :idSocio AND d.status = 0 ORDER BY d.nome, d.id LIMIT 1"),
+        p);
+    db::RespostaLote r = c.executa(l);
+    ListaDependentes out;
+    out.lista = r.linhas(lista);
+    if (const db::ResultSet &f = r.linhas(primeiro); !f.rows.empty() && f.rows[0].size() == 3) {
+        out.primeiro = f.rows[0][0].toULongLong();
+        out.doPrimeiro = {f.rows[0][1].toInt(), f.rows[0][2].toByteArray()};
+    }
+    return out;
 }
 
 } // namespace qrv::members

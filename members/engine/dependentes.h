@@ -64,5 +64,24 @@ QByteArray fotoDependente(db::Connection &c, std::uint64_t idDep);
 QString legendaCartaoDependente(db::Connection &c, std::uint64_t idDep);
 // The status of the latest card row; 0 without one.
 int statusCartaoDependente(db::Connection &c, std::uint64_t idDep);
+// The caption of legendaCartaoDependente for a status.
+QString legendaDoCartaoDependente(int status);
+
+// What the 'Dependentes' sub-page shows of its current dependant: the
+// status of the latest card row (0 without one) and the photo; one trip.
+struct CartaoEFoto {
+    int status = 0;
+    QByteArray foto;
+};
+CartaoEFoto cartaoEFotoDependente(db::Connection &c, std::uint64_t idDep);
+
+// The member's live dependants (textoDependentes's rows) and, in the same
+// trip, the first one's card and photo (`primeiro` its id, 0 for none).
+struct ListaDependentes {
+    db::ResultSet lista;
+    std::uint64_t primeiro = 0;
+    CartaoEFoto doPrimeiro;
+};
+ListaDependentes leDependentes(db::Connection &c, std::uint64_t idSocio);
 
 } // namespace qrv::members

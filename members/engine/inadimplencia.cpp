@@ -93,6 +93,20 @@ int recalculaSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tole
     return flag;
 }
 
+void recalculaSocio(db::Lote &l, Momento m, std::uint64_t idSocio, int tolerancia)
+{
+    // regra() on the server: the live rows against ePraTer, a member
+    // without rows at 0 where the moment says so.
+    l.declara(QStringLiteral("v_inadimplente"), QStringLiteral("INT"));
+    l.faz(QStringLiteral("SET v_inadimplente = (SELECT IF(:semLinhasDaZero AND COUNT(*) = 0, 0, "
+                         "IF(COUNT(*) + :meses >= ePraTer(:idSocio), 1, 0)) FROM FINANCEIRO "
+                         "WHERE deletado = 0 AND idSocio = :idSocio)"),
+          P{{QStringLiteral("semLinhasDaZero"), variante(m).semLinhasDaZero ? 1 : 0},
+            {QStringLiteral("meses"), tolerancia},
+            {QStringLiteral("idSocio"), idSocio}});
+    l.faz(QStringLiteral("UPDATE DADOS SET inadimplente = v_inadimplente WHERE id = :id"), P{{QStringLiteral("id"), idSocio}});
+}
+
 namespace {
 
 // The flags of a set of members, read without locking (a plain SELECT reads

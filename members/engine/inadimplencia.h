@@ -3,6 +3,7 @@
 // 0 delinquent): the rule, the moments at which it is recomputed and stored,
 // and the recomputations themselves. Screens and lists read the stored flag.
 #include "db/connection.h"
+#include "db/lote.h"
 
 #include <QString>
 #include <atomic>
@@ -63,6 +64,10 @@ int flagDoSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tipoSoc
 // One-member recomputation after a payment or a deletion: one statement that
 // counts, compares and stores. Returns the stored flag.
 int recalculaSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tolerancia);
+
+// The same as statements of an action's block (inside its transaction),
+// counting the rows the block has written before them; once per block.
+void recalculaSocio(db::Lote &l, Momento m, std::uint64_t idSocio, int tolerancia);
 
 // Every member row of the union, whatever its status, in one transaction:
 // computed by the rule, members without live rows at 0, every type-1 member

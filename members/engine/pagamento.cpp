@@ -58,14 +58,22 @@ Money efeitoNoCaixa(int tipoPag, int retificador, Money total)
     return tipoPag == int(Forma::Dinheiro) && retificador == 0 ? total : Money();
 }
 
-// A change of the balance by `variacao` from `data` on (nothing for 0).
-void moveCaixa(db::Connection &c, const QString &codStr, Money variacao, const QDate &data)
+const QString sqlConfig = QStringLiteral(
+    "SELECT social, PagManual, meses, atualizaSaldoCaixa, impressora, CURDATE() FROM Config WHERE codstr = :c");
+
+ConfigMensalidade leConfig(const db::ResultSet &r)
 {
-    if (variacao.isZero())
-        return;
-    const QString tipo = variacao.isNegative() ? QStringLiteral("D") : QStringLiteral("C");
-    if (app::lancaCaixa(c, codStr, tipo, variacao.isNegative() ? -variacao : variacao, data) == 0)
-        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
+    ConfigMensalidade cfg;
+    if (!r.rows.empty()) {
+        const auto &row = r.rows[0];
+        cfg.social = dinheiro(row[0]);
+        cfg.pagManual = row[1].toInt() != 0;
+        cfg.meses = row[2].toInt();
+        cfg.atualizaSaldoCaixa = row[3].toInt() != 0;
+        cfg.impressora = row[4].toInt();
+        cfg.hoje = row[5].toDate();
+    }
+    return cfg;
 }
 
 // The receipt being edited, as stored.
@@ -133,21 +141,7 @@ bool anoComPagamento(db::Connection &c, std::uint64_t idSocio, int ano)
 
 ConfigMensalidade configMensalidade(db::Connection &c, const QString &codStr)
 {
-    const db::ResultSet r = c.select(
-        QStringLiteral("SELECT social, PagManual, meses, atualizaSaldoCaixa, impressora, CURDATE() FROM Config "
-                       "WHERE codstr = :c"),
-        P{{QStringLiteral("c"), codStr}});
-    ConfigMensalidade cfg;
-    if (!r.rows.empty()) {
-        const auto &row = r.rows[0];
-        cfg.social = dinheiro(row[0]);
-        cfg.pagManual = row[1].toInt() != 0;
-        cfg.meses = row[2].toInt();
-        cfg.atualizaSaldoCaixa = row[3].toInt() != 0;
-        cfg.impressora = row[4].toInt();
-        cfg.hoje = row[5].toDate();
-    }
-    return cfg;
+    return leConfig(c.select(sqlConfig, P{{QStringLiteral("c"), codStr}}));
 }
 
 void gravaSocialPadrao(db::Connection &c, const QString &codStr, Money valor)
@@ -175,43 +169,114 @@ Money valorComDesconto(Money social, const QString &perdesc)
 
 namespace {
 
-Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
+// The refusals checked before anything is written that need no row.
+QString recusaDoPedido(const PedidoPagamento &p, const PagamentoGravado &g, const std::vector<Linha> &linhas)
+{
+    if (p.modoIntervalo && mesAbsoluto(p.anoFinal, p.mesFinal) < mesAbsoluto(p.anoInicial, p.mesInicial))
+        return QString::fromUtf8("O mês final não pode ser anterior ao mês inicial!");
+    if (g.retificador == 0 && g.total.isZero())
+        return QString::fromUtf8("O valor total do recibo não pode ser 0 (zero)!");
+    if (g.total.isNegative())
+        return QString::fromUtf8("O valor total do recibo não pode ser negativo!");
+    if (linhas.empty())
+        return QString::fromUtf8("Marque ao menos um mês para pagar!");
+    return QString();
+}
+
+// Every row of the receipt in one statement, numbered by the block's v_recibo.
+void insereLinhas(db::Lote &l, const app::Sessao &s, const PedidoPagamento &p, const PagamentoGravado &g,
+                  const std::vector<Linha> &linhas)
+{
+    QStringList valores;
+    P v{{QStringLiteral("socio"), p.idSocio},
+        {QStringLiteral("data"), p.data},
+        {QStringLiteral("tipoPag"), int(p.forma)},
+        {QStringLiteral("pagManual"), p.modoIntervalo ? 1 : 0},
+        {QStringLiteral("retificador"), g.retificador},
+        {QStringLiteral("total"), g.total},
+        {QStringLiteral("str"), s.codStr}};
+    v.set(QStringLiteral("conta"), nullptr);
+    if (p.forma == Forma::Transferencia)
+        v.set(QStringLiteral("conta"), *p.conta);
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        valores << QStringLiteral("(:socio, :a%1, :m%1, :v%1, :data, :tipoPag, :conta, :total, :pagManual, 0, "
+                                  ":retificador, v_recibo, :str)")
+                       .arg(i);
+        v.set(QStringLiteral("a%1").arg(i), linhas[i].ano);
+        v.set(QStringLiteral("m%1").arg(i), linhas[i].mes);
+        v.set(QStringLiteral("v%1").arg(i), linhas[i].valor);
+    }
+    l.faz(QStringLiteral("INSERT INTO FINANCEIRO (idSocio, ano, mes, valor, data, tipoPag, conta, Total, "
+                         "PagManual, deletado, retificador, agrupador, str) VALUES ") +
+              valores.join(QStringLiteral(", ")),
+          v);
+}
+
+// The whole payment in two blocks inside its transaction: first the
+// member's lock and what the refusals need, then every write.
+Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p,
+                                           app::gravacao::Marca &marca)
 {
     if (p.idSocio == 0)
         return recusa(QString::fromUtf8("Selecione um sócio primeiro!"));
     const P socio{{QStringLiteral("socio"), p.idSocio}};
+    PagamentoGravado g;
+    g.retificador = p.vias == Vias::NaoImprimir && !p.atualizaSaldoCaixa ? 1 : 0;
+    g.editado = p.reciboEditado != 0;
+    const std::vector<Linha> linhas = linhasDoPedido(p, g.total);
+    const bool temConta = p.forma == Forma::Transferencia && p.conta;
+    const P chave{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("recibo"), p.reciboEditado}};
+
     db::Transaction tx(c);
     // The member's row is the lock every payment of this member queues on;
     // only an active member of the session's union is paid for. It is the
     // action's first read, so everything read after it (the months already
     // paid, the member's count) includes what a payment that held it
     // before stored.
-    if (!c.scalar(QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod AND status = 'A' FOR UPDATE"),
-                  P{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("cod"), s.codStr}})
-             .isValid())
+    db::Lote leitura;
+    const int iSocio = leitura.le(
+        QStringLiteral("SELECT id FROM DADOS WHERE id = :socio AND cod = :cod AND status = 'A' FOR UPDATE"),
+        P{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("cod"), s.codStr}});
+    const int iConfig = leitura.le(sqlConfig, P{{QStringLiteral("c"), s.codStr}});
+    // Only an account of the session's union.
+    const int iConta = temConta ? leitura.le(QStringLiteral("SELECT id FROM Contas WHERE id = :conta AND codStr = :cod"),
+                                             P{{QStringLiteral("conta"), *p.conta}, {QStringLiteral("cod"), s.codStr}})
+                                : -1;
+    // The receipt being edited, locked as stored.
+    const int iAntigo = g.editado ? leitura.le(QStringLiteral("SELECT Total, tipoPag, retificador, data FROM FINANCEIRO "
+                                                              "WHERE idSocio = :socio AND agrupador = :recibo "
+                                                              "AND deletado = 0 FOR UPDATE"),
+                                               chave)
+                                  : -1;
+    // The months already paid, read under the member's lock; an edited
+    // receipt's own months are paid again by it.
+    int iPagos = -1;
+    if (!linhas.empty()) {
+        P faixa = socio;
+        faixa.set(QStringLiteral("de"), mesAbsoluto(linhas.front().ano, linhas.front().mes));
+        faixa.set(QStringLiteral("ate"), mesAbsoluto(linhas.back().ano, linhas.back().mes));
+        QString sql = QStringLiteral("SELECT ano, mes FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 "
+                                     "AND ano * 12 + mes - 1 BETWEEN :de AND :ate");
+        if (g.editado) {
+            sql += QStringLiteral(" AND NOT (agrupador <=> :recibo)");
+            faixa.set(QStringLiteral("recibo"), p.reciboEditado);
+        }
+        iPagos = leitura.le(sql + QStringLiteral(" ORDER BY ano, mes"), faixa);
+    }
+    const db::RespostaLote lido = c.executa(leitura);
+
+    if (lido.linhas(iSocio).rows.empty())
         return recusa(QString::fromUtf8("Este sócio não está mais ativo neste sindicato: foi excluído em "
                                         "outro computador. Nada foi gravado."));
-    const ConfigMensalidade cfg = configMensalidade(c, s.codStr);
+    const ConfigMensalidade cfg = leConfig(lido.linhas(iConfig));
+    g.config = cfg;
     if (cfg.pagManual != p.modoIntervalo)
         return recusa(QString::fromUtf8(
             "A forma de lançamento das mensalidades foi alterada nas configurações. Entre novamente na aba "
             "Mensalidades e refaça o lançamento; nada foi gravado."));
-    PagamentoGravado g;
-    g.retificador = p.vias == Vias::NaoImprimir && !p.atualizaSaldoCaixa ? 1 : 0;
-    if (p.modoIntervalo && mesAbsoluto(p.anoFinal, p.mesFinal) < mesAbsoluto(p.anoInicial, p.mesInicial))
-        return recusa(QString::fromUtf8("O mês final não pode ser anterior ao mês inicial!"));
-    const std::vector<Linha> linhas = linhasDoPedido(p, g.total);
-    if (g.retificador == 0 && g.total.isZero())
-        return recusa(QString::fromUtf8("O valor total do recibo não pode ser 0 (zero)!"));
-    if (g.total.isNegative())
-        return recusa(QString::fromUtf8("O valor total do recibo não pode ser negativo!"));
-    if (linhas.empty())
-        return recusa(QString::fromUtf8("Marque ao menos um mês para pagar!"));
-    // Only an account of the session's union.
-    if (p.forma == Forma::Transferencia &&
-        (!p.conta || !c.scalar(QStringLiteral("SELECT id FROM Contas WHERE id = :conta AND codStr = :cod"),
-                               P{{QStringLiteral("conta"), *p.conta}, {QStringLiteral("cod"), s.codStr}})
-                          .isValid()))
+    if (const QString motivo = recusaDoPedido(p, g, linhas); !motivo.isEmpty())
+        return recusa(motivo);
+    if (p.forma == Forma::Transferencia && (!temConta || lido.linhas(iConta).rows.empty()))
         return recusa(QString::fromUtf8("Você deve especificar uma Conta quando a opção é Transferência/Depósito! "
                                         "(As contas são cadastradas no menu FLUXO DE CAIXA)"));
     if (isNullDate(p.data))
@@ -221,43 +286,24 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
         if (const QString motivo = app::recusaDataCaixa(p.data, cfg.hoje.isValid() ? cfg.hoje : app::hojeNoServidor(c)); !motivo.isEmpty())
             return recusa(motivo);
 
-    g.editado = p.reciboEditado != 0;
-
     ReciboAntigo antigo;
+    const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outro computador. Nada foi "
+                                            "gravado; selecione o sócio novamente.")
+                              .arg(cincoDigitos(p.reciboEditado));
     if (g.editado) {
-        const P chave{{QStringLiteral("socio"), p.idSocio}, {QStringLiteral("recibo"), p.reciboEditado}};
-        const db::ResultSet r = c.select(
-            QStringLiteral("SELECT Total, tipoPag, retificador, data FROM FINANCEIRO WHERE idSocio = :socio "
-                           "AND agrupador = :recibo AND deletado = 0 FOR UPDATE"),
-            chave);
+        const db::ResultSet &r = lido.linhas(iAntigo);
         antigo.linhas = int(r.rows.size());
-        const QString mudou = QString::fromUtf8("O recibo %1 foi alterado ou excluído em outro computador. Nada foi "
-                                                "gravado; selecione o sócio novamente.")
-                                  .arg(cincoDigitos(p.reciboEditado));
         if (antigo.linhas == 0 || antigo.linhas != p.linhasCarregadas)
             return recusa(mudou);
         antigo.total = dinheiro(r.rows[0][0]);
         antigo.tipoPag = r.rows[0][1].toInt();
         antigo.retificador = r.rows[0][2].toInt();
         antigo.data = r.rows[0][3].toDate();
-        if (c.exec(QStringLiteral("DELETE FROM FINANCEIRO WHERE idSocio = :socio AND agrupador = :recibo "
-                                  "AND deletado = 0"),
-                   chave)
-                .affectedRows != std::uint64_t(antigo.linhas))
-            return recusa(mudou);
     }
 
-    // The months already paid, read under the member's lock.
     {
-        P faixa = socio;
-        faixa.set(QStringLiteral("de"), mesAbsoluto(linhas.front().ano, linhas.front().mes));
-        faixa.set(QStringLiteral("ate"), mesAbsoluto(linhas.back().ano, linhas.back().mes));
-        const db::ResultSet pagos = c.select(
-            QStringLiteral("SELECT ano, mes FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 "
-                           "AND ano * 12 + mes - 1 BETWEEN :de AND :ate ORDER BY ano, mes"),
-            faixa);
         std::set<int> jaPagos;
-        for (const auto &row : pagos.rows)
+        for (const auto &row : lido.linhas(iPagos).rows)
             jaPagos.insert(mesAbsoluto(row[0].toInt(), row[1].toInt()));
         for (const Linha &l : linhas)
             if (jaPagos.count(mesAbsoluto(l.ano, l.mes)))
@@ -266,60 +312,55 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
                                                     QString::fromUtf8(" já foi pago no ano informado!"));
     }
 
+    // Every write in one block: the number, the rows, the cash, the audit
+    // row, the member's flag and the action's trace.
+    db::Lote escrita;
+    escrita.declara(QStringLiteral("v_recibo"), QStringLiteral("INT UNSIGNED"));
+    int iApagado = -1;
     if (g.editado) {
-        g.recibo = p.reciboEditado;
+        escrita.faz(QStringLiteral("SET v_recibo = :recibo"), P{{QStringLiteral("recibo"), p.reciboEditado}});
+        iApagado = escrita.grava(QStringLiteral("DELETE FROM FINANCEIRO WHERE idSocio = :socio AND agrupador = :recibo "
+                                                "AND deletado = 0"),
+                                 chave);
     } else {
-        const QVariant n = c.scalar(QStringLiteral("SELECT incRecM(:codStr) AS recibo"),
-                                    P{{QStringLiteral("codStr"), s.codStr}});
-        if (!n.isValid())
-            throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the union has no settings row"));
-        g.recibo = n.toInt();
+        escrita.faz(QStringLiteral("SET v_recibo = incRecM(:codStr)"), P{{QStringLiteral("codStr"), s.codStr}});
     }
-
-    // Every row in one statement.
-    {
-        QStringList valores;
-        P v{{QStringLiteral("socio"), p.idSocio},
-            {QStringLiteral("data"), p.data},
-            {QStringLiteral("agrupador"), g.recibo},
-            {QStringLiteral("tipoPag"), int(p.forma)},
-            {QStringLiteral("pagManual"), p.modoIntervalo ? 1 : 0},
-            {QStringLiteral("retificador"), g.retificador},
-            {QStringLiteral("total"), g.total},
-            {QStringLiteral("str"), s.codStr}};
-        v.set(QStringLiteral("conta"), nullptr);
-        if (p.forma == Forma::Transferencia)
-            v.set(QStringLiteral("conta"), *p.conta);
-        for (std::size_t i = 0; i < linhas.size(); ++i) {
-            valores << QStringLiteral("(:socio, :a%1, :m%1, :v%1, :data, :tipoPag, :conta, :total, :pagManual, 0, "
-                                      ":retificador, :agrupador, :str)")
-                           .arg(i);
-            v.set(QStringLiteral("a%1").arg(i), linhas[i].ano);
-            v.set(QStringLiteral("m%1").arg(i), linhas[i].mes);
-            v.set(QStringLiteral("v%1").arg(i), linhas[i].valor);
-        }
-        c.exec(QStringLiteral("INSERT INTO FINANCEIRO (idSocio, ano, mes, valor, data, tipoPag, conta, Total, "
-                              "PagManual, deletado, retificador, agrupador, str) VALUES ") +
-                   valores.join(QStringLiteral(", ")),
-               v);
-    }
+    insereLinhas(escrita, s, p, g, linhas);
 
     // The balance holds what every live receipt put into it.
     const Money efeitoAntigo = g.editado ? efeitoNoCaixa(antigo.tipoPag, antigo.retificador, antigo.total) : Money();
-    if (g.editado && antigo.data != p.data) {
-        moveCaixa(c, s.codStr, -efeitoAntigo, antigo.data);
-        moveCaixa(c, s.codStr, efeitoNovo, p.data);
-    } else {
-        moveCaixa(c, s.codStr, efeitoNovo - efeitoAntigo, p.data);
-    }
+    std::vector<std::pair<Money, QDate>> movimentos;
+    if (g.editado && antigo.data != p.data)
+        movimentos = {{-efeitoAntigo, antigo.data}, {efeitoNovo, p.data}};
+    else
+        movimentos = {{efeitoNovo - efeitoAntigo, p.data}};
+    std::erase_if(movimentos, [](const auto &m) { return m.first.isZero(); });
+    if (!movimentos.empty())
+        app::levaSaldoAte(escrita, s.codStr);
+    std::vector<int> lancamentos;
+    for (const auto &[variacao, dia] : movimentos)
+        lancamentos.push_back(app::lancaNoSaldo(escrita, s.codStr, variacao, dia));
 
-    app::gravaLog(c, s, g.editado ? QStringLiteral("Alterou") : QStringLiteral("Cadastrou"),
-                  QStringLiteral("Mensalidades"), QStringLiteral("Recibo: ") + QString::number(g.recibo));
-    recalculaSocio(c, Momento::AposPagamento, p.idSocio, cfg.meses);
-    g.ultimoId = c.scalar(QStringLiteral("SELECT id FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 "
-                                         "ORDER BY ano DESC, mes DESC, id DESC LIMIT 1"),
-                          socio)
-                     .toULongLong();
+    app::gravaLog(escrita, s, g.editado ? QStringLiteral("Alterou") : QStringLiteral("Cadastrou"),
+                  QStringLiteral("Mensalidades"), QStringLiteral("Recibo: "), QStringLiteral("v_recibo"));
+    recalculaSocio(escrita, Momento::AposPagamento, p.idSocio, cfg.meses);
+    const int iUltimo = escrita.le(QStringLiteral("SELECT id FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 "
+                                                  "ORDER BY ano DESC, mes DESC, id DESC LIMIT 1"),
+                                   socio);
+    const int iRecibo = escrita.le(QStringLiteral("SELECT v_recibo"));
+    marca.poe(escrita);
+    const db::RespostaLote gravado = c.executa(escrita);
+
+    if (g.editado && gravado.gravado(iApagado).affectedRows != std::uint64_t(antigo.linhas))
+        return recusa(mudou);
+    for (const int i : lancamentos)
+        if (gravado.gravado(i).affectedRows == 0)
+            throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the cash posting reached no balance row"));
+    const QVariant n = gravado.valor(iRecibo);
+    if (!n.isValid() || n.isNull())
+        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the union has no settings row"));
+    g.recibo = n.toInt();
+    g.ultimoId = gravado.valor(iUltimo).toULongLong();
     tx.commit();
 
     if (p.modoIntervalo) {
@@ -337,7 +378,7 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
 Resultado<PagamentoGravado> cadastraPagamento(db::Connection &c, const app::Sessao &s, const PedidoPagamento &p)
 {
     return app::gravaUmaVez<PagamentoGravado>(
-        c, s, QStringLiteral("Mensalidades"), [&] { return cadastraUmaVez(c, s, p); },
+        c, s, QStringLiteral("Mensalidades"), [&](app::gravacao::Marca &marca) { return cadastraUmaVez(c, s, p, marca); },
         [](const PagamentoGravado &g) { return reciboFoiSalvo(g.recibo); });
 }
 

@@ -94,6 +94,8 @@ struct PagamentoGravado {
     QString listaMeses, formaCurta;
     bool editado = false;
     int retificador = 0;
+    // The union's settings as the payment read them under its lock.
+    ConfigMensalidade config;
 };
 
 // Why the payment cannot be stored as asked, checked before anything is

@@ -2,10 +2,12 @@
 
 #include "core/alterado.h"
 #include "db/acao.h"
+#include "db/lote.h"
 #include "db/transaction.h"
 #include "members/engine/familia.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <array>
 
 namespace qrv::members {
@@ -199,9 +201,8 @@ Resultado<> altera(db::Connection &c, const app::Sessao &s, Tabela t, std::uint6
 }
 
 // The sum of an aggregate's one value, or an empty text over no row.
-QString soma(db::Connection &c, const QString &sql, const P &p)
+QString soma(const QVariant &v)
 {
-    const QVariant v = c.scalar(sql, p);
     if (!v.isValid() || v.isNull())
         return QString();
     const QString t = v.toString();
@@ -209,6 +210,33 @@ QString soma(db::Connection &c, const QString &sql, const P &p)
     const std::int64_t inteiro = t.left(ponto < 0 ? t.size() : ponto).toLongLong();
     const QString frac = ponto < 0 ? QString() : (t.mid(ponto + 1) + QStringLiteral("00")).left(2);
     return textoHectares(inteiro * 100 + frac.toLongLong());
+}
+
+// The four totals of member :socio with the crops of property :prop.
+const char *const textoTotais =
+    "SELECT (SELECT SUM(ha) FROM PROPRIEDADES WHERE idSocio = :socio), "
+    "(SELECT SUM(CULTURAS.ha) FROM PROPRIEDADES LEFT JOIN CULTURAS ON CULTURAS.idProp = PROPRIEDADES.id "
+    "WHERE PROPRIEDADES.idSocio = :socio), "
+    "(SELECT SUM(ha) FROM CULTURAS WHERE idProp = :prop AND safra = 0), "
+    "(SELECT SUM(ha) FROM CULTURAS WHERE idProp = :prop AND safra = 1)";
+
+// The id of member :socio's property at row :linha (from 0) of its list in
+// textoPropriedades's order, the last when it has fewer; NULL when none.
+const char *const textoPropriedadeNaLinha =
+    "(SELECT x.id FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY id) AS n, COUNT(*) OVER () AS t "
+    "FROM PROPRIEDADES WHERE idSocio = :socio) x WHERE x.n = LEAST(:linha + 1, x.t))";
+
+Totais totais(const db::ResultSet &r)
+{
+    Totais t;
+    if (r.rows.empty() || r.rows[0].size() != 4)
+        return t;
+    const auto &v = r.rows[0];
+    t.propriedades = soma(v[0]);
+    t.geral = soma(v[1]);
+    t.safra = soma(v[2]);
+    t.safrinha = soma(v[3]);
+    return t;
 }
 
 } // namespace
@@ -310,16 +338,31 @@ Resultado<> exclui(db::Connection &c, const app::Sessao &s, Tabela t, std::uint6
 
 Totais totalizaCulturas(db::Connection &c, std::uint64_t idSocio, std::uint64_t idPropAtual)
 {
-    const P socio{{QStringLiteral("socio"), idSocio}};
-    const P prop{{QStringLiteral("prop"), idPropAtual}};
-    Totais t;
-    t.propriedades = soma(c, QStringLiteral("SELECT SUM(ha) FROM PROPRIEDADES WHERE idSocio = :socio"), socio);
-    t.geral = soma(c, QStringLiteral("SELECT SUM(CULTURAS.ha) FROM PROPRIEDADES LEFT JOIN CULTURAS "
-                                     "ON CULTURAS.idProp = PROPRIEDADES.id WHERE PROPRIEDADES.idSocio = :socio"),
-                   socio);
-    t.safra = soma(c, QStringLiteral("SELECT SUM(ha) FROM CULTURAS WHERE idProp = :prop AND safra = 0"), prop);
-    t.safrinha = soma(c, QStringLiteral("SELECT SUM(ha) FROM CULTURAS WHERE idProp = :prop AND safra = 1"), prop);
-    return t;
+    return totais(c.select(QString::fromUtf8(textoTotais),
+                           P{{QStringLiteral("socio"), idSocio}, {QStringLiteral("prop"), idPropAtual}}));
+}
+
+FichaPosses lePosses(db::Connection &c, std::uint64_t idSocio, int linhaPropriedade)
+{
+    const P socio{{QStringLiteral("idSocio"), idSocio}};
+    const P naLinha{{QStringLiteral("socio"), idSocio}, {QStringLiteral("linha"), std::max(0, linhaPropriedade)}};
+    const QString propriedade = QString::fromUtf8(textoPropriedadeNaLinha);
+    db::Lote l;
+    const int posses = l.le(QString::fromUtf8(textoPosses), socio);
+    const int criacoes = l.le(QString::fromUtf8(textoCriacoes), socio);
+    const int propriedades = l.le(QString::fromUtf8(textoPropriedades), socio);
+    const int atual = l.le(QStringLiteral("SELECT ") + propriedade, naLinha);
+    const int culturas = l.le(QString::fromUtf8(textoOcupacao).replace(QStringLiteral(":idProp"), propriedade), naLinha);
+    const int somas = l.le(QString::fromUtf8(textoTotais).replace(QStringLiteral(":prop"), propriedade), naLinha);
+    db::RespostaLote r = c.executa(l);
+    FichaPosses f;
+    f.posses = r.linhas(posses);
+    f.criacoes = r.linhas(criacoes);
+    f.propriedades = r.linhas(propriedades);
+    f.propriedade = r.valor(atual).toULongLong();
+    f.culturas = r.linhas(culturas);
+    f.totais = totais(r.linhas(somas));
+    return f;
 }
 
 } // namespace qrv::members

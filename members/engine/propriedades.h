@@ -71,7 +71,20 @@ struct Totais {
     QString safra;         // Panel37
     QString safrinha;      // Panel44
 };
+// The totals of member `idSocio` with the crops of its property `idPropAtual` (0: none), in one trip.
 Totais totalizaCulturas(db::Connection &c, std::uint64_t idSocio, std::uint64_t idPropAtual);
+
+// Everything the 'Posses e Culturas' sub-page shows of member `idSocio`, in
+// one trip: the rows of its four lists (textoPosses, textoCriacoes,
+// textoPropriedades; textoOcupacao of the property at row
+// `linhaPropriedade` of its list, the last when there are fewer, whose id
+// is `propriedade`, 0 when it has none) and the totals with that property.
+struct FichaPosses {
+    db::ResultSet posses, criacoes, propriedades, culturas;
+    std::uint64_t propriedade = 0;
+    Totais totais;
+};
+FichaPosses lePosses(db::Connection &c, std::uint64_t idSocio, int linhaPropriedade);
 
 // Hundredths of a hectare as the panels and the editors show them ("10,50").
 QString textoHectares(std::int64_t centesimos);

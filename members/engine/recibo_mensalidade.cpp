@@ -2,6 +2,7 @@
 
 #include "app/funcoes/extenso.h"
 #include "app/funcoes/texto_recibo.h"
+#include "db/lote.h"
 #include "members/engine/meses.h"
 
 namespace qrv::members {
@@ -28,23 +29,26 @@ DadosRecibo leDadosRecibo(db::Connection &c, const app::Sessao &s, std::uint64_t
                           const QDate &data)
 {
     DadosRecibo d;
-    const db::ResultSet cfg = c.select(
-        QStringLiteral("SELECT nome, endereco, cep, municipio, cnpj, usaTarvenna, logo FROM Config WHERE codstr = :c"),
-        P{{QStringLiteral("c"), s.codStr}});
-    if (!cfg.rows.empty()) {
+    // The union's row (its logo, or the federation's) and the member's, in
+    // one trip.
+    db::Lote l;
+    const int iCfg = l.le(QStringLiteral("SELECT nome, endereco, cep, municipio, cnpj, "
+                                         "IF(usaTarvenna <> 0, (SELECT f.logo FROM Config f WHERE f.codstr = '9999'), logo) "
+                                         "FROM Config WHERE codstr = :c"),
+                          P{{QStringLiteral("c"), s.codStr}});
+    const int iSocio = l.le(QStringLiteral("SELECT nome, cpf, matricula, endereco, localidade FROM DADOS WHERE id = :id"),
+                            P{{QStringLiteral("id"), idSocio}});
+    const db::RespostaLote lido = c.executa(l);
+    if (const db::ResultSet &cfg = lido.linhas(iCfg); !cfg.rows.empty()) {
         const auto &r = cfg.rows[0];
         d.sindicato = texto(r[0]);
         d.endereco = texto(r[1]);
         d.cep = texto(r[2]);
         d.municipio = texto(r[3]);
         d.cnpj = texto(r[4]);
-        d.logo = r[5].toInt() != 0
-                     ? c.scalar(QStringLiteral("SELECT logo FROM Config WHERE codstr = '9999'")).toByteArray()
-                     : r[6].toByteArray();
+        d.logo = r[5].toByteArray();
     }
-    const db::ResultSet m = c.select(
-        QStringLiteral("SELECT nome, cpf, matricula, endereco, localidade FROM DADOS WHERE id = :id"),
-        P{{QStringLiteral("id"), idSocio}});
+    const db::ResultSet &m = lido.linhas(iSocio);
     d.idSocio = idSocio;
     if (!m.rows.empty()) {
         const auto &r = m.rows[0];

@@ -5,6 +5,7 @@
 #include "core/alterado.h"
 #include "core/dates.h"
 #include "db/acao.h"
+#include "db/lote.h"
 #include "db/transaction.h"
 #include "members/engine/familia.h"
 #include "members/engine/inadimplencia.h"
@@ -192,50 +193,91 @@ std::optional<QString> percentualDesconto(const QString &texto)
     return m->toDecimalText();
 }
 
-std::optional<Socio> carregaSocio(db::Connection &c, std::uint64_t id)
+namespace {
+
+const QString sqlAtividades = QStringLiteral("SELECT Atividade FROM Atividades WHERE id_Socio = :id");
+const QString sqlStatusCartao = QStringLiteral("SELECT status FROM Cartoes WHERE idSocio = :id ORDER BY id DESC LIMIT 1");
+const QString sqlFoto = QStringLiteral("SELECT anexo FROM ANEXOS WHERE idSocio = :id AND foto = 1");
+
+// The member of textoDados's row, with the rows of its activities.
+Socio socioDasLinhas(const db::ResultSet &dados, const db::ResultSet &atividades)
 {
-    const db::ResultSet r = c.select(
-        QStringLiteral("SELECT d.cpf, d.nome, d.matricula, d.endereco, d.localidade, d.cidade, d.cep, d.fone, d.email, "
-                       "d.ci, d.apelido, d.previdencia, d.cei, d.tp, d.titulo, d.CT, d.pai, d.mae, d.obs, "
-                       "d.nascimento, d.associacao, d.dtaEstCivil, d.tipoSocio, d.sexo, d.civil, d.atividade, d.renda, "
-                       "d.perdesc, d.inadimplente, d.status, d.edicao, "
-                       "c.nome, c.ci, c.cpf, c.atividade, c.nascimento, c.dependente "
-                       "FROM DADOS d LEFT JOIN CONJUGE c ON c.idSocio = d.id WHERE d.id = :id"),
-        P{{QStringLiteral("id"), id}});
-    if (r.rows.empty())
-        return std::nullopt;
-    const auto &row = r.rows[0];
+    const auto &row = dados.rows.at(0);
+    const auto v = [&](const char *nome) -> QVariant {
+        for (std::size_t k = 0; k < dados.columns.size(); ++k)
+            if (dados.columns[k].name.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return row[k];
+        throw db::Error(db::ErrorKind::Usage, 0, QStringLiteral("the member's row has no column %1").arg(QLatin1String(nome)));
+    };
     Socio m;
-    QString *textos[] = {&m.cpf, &m.nome, &m.matricula, &m.endereco, &m.localidade, &m.cidade, &m.cep, &m.fone,
-                         &m.email, &m.ci, &m.apelido, &m.previdencia, &m.cei, &m.tp, &m.titulo, &m.ct,
-                         &m.pai, &m.mae, &m.obs};
-    int i = 0;
-    for (QString *t : textos)
-        *t = texto(row[std::size_t(i++)]);
-    m.nascimento = row[19].toDate();
-    m.associacao = row[20].toDate();
-    m.dtaEstCivil = row[21].toDate();
-    m.tipoSocio = row[22].toInt();
-    m.sexo = row[23].isValid() ? row[23].toInt() : -1;
-    m.civil = row[24].isValid() ? row[24].toInt() : -1;
-    m.atividade = row[25].isValid() ? row[25].toInt() : 5;
-    m.renda = dinheiro(row[26]);
-    m.perdesc = texto(row[27]);
-    m.inadimplente = row[28].toInt();
-    m.status = texto(row[29]);
-    m.edicao = row[30].toUInt();
-    m.conjuge.nome = texto(row[31]);
-    m.conjuge.ci = texto(row[32]);
-    m.conjuge.cpf = row[33].isValid() ? row[33].toString() : mascaraCPF;
-    m.conjuge.profissao = texto(row[34]);
-    m.conjuge.nascimento = row[35].toDate();
-    m.conjuge.dependente = row[36].toInt() != 0;
-    const db::ResultSet a = c.select(QStringLiteral("SELECT Atividade FROM Atividades WHERE id_Socio = :id"),
-                                     P{{QStringLiteral("id"), id}});
-    for (const auto &linha : a.rows)
+    const std::pair<QString *, const char *> textos[] = {
+        {&m.cpf, "cpf"},         {&m.nome, "nome"},   {&m.matricula, "matricula"},     {&m.endereco, "endereco"},
+        {&m.localidade, "localidade"}, {&m.cidade, "cidade"}, {&m.cep, "cep"},         {&m.fone, "fone"},
+        {&m.email, "email"},     {&m.ci, "ci"},       {&m.apelido, "apelido"},         {&m.previdencia, "previdencia"},
+        {&m.cei, "cei"},         {&m.tp, "tp"},       {&m.titulo, "titulo"},           {&m.ct, "CT"},
+        {&m.pai, "pai"},         {&m.mae, "mae"},     {&m.obs, "obs"},                 {&m.perdesc, "perdesc"},
+        {&m.status, "status"},   {&m.conjuge.nome, "nome_1"}, {&m.conjuge.ci, "ci_1"}, {&m.conjuge.profissao, "atividade_1"}};
+    for (const auto &[t, nome] : textos)
+        *t = texto(v(nome));
+    m.nascimento = v("nascimento").toDate();
+    m.associacao = v("associacao").toDate();
+    m.dtaEstCivil = v("dtaEstCivil").toDate();
+    m.tipoSocio = v("tipoSocio").toInt();
+    const QVariant sexo = v("sexo"), civil = v("civil"), atividade = v("atividade"), cpfConjuge = v("cpf_1");
+    m.sexo = sexo.isValid() ? sexo.toInt() : -1;
+    m.civil = civil.isValid() ? civil.toInt() : -1;
+    m.atividade = atividade.isValid() ? atividade.toInt() : 5;
+    m.renda = dinheiro(v("renda"));
+    m.inadimplente = v("inadimplente").toInt();
+    m.edicao = v("edicao").toUInt();
+    m.conjuge.cpf = cpfConjuge.isValid() ? cpfConjuge.toString() : mascaraCPF;
+    m.conjuge.nascimento = v("nascimento_1").toDate();
+    m.conjuge.dependente = v("dependente").toInt() != 0;
+    for (const auto &linha : atividades.rows)
         if (const int k = linha[0].toInt(); k >= 0 && k < numAtividades)
             m.atividades[std::size_t(k)] = true;
     return m;
+}
+
+QString legendaDoStatus(const QVariant &st)
+{
+    static const char *const legendas[] = {"Pedir Cartão",          "Cartão solicitado",  "Cartão\nem confecção",
+                                           "Cartão\nDespachado",    "Cartão\nENTREGUE",   "Problemas\ncom a foto"};
+    const int k = st.isValid() ? st.toInt() : 0;
+    return QString::fromUtf8(k >= 0 && k <= 5 ? legendas[k] : legendas[0]);
+}
+
+} // namespace
+
+std::optional<Socio> carregaSocio(db::Connection &c, std::uint64_t id)
+{
+    const P p{{QStringLiteral("id"), id}};
+    db::Lote l;
+    const int dados = l.le(QString::fromUtf8(textoDados), {{QStringLiteral("idSocio"), id}});
+    const int atividades = l.le(sqlAtividades, p);
+    const db::RespostaLote r = c.executa(l);
+    if (r.linhas(dados).rows.empty())
+        return std::nullopt;
+    return socioDasLinhas(r.linhas(dados), r.linhas(atividades));
+}
+
+std::optional<FichaSocio> abreSocio(db::Connection &c, std::uint64_t id)
+{
+    const P p{{QStringLiteral("id"), id}};
+    db::Lote l;
+    const int dados = l.le(QString::fromUtf8(textoDados), {{QStringLiteral("idSocio"), id}});
+    const int atividades = l.le(sqlAtividades, p);
+    const int cartao = l.le(sqlStatusCartao, p);
+    const int foto = l.le(sqlFoto, p);
+    db::RespostaLote r = c.executa(l);
+    if (r.linhas(dados).rows.empty())
+        return std::nullopt;
+    FichaSocio f;
+    f.socio = socioDasLinhas(r.linhas(dados), r.linhas(atividades));
+    f.dados = r.linhas(dados);
+    f.legendaCartao = legendaDoStatus(r.valor(cartao));
+    f.foto = r.valor(foto).toByteArray();
+    return f;
 }
 
 QString proxMatricula(db::Connection &c, const QString &codStr)
@@ -256,12 +298,7 @@ std::uint64_t socioComCPF(db::Connection &c, const QString &codStr, const QStrin
 
 QString legendaCartao(db::Connection &c, std::uint64_t idSocio)
 {
-    const QVariant st = c.scalar(QStringLiteral("SELECT status FROM Cartoes WHERE idSocio = :id ORDER BY id DESC LIMIT 1"),
-                                 P{{QStringLiteral("id"), idSocio}});
-    static const char *const legendas[] = {"Pedir Cartão",          "Cartão solicitado",  "Cartão\nem confecção",
-                                           "Cartão\nDespachado",    "Cartão\nENTREGUE",   "Problemas\ncom a foto"};
-    const int k = st.isValid() ? st.toInt() : 0;
-    return QString::fromUtf8(k >= 0 && k <= 5 ? legendas[k] : legendas[0]);
+    return legendaDoStatus(c.scalar(sqlStatusCartao, P{{QStringLiteral("id"), idSocio}}));
 }
 
 Resultado<SocioSalvo> salvaSocio(db::Connection &c, const app::Sessao &s, std::uint64_t id, const Socio &m,

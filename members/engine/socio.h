@@ -8,6 +8,7 @@
 #include "core/resultado.h"
 #include "db/connection.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <array>
@@ -49,9 +50,25 @@ struct Socio {
     QString status;
 };
 
+// The open member's row with the spouse's columns (:idSocio), as the data
+// module's qryDados holds it for the pages and dialogs.
+inline constexpr char textoDados[] =
+    "SELECT DADOS.*, CONJUGE.id AS id_1, CONJUGE.nome AS nome_1, CONJUGE.ci AS ci_1, CONJUGE.cpf AS cpf_1, "
+    "CONJUGE.nascimento AS nascimento_1, CONJUGE.atividade AS atividade_1, CONJUGE.idSocio, CONJUGE.dependente "
+    "FROM DADOS LEFT JOIN CONJUGE ON CONJUGE.idSocio = DADOS.id WHERE DADOS.id = :idSocio";
+
 // A member as stored, spouse and activities included, or nothing when the id
-// names no member.
+// names no member. One trip.
 std::optional<Socio> carregaSocio(db::Connection &c, std::uint64_t id);
+
+// What the 'Sócios' page shows of a member it opens, read in one trip.
+struct FichaSocio {
+    Socio socio;
+    db::ResultSet dados;    // textoDados's rows, for qryDados
+    QString legendaCartao;  // the card button's caption (legendaCartao)
+    QByteArray foto;        // the member's photo (JPEG); empty when none
+};
+std::optional<FichaSocio> abreSocio(db::Connection &c, std::uint64_t id);
 
 // The next registration number offered for a new member.
 QString proxMatricula(db::Connection &c, const QString &codStr);

@@ -124,13 +124,26 @@ void PaginaDependentes::carregaDependentes(std::uint64_t idSocio)
 {
     idSocio_ = idSocio;
     limpaPainel();
+    // A member not stored yet has no dependants: the list is emptied
+    // without asking the server (once it has been read, for its columns).
+    if (idSocio == 0 && qry_.isActive()) {
+        std::vector<db::Column> colunas = qry_.columns();
+        qry_.close();
+        qry_.setParam(QStringLiteral("idSocio"), idSocio);
+        qry_.abreCom({std::move(colunas), {}});
+        mostraAtual(nullptr);
+        return;
+    }
+    const ListaDependentes lida = leDependentes(DM->Socios, idSocio);
     qry_.close();
     qry_.setParam(QStringLiteral("idSocio"), idSocio);
-    qry_.open();
-    dtsDependentesDataChange();
+    qry_.abreCom(lida.lista);
+    mostraAtual(&lida);
 }
 
-void PaginaDependentes::dtsDependentesDataChange()
+void PaginaDependentes::dtsDependentesDataChange() { mostraAtual(nullptr); }
+
+void PaginaDependentes::mostraAtual(const ListaDependentes *lida)
 {
     if (estouAtualizandoDep)
         return;
@@ -141,13 +154,15 @@ void PaginaDependentes::dtsDependentesDataChange()
     const std::uint64_t id = atual();
     if (id == 0)
         return;
-    if (statusCartaoDependente(DM->Socios, id) == 4) {
+    // The first dependant's card and photo came with the list.
+    const CartaoEFoto c = lida && lida->primeiro == id ? lida->doPrimeiro : cartaoEFotoDependente(DM->Socios, id);
+    if (c.status == 4) {
         ui->BitBtn78->setText(QString());
         ui->BitBtn78->setIcon(cartaoEntregue());
     } else {
-        ui->BitBtn78->setText(legendaCartaoDependente(DM->Socios, id));
+        ui->BitBtn78->setText(legendaDoCartaoDependente(c.status));
     }
-    mostraJpeg(*ui->Image7, fotoDependente(DM->Socios, id));
+    mostraJpeg(*ui->Image7, c.foto);
 }
 
 void PaginaDependentes::DBGrid10DblClick()

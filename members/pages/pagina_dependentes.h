@@ -55,6 +55,9 @@ protected:
 private:
     Dependente doPainel() const;
     void limpaPainel();
+    // The current dependant's card button and photo; those of the first
+    // row when they came with the list `lida`.
+    void mostraAtual(const ListaDependentes *lida);
     void mostraFotoPainel(const QByteArray &jpeg);
     std::uint64_t atual() const;
 

@@ -257,16 +257,23 @@ void PaginaMensalidades::limpaGrade(QTableWidget &grade)
 void PaginaMensalidades::montaFinanceiro()
 {
     // The data module's dues rows follow the chosen member (the deletion and
-    // the record sheet read them).
+    // the record sheet read them); the grid shows the same rows.
+    std::vector<Mensalidade> linhas;
     if (db::Query *fin = DM->query(QStringLiteral("qryFinanceiro"))) {
         fin->setParam(QStringLiteral("socio"), idSocioFin().toLongLong());
         if (fin->isActive())
             fin->refresh();
         else
             fin->open();
+        for (int i = 0; i < fin->recordCount(); ++i)
+            linhas.push_back({fin->fieldAt(i, QStringLiteral("id")).value().toULongLong(),
+                              fin->fieldAt(i, QStringLiteral("ano")).asInt(), fin->fieldAt(i, QStringLiteral("mes")).asInt(),
+                              fin->fieldAt(i, QStringLiteral("valor")).asMoney()});
+    } else {
+        linhas = mensalidadesDoSocio(conn_, idSocioFin().toULongLong());
     }
     limpaGrade(*ui->sg);
-    const auto grade = gradeMensalidades(mensalidadesDoSocio(conn_, idSocioFin().toULongLong()), config_.pagManual);
+    const auto grade = gradeMensalidades(linhas, config_.pagManual);
     ui->sg->setRowCount(std::max<int>(1, int(grade.size())));
     for (int r = 0; r < int(grade.size()); ++r) {
         ui->sg->setItem(r, 0, new QTableWidgetItem(QString::number(grade[std::size_t(r)].ano)));
@@ -368,7 +375,11 @@ void PaginaMensalidades::btnCadastraPagamentoClick()
         return;
     }
     busca_->localizaId(idSocioFin().toULongLong());
-    config_ = configMensalidade(conn_, ctx_.sessao().codStr);
+    // The settings the page holds (read on entering and at every showing;
+    // the payment checks the entry mode again under its lock); a default
+    // value still missing is asked about as the settings stand now.
+    if (!config_.pagManual && config_.social.isZero())
+        config_ = configMensalidade(conn_, ctx_.sessao().codStr);
     if (!config_.pagManual && config_.social.isZero() &&
         prompt().ask(QString::fromUtf8("Você deseja salvar o valor ") + ui->Mensalidade->text() +
                          QString::fromUtf8(" como o valor padrão da mensalidade?"),
@@ -393,6 +404,7 @@ void PaginaMensalidades::btnCadastraPagamentoClick()
     if (!r.aviso().isEmpty())
         prompt().message(r.aviso());
     recibo = r->recibo;
+    config_ = r->config;
     montaFinanceiro();
     // The payment stands; a printer that fails says so and the panel is
     // cleared all the same.

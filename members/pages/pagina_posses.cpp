@@ -130,12 +130,16 @@ std::uint64_t PaginaPosses::idAtual(Tabela t) const
 
 void PaginaPosses::enche(Tabela t)
 {
-    QTableWidget *g = grade(t);
     const bool cultura = t == Tabela::Culturas;
     const std::uint64_t dono = cultura ? idAtual(Tabela::Propriedades) : idSocio_;
+    enche(t, DM->Socios.select(QString::fromUtf8(def(t).sql),
+                               {{cultura ? QStringLiteral("idProp") : QStringLiteral("idSocio"), dono}}));
+}
+
+void PaginaPosses::enche(Tabela t, const db::ResultSet &r)
+{
+    QTableWidget *g = grade(t);
     const int linhaAntes = g->currentRow();
-    const db::ResultSet r =
-        DM->Socios.select(QString::fromUtf8(def(t).sql), {{cultura ? QStringLiteral("idProp") : QStringLiteral("idSocio"), dono}});
     enchendo_ = true;
     g->clearContents();
     g->setRowCount(int(r.rows.size()));
@@ -170,27 +174,31 @@ void PaginaPosses::enche(Tabela t)
 void PaginaPosses::carrega(std::uint64_t idSocio)
 {
     idSocio_ = idSocio;
-    carregaPosses();
-    carregaCriacoes();
-    carregaPropriedades();
+    // Every list in one trip, the crops of the property that will be
+    // current; a member not stored yet owns nothing, without asking.
+    const FichaPosses f =
+        idSocio == 0 ? FichaPosses{} : lePosses(DM->Socios, idSocio, std::max(0, ui->DBGrid8->currentRow()));
+    carregaPosses(&f.posses);
+    carregaCriacoes(&f.criacoes);
+    carregaPropriedades(&f);
 }
 
-void PaginaPosses::carregaPosses()
+void PaginaPosses::carregaPosses(const db::ResultSet *lidas)
 {
     ui->cbTipoPosse->setEditText(QString());
     ui->edDescrPosse->clear();
     ui->seQtdePosse->setValue(0);
-    enche(Tabela::Posses);
+    lidas ? enche(Tabela::Posses, *lidas) : enche(Tabela::Posses);
 }
 
-void PaginaPosses::carregaCriacoes()
+void PaginaPosses::carregaCriacoes(const db::ResultSet *lidas)
 {
     ui->cbTipoCriacao->setEditText(QString());
     ui->seQtdeCriacao->setValue(0);
-    enche(Tabela::Criacoes);
+    lidas ? enche(Tabela::Criacoes, *lidas) : enche(Tabela::Criacoes);
 }
 
-void PaginaPosses::carregaPropriedades()
+void PaginaPosses::carregaPropriedades(const FichaPosses *lida)
 {
     for (QLabel *p : {ui->Panel35, ui->Panel36, ui->Panel37, ui->Panel44})
         p->clear();
@@ -200,8 +208,18 @@ void PaginaPosses::carregaPropriedades()
     ui->rgTipoProp0->setChecked(true);
     ui->cbTipoArea->setEditText(QString());
     ui->edHAOcup->setText(textoHectares(0));
-    enche(Tabela::Propriedades);
-    dtsPropriedadesDataChange();
+    if (!lida) {
+        enche(Tabela::Propriedades);
+        dtsPropriedadesDataChange();
+        return;
+    }
+    enche(Tabela::Propriedades, lida->propriedades);
+    // Read for the property expected current; another one (the list changed
+    // in between) reads its own.
+    if (idAtual(Tabela::Propriedades) != lida->propriedade)
+        return dtsPropriedadesDataChange();
+    enche(Tabela::Culturas, lida->culturas);
+    mostraTotais(lida->totais);
 }
 
 void PaginaPosses::dtsPropriedadesDataChange()
@@ -212,7 +230,11 @@ void PaginaPosses::dtsPropriedadesDataChange()
 
 void PaginaPosses::totalizaCulturas()
 {
-    const Totais t = members::totalizaCulturas(DM->Socios, idSocio_, idAtual(Tabela::Propriedades));
+    mostraTotais(members::totalizaCulturas(DM->Socios, idSocio_, idAtual(Tabela::Propriedades)));
+}
+
+void PaginaPosses::mostraTotais(const Totais &t)
+{
     ui->Panel35->setText(t.propriedades);
     ui->Panel36->setText(t.geral);
     ui->Panel37->setText(t.safra);

@@ -23,9 +23,10 @@ public:
 
     // Every list of the member (0: none), inputs emptied.
     void carrega(std::uint64_t idSocio);
-    void carregaPosses();
-    void carregaCriacoes();
-    void carregaPropriedades();
+    // Each list read again, or shown from rows read with the others.
+    void carregaPosses(const db::ResultSet *lidas = nullptr);
+    void carregaCriacoes(const db::ResultSet *lidas = nullptr);
+    void carregaPropriedades(const FichaPosses *lida = nullptr);
     // The crops of the current property and the totals.
     void dtsPropriedadesDataChange();
     void totalizaCulturas();
@@ -41,6 +42,8 @@ public:
 private:
     QTableWidget *grade(Tabela t) const;
     void enche(Tabela t);
+    void enche(Tabela t, const db::ResultSet &r);
+    void mostraTotais(const Totais &t);
     void itemEditado(Tabela t, QTableWidgetItem *item);
     std::uint64_t idAtual(Tabela t) const;
     std::uint64_t idSocio_ = 0;

@@ -220,13 +220,16 @@ void PaginaSocios::btNovoClick()
     ui->edCPF->setFocus();
 }
 
-void PaginaSocios::abreDados()
+void PaginaSocios::abreDados(const db::ResultSet *lidas)
 {
     if (!dados_)
         return;
     dados_->close();
     dados_->setParam(QStringLiteral("idSocio"), idSocio().toLongLong());
-    dados_->open();
+    if (lidas)
+        dados_->abreCom(*lidas);
+    else
+        dados_->open();
 }
 
 void PaginaSocios::editaSocio(const QString &id)
@@ -234,28 +237,28 @@ void PaginaSocios::editaSocio(const QString &id)
     novoSocio(false);
     if (id.isEmpty() || id == QLatin1String("0"))
         return;
-    const auto m = carregaSocio(conn_, id.toULongLong());
-    if (!m)
+    // The record, its card and photo in one trip; the shown sub-page reads
+    // its own lists in one more.
+    const auto f = abreSocio(conn_, id.toULongLong());
+    if (!f)
         return;
     setIdSocio(id);
-    abreDados();
-    mostraSituacao(m->inadimplente);
-    ui->BitBtn77->setText(legendaCartao(conn_, id.toULongLong()));
+    abreDados(&f->dados);
+    mostraSituacao(f->socio.inadimplente);
+    ui->BitBtn77->setText(f->legendaCartao);
     // Everything the save writes is shown now, whatever sub-page is open,
     // so a save from any sub-page keeps it.
-    mostraSocio(*m);
-    cpfGuardado_ = m->cpf;
-    edicao_ = m->edicao;
-    mostraFoto(id.toULongLong());
+    mostraSocio(f->socio);
+    cpfGuardado_ = f->socio.cpf;
+    edicao_ = f->socio.edicao;
+    mostraFoto(f->foto);
     carregaAdicionais();
 }
 
-void PaginaSocios::mostraFoto(std::uint64_t id)
+void PaginaSocios::mostraFoto(const QByteArray &jpeg)
 {
-    const QVariant foto = conn_.scalar(QStringLiteral("SELECT anexo FROM ANEXOS WHERE idSocio = :id AND foto = 1"),
-                                       {{QStringLiteral("id"), id}});
     QImage img;
-    if (foto.isValid() && img.loadFromData(foto.toByteArray(), "JPEG"))
+    if (!jpeg.isEmpty() && img.loadFromData(jpeg, "JPEG"))
         ui->Image1->setPixmap(QPixmap::fromImage(img).scaled(ui->Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 

@@ -26,6 +26,7 @@ class Contexto;
 namespace qrv::db {
 class Connection;
 class Query;
+struct ResultSet;
 } // namespace qrv::db
 
 namespace qrv::members {
@@ -113,9 +114,10 @@ private:
     Socio socioDaPagina() const;
     void mostraSocio(const Socio &m);
     void mostraSituacao(int inadimplente);
-    void mostraFoto(std::uint64_t id);
+    void mostraFoto(const QByteArray &jpeg);
     bool semSocio();
-    void abreDados();
+    // qryDados on the open member: read again, or from rows read with others.
+    void abreDados(const db::ResultSet *lidas = nullptr);
 
     app::Contexto &ctx_;
     db::Connection &conn_;

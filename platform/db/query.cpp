@@ -77,6 +77,16 @@ void Query::open()
     notify(Change::Opened);
 }
 
+void Query::abreCom(ResultSet linhas)
+{
+    if (pagina_ > 0)
+        throw Error(ErrorKind::Usage, 0, QStringLiteral("%1 reads a page at a time").arg(name()));
+    mais_ = false;
+    lidas_ += linhas.rows.size();
+    setData(std::move(linhas.columns), std::move(linhas.rows));
+    notify(Change::Opened);
+}
+
 void Query::close()
 {
     if (!isActive())

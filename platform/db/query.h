@@ -36,6 +36,10 @@ public:
     QStringList paramNames() const;
 
     void open();
+    // Opens with the rows its statement gave for the parameters as set now,
+    // read in one trip with other statements (db::Lote): as open(), without
+    // a trip of its own. Not for a query read a page at a time.
+    void abreCom(ResultSet linhas);
     void close();
     void refresh();
     ExecResult exec();

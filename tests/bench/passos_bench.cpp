@@ -13,20 +13,28 @@
 //   build/tests/bench/passos_bench      (needs the schema template, which the
 //                                        first run of the tests builds)
 //   QRV_BENCH_ATRASO_MS=0 ...           the relay's delay each way (default 25)
+#include "app/abas/contexto.h"
+#include "app/dm/frmDM.h"
 #include "app/engine/consulta.h"
+#include "core/prompt.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/relatorio_fluxo.h"
 #include "db/connection.h"
 #include "members/engine/consultas.h"
 #include "members/engine/pagamento.h"
+#include "members/engine/recibo_mensalidade.h"
 #include "members/engine/socio.h"
+#include "members/pages/pagina_socios.h"
+#include "members/pages/subpaginas_socio.h"
 #include "tests/support/retransmissor.h"
 #include "tests/support/test_server.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <functional>
 
@@ -67,7 +75,11 @@ int statementsBetween(const QString &logPath, const QByteArray &from, const QByt
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScriptedPrompt avisos;
+    PromptGuard guarda(avisos);
     QTemporaryDir dir;
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("QRV_BENCH_KEEP_LOG"));
     if (!dir.autoRemove())
@@ -104,25 +116,45 @@ int main(int argc, char **argv)
     s.nomeUsr = QStringLiteral("BENCH");
     s.sindicato = QStringLiteral("STR DO VALE");
 
-    QString dados;
-    for (const app::QueryDef &d : members::consultasSocios())
-        if (QLatin1String(d.name) == QLatin1String("qryDados"))
-            dados = QString::fromUtf8(d.sql);
+    // The 'Sócios' page on a data module's session of its own, as after the
+    // login: the union's lists open, the record empty, its sub-pages in place.
+    MachineSettings maquina = srv.machineSettings();
+    maquina.dbSocket.clear();
+    app::TDM dm(maquina, false);
+    dm.Socios.setParams(estacao);
+    dm.Socios.connect();
+    dm.mudaSessao(s);
+    dm.abreConsultas();
+    app::Contexto ctx;
+    members::PaginaSocios pagina(ctx);
+    members::instalaSubPaginas(pagina, {});
+    pagina.resize(1366, 768);
+    pagina.show();
+    QCoreApplication::processEvents();
+    auto *busca = pagina.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    const QByteArray threadPagina = QByteArray::number(dm.Socios.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
+
+    QString financeiro;
+    for (const app::QueryDef &d : members::consultasMensalidades())
+        if (QLatin1String(d.name) == QLatin1String("qryFinanceiro"))
+            financeiro = QString::fromUtf8(d.sql);
     int ano = 2030;
     struct Step {
         const char *name;
         int before; // round trips before, measured from outside the same way
         std::function<void()> run;
+        db::Connection *conn = nullptr; // the step's connection when not the workstation's
     };
     const Step steps[] = {
         {"opening a member", 28,
          [&] {
-             members::carregaSocio(c, socio);
-             c.select(dados, {{QStringLiteral("idSocio"), qlonglong(socio)}});
-             members::legendaCartao(c, socio);
-             c.scalar(QStringLiteral("SELECT anexo FROM ANEXOS WHERE idSocio = :id AND foto = 1"),
-                      {{QStringLiteral("id"), socio}});
-         }},
+             busca->clear();
+             QTest::keyClicks(busca, QStringLiteral("MARIA"));
+             QTest::keyClick(busca, Qt::Key_Return);
+             if (ctx.idSocio() != QString::number(socio))
+                 std::fprintf(stderr, "the member was not opened: %s\n", qPrintable(avisos.lastText()));
+         },
+         &dm.Socios},
         {"a 12-month dues payment", 30,
          [&] {
              members::PedidoPagamento p;
@@ -132,8 +164,15 @@ int main(int argc, char **argv)
              p.mensalidade = Money::fromReais(30);
              p.data = QDate::currentDate();
              const auto r = members::cadastraPagamento(c, s, p);
-             if (!r)
+             if (!r) {
                  std::fprintf(stderr, "payment refused: %s\n", qPrintable(r.mensagem()));
+                 return;
+             }
+             // What the page does after it: the member's dues rows again
+             // (the data module's list, which the grid shows) and the
+             // receipt's printing.
+             c.select(financeiro, {{QStringLiteral("socio"), qlonglong(socio)}});
+             (void)members::leDadosRecibo(c, s, socio, *r, p.data);
          }},
         {"a cash-book receipt", 36,
          [&] {
@@ -174,16 +213,17 @@ int main(int argc, char **argv)
             const QByteArray from = "qrv-bench mark " + QByteArray::number(mark++);
             const QByteArray to = "qrv-bench mark " + QByteArray::number(mark);
             admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(from)));
-            const auto antes = c.roundTrips();
+            db::Connection &conn = st.conn ? *st.conn : c;
+            const auto antes = conn.roundTrips();
             const auto deFora = rede.viagens();
             QElapsedTimer relogio;
             relogio.start();
             st.run();
             const qint64 ms = relogio.elapsed();
-            const auto trips = int(c.roundTrips() - antes);
+            const auto trips = int(conn.roundTrips() - antes);
             const auto outside = int(rede.viagens() - deFora);
             admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(to)));
-            const int statements = statementsBetween(logPath, from, to, thread);
+            const int statements = statementsBetween(logPath, from, to, st.conn ? threadPagina : thread);
             const bool first = run[0] == 'f';
             std::printf("%-28s %-6s %10d %10d %10d %13d %10lld %12s %10s %12d\n", st.name, run, statements, trips,
                         trips * 50, outside, qlonglong(ms), first ? qPrintable(QString::number(st.before)) : "",

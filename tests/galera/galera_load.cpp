@@ -1,5 +1,6 @@
 // Eight workstations on a three-node cluster: cash-book receipts, dues
-// payments and cash movements for a while, one node killed and started
+// payments, cash movements and receipts stored in one block of statements
+// (db::Lote, inside the action's transaction) for a while, one node killed and started
 // again meanwhile; then every action told saved is looked for on every node,
 // the numbers and the day's balance are checked, and every table's checksum
 // is compared across the nodes. Run by scripts/galera-test.sh, which starts
@@ -10,6 +11,8 @@
 #include "cashbook/engine/movimentos.h"
 #include "db/acao.h"
 #include "db/connection.h"
+#include "db/lote.h"
+#include "db/transaction.h"
 #include "members/engine/pagamento.h"
 
 #include <QCoreApplication>
@@ -36,7 +39,7 @@ constexpr int kSociosPorEstacao = 4;
 
 // What a workstation was told.
 struct Dito {
-    enum Tipo { Recibo, Mensalidade, Movimento } tipo;
+    enum Tipo { Recibo, Mensalidade, Movimento, ReciboEmBloco } tipo;
     int estacao;
     std::uint64_t id;     // receipt id, movement id, member id
     int numero;           // receipt number (receipts and dues)
@@ -52,6 +55,7 @@ struct Estacao {
     std::map<QString, int> falhas;    // message -> count
     QString primeiraFalha;            // what the first action's user read, when it failed
     int conflitosAntes = 0;           // conflicts shown before the action ran again as often as it may
+    int blocosFalhos = 0;             // block receipts failed for other reasons than a conflict or a lost link
     std::vector<Dito> feitos;
     int incertos = 0;                 // outcomes the layer could not know
     int tentativas = 0;
@@ -97,6 +101,63 @@ void prepara(db::Connection &a)
                {{QStringLiteral("m"), QString::number(i + 1)}});
 }
 
+// A cash receipt stored as one block of statements inside the action's
+// transaction, in the engine's lock order: the union's counter, the receipt
+// and its item, the union's first balance row, then the posting on today's
+// row (made by the day's first receipts). Before it, the panel's figures in
+// one block of reads (sent again after a reconnect).
+struct EmBloco {
+    std::uint64_t id = 0;
+    int numero = 0;
+};
+
+EmBloco reciboEmBloco(db::Connection &c, const app::Sessao &s, int idNome, Money valor, const QDate &hoje)
+{
+    const db::Params uniao{{QStringLiteral("cod"), s.codStr}};
+    db::Lote painel;
+    painel.le(QStringLiteral("SELECT reciboE FROM Config WHERE codstr = :cod"), uniao);
+    painel.le(QStringLiteral("SELECT caixa FROM vCaixa WHERE codstr = :cod AND data <= CURDATE() ORDER BY data DESC LIMIT 1"),
+              uniao);
+    const db::RespostaLote lido = c.executa(painel);
+    if (!lido.valor(0).isValid() || !lido.valor(1).isValid())
+        throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the panel's block read nothing"));
+
+    return db::acao(c, [&] {
+        db::Transaction tx(c);
+        db::Lote l;
+        l.declara(QStringLiteral("v_num"), QStringLiteral("INT UNSIGNED"))
+            .declara(QStringLiteral("v_id"), QStringLiteral("INT UNSIGNED"))
+            .declara(QStringLiteral("v_primeiro"), QStringLiteral("INT UNSIGNED"));
+        l.faz(QStringLiteral("SET v_num = incRecE(:cod)"), uniao);
+        l.faz(QStringLiteral("INSERT INTO Recibos (status, codStr, tipo, nRecibo, nome, idNome, pagamento, data, valor, "
+                             "idPagamento) VALUES (0, :cod, :tipo, v_num, :parte, :idNome, :pagamento, :data, :valor, 0)"),
+              {{QStringLiteral("cod"), s.codStr},
+               {QStringLiteral("tipo"), cashbook::tipoRecibo::entrada},
+               {QStringLiteral("parte"), cashbook::parte::pessoa},
+               {QStringLiteral("idNome"), idNome},
+               {QStringLiteral("pagamento"), cashbook::pagamento::dinheiro},
+               {QStringLiteral("data"), hoje},
+               {QStringLiteral("valor"), valor}});
+        l.faz(QStringLiteral("SET v_id = LAST_INSERT_ID()"));
+        l.faz(QStringLiteral("INSERT INTO Produtos (idRec, quantidade, valor, idRubrica) VALUES (v_id, 1, :valor, 3)"),
+              {{QStringLiteral("valor"), valor}});
+        l.faz(QStringLiteral("SELECT id INTO v_primeiro FROM vCaixa FORCE INDEX (uq_vcaixa_day) WHERE codstr = :cod "
+                             "ORDER BY data LIMIT 1 FOR UPDATE"),
+              uniao);
+        const int posta = l.grava(QStringLiteral("UPDATE vCaixa FORCE INDEX (uq_vcaixa_day) SET caixa = caixa + :valor "
+                                                 "WHERE codstr = :cod AND data >= :data"),
+                                  {{QStringLiteral("valor"), valor}, {QStringLiteral("cod"), s.codStr},
+                                   {QStringLiteral("data"), hoje}});
+        const int numero = l.le(QStringLiteral("SELECT v_num, v_id"));
+        const db::RespostaLote r = c.executa(l);
+        if (r.gravado(posta).affectedRows == 0)
+            throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the block's posting reached no balance row"));
+        tx.commit();
+        const auto &linha = r.linhas(numero).rows.at(0);
+        return EmBloco{linha[1].toULongLong(), linha[0].toInt()};
+    });
+}
+
 // Workstations 3/3/2 over the nodes: the first of each node.
 constexpr int kNos = 3;
 bool primeiraDoNo(int n) { return n == 0 || n == 3 || n == 6; }
@@ -133,17 +194,17 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
     for (int k = 0; std::chrono::steady_clock::now() < fim; ++k) {
         ++e.tentativas;
         const Money valor = Money::fromCents(100 + (k * 37 + n * 11) % 5000);
-        static const char *const acoes[] = {"receipt", "dues payment", "cash movement"};
+        static const char *const acoes[] = {"receipt", "dues payment", "cash movement", "receipt in one block"};
         static const QString conflito = db::Error(db::ErrorKind::Conflict, 1213, QString()).userMessage();
         const auto falhou = [&](const QString &m) {
-            ++e.falhas[QStringLiteral("%1: %2").arg(QLatin1String(acoes[k % 3]), m)];
+            ++e.falhas[QStringLiteral("%1: %2").arg(QLatin1String(acoes[k % 4]), m)];
             if (k == 0)
                 e.primeiraFalha = QStringLiteral("%1 (%2 runs)").arg(m).arg(db::vezesDaUltimaAcao());
             if (m == conflito && db::vezesDaUltimaAcao() < 1 + db::kAcaoRepeticoes)
                 ++e.conflitosAntes;
         };
         try {
-            switch (k % 3) {
+            switch (k % 4) {
             case 0: {
                 cashbook::NovoRecibo r;
                 r.lado = cashbook::Lado::Entrada;
@@ -177,6 +238,11 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
                     falhou(f.mensagem());
                 break;
             }
+            case 3: {
+                const EmBloco b = reciboEmBloco(c, s, idNome, valor, hoje);
+                e.feitos.push_back({Dito::ReciboEmBloco, n, b.id, b.numero, 0, 0, valor});
+                break;
+            }
             default: {
                 cashbook::MovimentoCaixa m;
                 m.tipo = cashbook::movimento::saque;
@@ -194,6 +260,14 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
         } catch (const db::Error &err) {
             if (err.kind() == db::ErrorKind::CommitUnknown || err.kind() == db::ErrorKind::WriteInterrupted)
                 ++e.incertos;
+            // A block fails only as its action would: a conflict, or a link lost around it.
+            static const std::set<db::ErrorKind> daLigacao{db::ErrorKind::Conflict, db::ErrorKind::CommitUnknown,
+                                                           db::ErrorKind::WriteInterrupted, db::ErrorKind::TransactionLost,
+                                                           db::ErrorKind::ConnectionLost};
+            if (k % 4 == 3 && !daLigacao.count(err.kind())) {
+                ++e.blocosFalhos;
+                std::fprintf(stderr, "workstation %d: a block receipt failed: %s\n", n + 1, qPrintable(err.text()));
+            }
             falhou(err.userMessage());
         }
         if (k == 0) {
@@ -332,9 +406,9 @@ int main(int argc, char **argv)
     }
     conflitosAoUsuario += conflitosOcultos;
     std::printf("\n%d s, 8 workstations 3/3/2 over 3 nodes: %d actions, %d told saved (%d receipts, %d dues payments, "
-                "%d cash movements)\n",
+                "%d cash movements, %d receipts in one block)\n",
                 segundos, tentativas, feitos, porTipo[Dito::Recibo], porTipo[Dito::Mensalidade],
-                porTipo[Dito::Movimento]);
+                porTipo[Dito::Movimento], porTipo[Dito::ReciboEmBloco]);
     std::printf("reconnect questions answered: %d; uncertain outcomes: %d\n", perguntas, incertos);
     for (std::size_t n = 0; n < estacoes.size(); ++n)
         std::printf("  workstation %zu (node %d): %d actions, %zu saved, %d questions, servers %s\n", n + 1,
@@ -375,6 +449,13 @@ int main(int argc, char **argv)
                            "conflict's own words)")
                 .arg(conflitosAntes)
                 .arg(conflitosAoUsuario - conflitosOcultos));
+    int blocosFalhos = 0;
+    for (const Estacao &e : estacoes)
+        blocosFalhos += e.blocosFalhos;
+    confere(porTipo[Dito::ReciboEmBloco] > 0 && blocosFalhos == 0,
+            QStringLiteral("receipts in one block stored (%1) and none failed but by a conflict or a lost link (%2 did)")
+                .arg(porTipo[Dito::ReciboEmBloco])
+                .arg(blocosFalhos));
     confere(conflitosOcultos == 0,
             QStringLiteral("no conflict reached a user as another failure or as the server's text (%1 did)")
                 .arg(conflitosOcultos));
@@ -420,7 +501,7 @@ int main(int argc, char **argv)
         int faltam = 0;
         for (const Estacao &e : estacoes)
             for (const Dito &f : e.feitos) {
-                if (f.tipo == Dito::Recibo)
+                if (f.tipo == Dito::Recibo || f.tipo == Dito::ReciboEmBloco)
                     faltam += recibos.count(f.id) && recibos[f.id] == f.numero ? 0 : 1;
                 else if (f.tipo == Dito::Mensalidade)
                     faltam += meses.count({f.id, f.numero, f.ano, f.mes}) ? 0 : 1;

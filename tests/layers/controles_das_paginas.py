@@ -31,10 +31,15 @@ def nomes_dos_formularios(raiz, texto):
 
 
 def fontes_das_paginas(raiz):
-    for f in sorted(raiz.glob("**/pages/*")):
-        partes = f.relative_to(raiz).parts
-        if f.suffix in (".cpp", ".h") and "build" not in partes[0] and "tests" not in partes:
-            yield f
+    # The build trees are left out before they are walked: tests running
+    # beside this one create and remove folders there.
+    for topo in sorted(raiz.iterdir()):
+        if not topo.is_dir() or topo.name.startswith((".", "build")):
+            continue
+        for f in sorted(topo.glob("**/pages/*")):
+            partes = f.relative_to(raiz).parts
+            if f.suffix in (".cpp", ".h") and "tests" not in partes:
+                yield f
 
 
 def confere(raiz):

@@ -23,53 +23,44 @@ bool trava(const QString &sql)
     return s.startsWith(QLatin1String("INSERT")) && s.contains(QLatin1String(" SELECT "));
 }
 
-// The statements of a block (db::Lote) one by one: the block writes each
-// on its own line ending in ";", between its check of the transaction and
-// its END.
-QStringList comandos(const QString &sql)
+// The statements of a block (db::Lote, logged whole with its parameters
+// as '?'), each with a stand-in for its parameters that keeps the plan's
+// shape: text for the union's codes, a date for the dates, 0 for the rest;
+// the block's variables as NULL.
+std::vector<QString> doBloco(const QString &bloco)
 {
-    if (!sql.startsWith(QLatin1String("BEGIN NOT ATOMIC")))
-        return {sql};
-    QStringList out;
-    for (const QString &parte : sql.split(QStringLiteral(";\n"))) {
-        const QString s = parte.trimmed();
-        if (s.startsWith(QLatin1String("BEGIN NOT ATOMIC")) || s.startsWith(QLatin1String("IF @@in_transaction"))
-            || s == QLatin1String("END"))
+    static const QRegularExpression comparacao(QStringLiteral("(\\w+)(\\s*(?:<=>|>=|<=|=|<|>)\\s*)\\?"));
+    static const QRegularExpression variavel(QStringLiteral("\\bv_\\w+\\b"));
+    std::vector<QString> out;
+    for (QString sql : bloco.split(QStringLiteral(";\n"))) {
+        sql = sql.trimmed();
+        if (sql.startsWith(QLatin1String("BEGIN NOT ATOMIC")) || sql.startsWith(QLatin1String("DECLARE ")) ||
+            sql.startsWith(QLatin1String("IF ")) || sql == QLatin1String("END"))
             continue;
-        out << s;
+        QString feito;
+        qsizetype de = 0;
+        for (auto m = comparacao.globalMatch(sql); m.hasNext();) {
+            const auto c = m.next();
+            const QString coluna = c.captured(1).toLower();
+            const QString valor = coluna.contains(QLatin1String("cod")) || coluna == QLatin1String("str")
+                                      ? QStringLiteral("'0'")
+                                  : coluna.contains(QLatin1String("data")) ? QStringLiteral("'2000-01-01'")
+                                                                           : QStringLiteral("0");
+            feito += sql.mid(de, c.capturedStart() - de) + c.captured(1) + c.captured(2) + valor;
+            de = c.capturedEnd();
+        }
+        feito += sql.mid(de);
+        feito.replace(QLatin1Char('?'), QLatin1Char('0'));
+        feito.replace(variavel, QStringLiteral("NULL"));
+        out.push_back(feito);
     }
     return out;
-}
-
-// A block's statements come in the log with their markers: each takes a
-// value of the kind its column holds, for the plan only (a day: today; the
-// union's code; a number).
-QString comValores(const QString &sql, const QString &uniao)
-{
-    static const QRegularExpression marcador(QStringLiteral("(\\w+)?\\s*(=|<=|>=|<|>|<>)?\\s*\\?"));
-    QString out;
-    qsizetype desde = 0;
-    auto it = marcador.globalMatch(sql);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const QString coluna = m.captured(1).toLower();
-        const qsizetype ate = m.capturedEnd(0) - 1; // the marker itself
-        out += sql.mid(desde, ate - desde);
-        if (coluna.startsWith(QLatin1String("data")) || coluna == QLatin1String("dia") || coluna.endsWith(QLatin1String("quitacao")))
-            out += QStringLiteral("CURDATE()");
-        else if (coluna.startsWith(QLatin1String("cod")))
-            out += QLatin1Char('\'') + uniao + QLatin1Char('\'');
-        else
-            out += QLatin1Char('0');
-        desde = ate + 1;
-    }
-    return out + sql.mid(desde);
 }
 
 } // namespace
 
 std::vector<PlanoDeTrava> planosDasTravas(db::Connection &admin, db::Connection &estacao,
-                                          const std::function<void()> &acao, const QString &uniao)
+                                          const std::function<void()> &acao)
 {
     const qulonglong id = estacao.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toULongLong();
     admin.execScript(QStringLiteral("SET GLOBAL log_output = 'TABLE'; TRUNCATE TABLE mysql.general_log; "
@@ -85,31 +76,36 @@ std::vector<PlanoDeTrava> planosDasTravas(db::Connection &admin, db::Connection 
         QStringLiteral("SELECT CONVERT(argument USING utf8mb4) FROM mysql.general_log WHERE thread_id = :id "
                        "AND command_type IN ('Query', 'Execute') ORDER BY event_time"),
         {{QStringLiteral("id"), id}});
-    std::vector<PlanoDeTrava> planos;
+    std::vector<QString> enviadas;
     for (const auto &row : log.rows) {
-        const QString logado = row[0].toString();
-        const bool bloco = logado.startsWith(QLatin1String("BEGIN NOT ATOMIC"));
-        for (const QString &texto : comandos(logado)) {
-            if (!trava(texto))
-                continue;
-            const QString sql = bloco ? comValores(texto, uniao) : texto;
-            PlanoDeTrava p;
-            p.sql = sql;
-            const db::ResultSet e = estacao.select(QStringLiteral("EXPLAIN ") + sql);
-            int tabela = -1, tipo = -1, chave = -1;
-            for (std::size_t i = 0; i < e.columns.size(); ++i) {
-                if (e.columns[i].name == QLatin1String("table"))
-                    tabela = int(i);
-                if (e.columns[i].name == QLatin1String("type"))
-                    tipo = int(i);
-                if (e.columns[i].name == QLatin1String("key"))
-                    chave = int(i);
-            }
-            for (const auto &linha : e.rows)
-                p.passos.push_back({linha[std::size_t(tabela)].toString(), linha[std::size_t(tipo)].toString(),
-                                    linha[std::size_t(chave)].toString()});
-            planos.push_back(p);
+        const QString sql = row[0].toString();
+        if (sql.trimmed().startsWith(QLatin1String("BEGIN NOT ATOMIC"))) {
+            for (const QString &s : doBloco(sql))
+                enviadas.push_back(s);
+        } else if (trava(sql)) {
+            enviadas.push_back(sql);
         }
+    }
+    std::vector<PlanoDeTrava> planos;
+    for (const QString &sql : enviadas) {
+        if (!trava(sql))
+            continue;
+        PlanoDeTrava p;
+        p.sql = sql;
+        const db::ResultSet e = estacao.select(QStringLiteral("EXPLAIN ") + sql);
+        int tabela = -1, tipo = -1, chave = -1;
+        for (std::size_t i = 0; i < e.columns.size(); ++i) {
+            if (e.columns[i].name == QLatin1String("table"))
+                tabela = int(i);
+            if (e.columns[i].name == QLatin1String("type"))
+                tipo = int(i);
+            if (e.columns[i].name == QLatin1String("key"))
+                chave = int(i);
+        }
+        for (const auto &linha : e.rows)
+            p.passos.push_back({linha[std::size_t(tabela)].toString(), linha[std::size_t(tipo)].toString(),
+                                linha[std::size_t(chave)].toString()});
+        planos.push_back(p);
     }
     return planos;
 }

@@ -2,8 +2,7 @@
 // What the locking statements of an action lock: the statements one
 // workstation sent while the action ran, taken from the server's general
 // log, and the server's plan (EXPLAIN) of each one that locks rows (a
-// locking read, an UPDATE, a DELETE, an INSERT ... SELECT), each statement
-// of a block (db::Lote) apart.
+// locking read, an UPDATE, a DELETE, an INSERT ... SELECT).
 #include "db/connection.h"
 
 #include <QString>
@@ -25,10 +24,9 @@ struct PlanoDeTrava {
 // statement `estacao` sent meanwhile. `admin` is the server's
 // administrator; the plans are asked on `estacao` itself, after `acao`.
 // The statements inside stored functions are left out: explain them by
-// hand. A block's statements are logged with their markers unfilled; each
-// is explained with today for a day, `uniao` for a union's code and 0 for
-// anything else.
+// hand. Those of a block (db::Lote) are explained one by one, each
+// parameter given a stand-in of its kind.
 std::vector<PlanoDeTrava> planosDasTravas(db::Connection &admin, db::Connection &estacao,
-                                          const std::function<void()> &acao, const QString &uniao = QString());
+                                          const std::function<void()> &acao);
 
 } // namespace qrv::test

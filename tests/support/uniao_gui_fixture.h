@@ -7,9 +7,14 @@
 #include "core/prompt.h"
 #include "tests/support/uniao_fixture.h"
 
+#include <QByteArray>
+#include <Qt>
 #include <memory>
 
 namespace qrv::members::test {
+
+// A small JPEG of one colour, as a photo to store and show.
+QByteArray jpeg(Qt::GlobalColor cor);
 
 class UniaoGuiTest : public UniaoTest {
 protected:

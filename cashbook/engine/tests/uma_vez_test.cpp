@@ -194,7 +194,7 @@ TEST_F(UmaVez, LocksOfReceiptsSettlementsAndTheReportGoThroughTheUnionsKeys)
         PedidoFluxo p;
         p.dia = hoje;
         (void)rodaFluxo(*conn, sessao, p);
-    }, sessao.codStr);
+    });
     bool viuSaldo = false;
     for (const auto &p : planos) {
         SCOPED_TRACE(p.sql.toStdString());

@@ -299,6 +299,39 @@ TEST_F(PagamentoTest, EditKeepsTheNumberAndPostsTheDifference)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod AND deletado = 0")), 0);
 }
 
+// The balance rows the payment's block carries and moves: a union without
+// rows gets today's; days missing since the latest row get its balance
+// first; an edit that changes the date takes the old amount out from the
+// old date on and puts the new one in from the new date on.
+TEST_F(PagamentoTest, ThePostingCarriesTheBalanceStartsItAndMovesAnEditedDate)
+{
+    const auto saldos = [&] {
+        return valor(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(DATEDIFF(CURDATE(), data), '=', caixa) ORDER BY data) "
+                                    "FROM vCaixa WHERE codstr = :cod"))
+            .toString();
+    };
+    admin().exec(QStringLiteral("DELETE FROM vCaixa WHERE codstr = :c"), {{QStringLiteral("c"), cod}});
+    auto p = meses2024({1});
+    p.data = hoje;
+    paga(p);
+    EXPECT_EQ(saldos(), QStringLiteral("0=30.00"));
+
+    admin().exec(QStringLiteral("UPDATE vCaixa SET data = CURDATE() - INTERVAL 2 DAY WHERE codstr = :c"),
+                 {{QStringLiteral("c"), cod}});
+    p = meses2024({2});
+    p.data = hoje.addDays(-1);
+    const PagamentoGravado g = paga(p);
+    EXPECT_EQ(saldos(), QStringLiteral("2=30.00,1=60.00,0=60.00"));
+
+    p.data = hoje;
+    p.reciboEditado = g.recibo;
+    p.linhasCarregadas = 1;
+    p.mensalidade = Money::fromReais(40);
+    paga(p);
+    EXPECT_EQ(saldos(), QStringLiteral("2=30.00,1=30.00,0=70.00"));
+    EXPECT_EQ(linhas(), QStringLiteral("2024/1=30.00 T30.00 M0 R0 #1; 2024/2=40.00 T40.00 M0 R0 #2"));
+}
+
 TEST_F(PagamentoTest, StatementsDoNotGrowWithTheMonths)
 {
     std::atomic<int> n{0};
@@ -346,6 +379,8 @@ TEST_F(PagamentoTest, APaymentTakesAFewRoundTrips)
     const auto segunda = viagens(2031);
     std::printf("dues payment round trips: first %llu, next %llu\n", static_cast<unsigned long long>(primeira),
                 static_cast<unsigned long long>(segunda));
-    EXPECT_LE(primeira, 41u);
-    EXPECT_LE(segunda, 15u);
+    // START TRANSACTION, the block of the lock and what the refusals need,
+    // the block of every write, COMMIT; each block prepared the first time.
+    EXPECT_LE(primeira, 6u);
+    EXPECT_LE(segunda, 4u);
 }

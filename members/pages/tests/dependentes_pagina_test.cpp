@@ -18,7 +18,6 @@
 #include "ui_pagPosses.h"
 #include "ui_pagSocios.h"
 
-#include <QBuffer>
 #include <QTest>
 
 using namespace qrv;
@@ -26,16 +25,7 @@ using namespace qrv::members;
 
 namespace {
 
-QByteArray jpeg(Qt::GlobalColor cor)
-{
-    QImage img(20, 20, QImage::Format_RGB32);
-    img.fill(cor);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPEG");
-    return b;
-}
+using qrv::members::test::jpeg;
 
 class DependentesPaginaTest : public qrv::members::test::UniaoGuiTest {
 protected:

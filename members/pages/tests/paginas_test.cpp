@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 
 using namespace qrv;
 using namespace qrv::members;
@@ -169,6 +170,38 @@ TEST_F(PaginasTest, APaymentWhoseCommitWasCutIsSaidAsItIsAndNeverStoredTwice)
     pagina.ui->btnCadastraPagamento->click();
     EXPECT_EQ(linhas(), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT recibo FROM Config WHERE codstr = :cod")).toInt(), 3);
+}
+
+// What the office waits for at the counter on a slow link: the whole step
+// of a 12-month payment pressed on the page and printed, the first of the
+// session and the next; a trip added anywhere in it fails here.
+TEST_F(PaginasTest, ATwelveMonthPaymentFromThePageTakesAFewRoundTrips)
+{
+    admin().exec(QStringLiteral("UPDATE Config SET social = 30.00 WHERE codstr = :c"), {{QStringLiteral("c"), cod}});
+    socio(0);
+    abre();
+    PaginaMensalidades pagina(ctx);
+    pagina.entraNaAba();
+    int impressos = 0;
+    pagina.ganchos.mostraRecibo = [&](const report::PreparedReport &) { ++impressos; };
+    pagina.chamaFinanceiro();
+    const auto passo = [&](int ano) {
+        pagina.ui->SpinEdit1->setValue(ano);
+        for (int m = 0; m < 12; ++m)
+            pagina.ui->CheckListBox1->item(m)->setCheckState(Qt::Checked);
+        const auto antes = dm->Socios.roundTrips();
+        pagina.ui->btnCadastraPagamento->click();
+        return dm->Socios.roundTrips() - antes;
+    };
+    const auto primeira = passo(2024);
+    const auto segunda = passo(2025);
+    std::printf("dues payment from the page, round trips: first %llu, next %llu\n",
+                static_cast<unsigned long long>(primeira), static_cast<unsigned long long>(segunda));
+    EXPECT_EQ(impressos, 2) << avisos.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 24);
+    EXPECT_EQ(pagina.ui->sg->rowCount(), 2);
+    EXPECT_LE(primeira, 8u);
+    EXPECT_LE(segunda, 6u);
 }
 
 TEST_F(PaginasTest, DoubleClickLoadsTheReceiptAndTheSaveAsksFirst)

@@ -64,6 +64,13 @@ const Caso casos[] = {
     {"a transaction with a new statement (start, prepare, the check, execute, commit)", nullptr,
      [](Connection &c) { emTransacao(c, [&] { insere(c); }); }, 5},
     {"a transaction with a kept statement", insere, [](Connection &c) { emTransacao(c, [&] { insere(c); }); }, 3},
+    {"a read-committed transaction with a kept statement (the level sent with the start)", insere,
+     [](Connection &c) {
+         Transaction tx(c, Isolation::ReadCommitted);
+         insere(c);
+         tx.commit();
+     },
+     3},
     {"a new block in a transaction (start, prepare, execute, commit)", nullptr,
      [](Connection &c) { emTransacao(c, [&] { c.executa(recibo()); }); }, 4},
     {"a kept block in a transaction", [](Connection &c) { emTransacao(c, [&] { c.executa(recibo()); }); },
