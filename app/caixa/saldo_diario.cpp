@@ -65,6 +65,11 @@ db::ResultSet travaPrimeiroSaldo(db::Connection &c, const QString &codStr)
     return c.select(sqlTravaPrimeiro, doSindicato(codStr));
 }
 
+int travaPrimeiroSaldo(db::Lote &l, const QString &codStr)
+{
+    return l.le(sqlTravaPrimeiro, doSindicato(codStr));
+}
+
 void levaSaldoAte(db::Connection &c, const QString &codStr)
 {
     db::acao(c, [&] { levaUmaVez(c, codStr); }, repeticoesDoPrimeiro);

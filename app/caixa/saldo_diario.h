@@ -25,6 +25,9 @@ extern const QString indiceDoSindicato;
 // touches its balances (inside the caller's transaction). The row's id, or
 // no row for a union without balances.
 db::ResultSet travaPrimeiroSaldo(db::Connection &c, const QString &codStr);
+// The same lock as a statement of the caller's block, in the place the
+// caller puts it (first, before its other locks); its index in the block.
+int travaPrimeiroSaldo(db::Lote &l, const QString &codStr);
 
 // The server's date (CURDATE()) on this connection.
 QDate hojeNoServidor(db::Connection &c);

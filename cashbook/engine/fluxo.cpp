@@ -385,7 +385,50 @@ db::Value texto(const QString &s, int largura)
     return s.isNull() ? db::Value() : db::Value(s.left(largura));
 }
 
-void grava(db::Connection &c, const QString &codStr, const std::vector<LinhaFluxo> &linhas)
+const QString sqlLinhas = QStringLiteral(
+    "SELECT Caixa, ES, Data, ID, Rubrica, ChequeDoc, Nome, Valor FROM Fluxo WHERE codStr = :c"
+    " ORDER BY Caixa, Data, ID, ES, Nome");
+
+} // namespace
+
+LeituraFluxo leFluxo(db::Lote &l, const QString &codStr, const PeriodoFluxo &periodo)
+{
+    l.faz(QStringLiteral("DELETE FROM Fluxo WHERE codStr = :c"), {{QStringLiteral("c"), codStr}});
+    const db::Params p{{QStringLiteral("c"), codStr},
+                       {QStringLiteral("de"), periodo.de},
+                       {QStringLiteral("ate"), periodo.ate},
+                       {QStringLiteral("ate1"), periodo.ate.addDays(1)}};
+    LeituraFluxo i;
+    // The receipts of every kind in one read, split by their group.
+    i.recibos = l.le(sqlRecibos(), p);
+    i.movimentos = l.le(sqlMovimentos, p);
+    i.mensalidades = l.le(sqlMensalidades, p);
+    i.notas = l.le(sqlNotas(), p);
+    i.salarios = l.le(sqlSalarios(), p);
+    return i;
+}
+
+MontagemFluxo montaLinhas(const db::RespostaLote &r, const LeituraFluxo &leitura)
+{
+    std::array<db::ResultSet, gruposRecibo> recibos;
+    for (const auto &row : r.linhas(leitura.recibos).rows) {
+        const int g = row[row.size() - 2].toInt();
+        if (g >= 0 && g < gruposRecibo)
+            recibos[std::size_t(g)].rows.push_back(row);
+    }
+    Montagem m;
+    m.despesas(documentos(recibos[0]), QStringLiteral("Recibo: "), Lado::Saida, false);
+    m.entradas(documentos(recibos[1]), true);
+    m.adiantamentos(documentos(recibos[2]));
+    m.entradas(documentos(recibos[3]), false);
+    m.movimentos(r.linhas(leitura.movimentos));
+    m.mensalidades(r.linhas(leitura.mensalidades));
+    m.despesas(documentos(r.linhas(leitura.notas)), QString::fromUtf8("Nº Nota/Doc: "), Lado::Saida, true);
+    m.despesas(documentos(r.linhas(leitura.salarios)), QString::fromUtf8("Competência: "), Lado::Salario, true);
+    return {std::move(m.linhas), m.dinheiroDividido};
+}
+
+void gravaFluxo(db::Lote &l, const QString &codStr, std::span<const LinhaFluxo> linhas)
 {
     constexpr std::size_t porComando = 100;
     for (std::size_t inicio = 0; inicio < linhas.size(); inicio += porComando) {
@@ -394,67 +437,57 @@ void grava(db::Connection &c, const QString &codStr, const std::vector<LinhaFlux
             "INSERT INTO Fluxo (codStr, Caixa, ES, Data, ID, Rubrica, ChequeDoc, Nome, Valor) VALUES ");
         db::Params p{{QStringLiteral("c"), codStr}};
         for (std::size_t i = inicio; i < fim; ++i) {
-            const LinhaFluxo &l = linhas[i];
+            const LinhaFluxo &f = linhas[i];
             const QString n = QString::number(i - inicio);
             sql += QStringLiteral("%1(:c, :g%2, :e%2, :d%2, :i%2, :r%2, :q%2, :n%2, :v%2)")
                        .arg(i == inicio ? QString() : QStringLiteral(", "), n);
-            p.set(QStringLiteral("g") + n, l.caixa)
-                .set(QStringLiteral("e") + n, l.es)
-                .set(QStringLiteral("d") + n, l.data)
-                .set(QStringLiteral("i") + n, l.id)
-                .set(QStringLiteral("r") + n, texto(l.rubrica, 40))
-                .set(QStringLiteral("q") + n, texto(l.chequeDoc, 20))
-                .set(QStringLiteral("n") + n, texto(l.nome, 60))
-                .set(QStringLiteral("v") + n, l.valor);
+            p.set(QStringLiteral("g") + n, f.caixa)
+                .set(QStringLiteral("e") + n, f.es)
+                .set(QStringLiteral("d") + n, f.data)
+                .set(QStringLiteral("i") + n, f.id)
+                .set(QStringLiteral("r") + n, texto(f.rubrica, 40))
+                .set(QStringLiteral("q") + n, texto(f.chequeDoc, 20))
+                .set(QStringLiteral("n") + n, texto(f.nome, 60))
+                .set(QStringLiteral("v") + n, f.valor);
         }
-        c.exec(sql, p);
+        l.faz(sql, p);
     }
 }
 
-} // namespace
-
-Money montaFluxo(db::Connection &c, const QString &codStr, const PeriodoFluxo &periodo)
+int leLinhasFluxo(db::Lote &l, const QString &codStr)
 {
-    db::Transaction tx(c);
-    c.exec(QStringLiteral("DELETE FROM Fluxo WHERE codStr = :c"), {{QStringLiteral("c"), codStr}});
-    const db::Params p{{QStringLiteral("c"), codStr},
-                       {QStringLiteral("de"), periodo.de},
-                       {QStringLiteral("ate"), periodo.ate},
-                       {QStringLiteral("ate1"), periodo.ate.addDays(1)}};
-    // The receipts of every kind in one read, split by their group.
-    std::array<db::ResultSet, gruposRecibo> recibos;
-    db::ResultSet todos = c.select(sqlRecibos(), p);
-    for (auto &row : todos.rows) {
-        const int g = row[row.size() - 2].toInt();
-        if (g >= 0 && g < gruposRecibo)
-            recibos[std::size_t(g)].rows.push_back(std::move(row));
-    }
-    Montagem m;
-    m.despesas(documentos(recibos[0]), QStringLiteral("Recibo: "), Lado::Saida, false);
-    m.entradas(documentos(recibos[1]), true);
-    m.adiantamentos(documentos(recibos[2]));
-    m.entradas(documentos(recibos[3]), false);
-    m.movimentos(c.select(sqlMovimentos, p));
-    m.mensalidades(c.select(sqlMensalidades, p));
-    m.despesas(documentos(c.select(sqlNotas(), p)), QString::fromUtf8("Nº Nota/Doc: "), Lado::Saida, true);
-    m.despesas(documentos(c.select(sqlSalarios(), p)), QString::fromUtf8("Competência: "), Lado::Salario, true);
-    grava(c, codStr, m.linhas);
-    tx.commit();
-    return m.dinheiroDividido;
+    return l.le(sqlLinhas, {{QStringLiteral("c"), codStr}});
 }
 
-std::vector<LinhaFluxo> linhasFluxo(db::Connection &c, const QString &codStr)
+std::vector<LinhaFluxo> linhasFluxo(const db::ResultSet &rs)
 {
-    const db::ResultSet rs = c.select(
-        QStringLiteral("SELECT Caixa, ES, Data, ID, Rubrica, ChequeDoc, Nome, Valor FROM Fluxo WHERE codStr = :c"
-                       " ORDER BY Caixa, Data, ID, ES, Nome"),
-        {{QStringLiteral("c"), codStr}});
     std::vector<LinhaFluxo> out;
     out.reserve(rs.rows.size());
     for (const auto &r : rs.rows)
         out.push_back({r[0].toString(), r[1].toInt(), r[2].toDate(), r[3].toInt(), r[4].toString(),
                        r[5].toString(), r[6].toString(), dinheiro(r[7])});
     return out;
+}
+
+Money montaFluxo(db::Connection &c, const QString &codStr, const PeriodoFluxo &periodo)
+{
+    db::Transaction tx(c);
+    db::Lote le;
+    const LeituraFluxo leitura = leFluxo(le, codStr, periodo);
+    const MontagemFluxo m = montaLinhas(c.executa(le), leitura);
+    const std::span<const LinhaFluxo> todas(m.linhas);
+    for (std::size_t inicio = 0; inicio < todas.size(); inicio += linhasPorBloco) {
+        db::Lote grava;
+        gravaFluxo(grava, codStr, todas.subspan(inicio, std::min(linhasPorBloco, todas.size() - inicio)));
+        c.executa(grava);
+    }
+    tx.commit();
+    return m.dinheiroDividido;
+}
+
+std::vector<LinhaFluxo> linhasFluxo(db::Connection &c, const QString &codStr)
+{
+    return linhasFluxo(c.select(sqlLinhas, {{QStringLiteral("c"), codStr}}));
 }
 
 } // namespace qrv::cashbook

@@ -55,28 +55,38 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
     // inserted without locking the gaps next to other unions' rows, where
     // two unions' reports would deadlock.
     db::Transaction tx(c, db::Isolation::ReadCommitted);
-    // The union's first balance row first: every posting and carry-forward
-    // of the union takes it before its balances, so reports and postings
-    // queue there in one order. Then the rows read and written: the day
-    // before the period and the period's rows (a running month ends on its
-    // latest row).
+    // One trip for the locks and every read, in this order. The union's
+    // first balance row first: every posting and carry-forward of the union
+    // takes it before its balances, so reports and postings queue there in
+    // one order. Then the rows read and written: the day before the period
+    // and the period's rows (a running month ends on its latest row). Then
+    // the server's date and the union's name, the fiscal council when asked
+    // for, and the rebuild's deletion and reads.
     const db::Params dias{{QStringLiteral("c"), cod}, {QStringLiteral("anterior"), r.diaAnterior},
                           {QStringLiteral("de"), periodo.de}, {QStringLiteral("ate"), periodo.ate}};
-    app::travaPrimeiroSaldo(c, cod);
-    const db::ResultSet saldos = c.select(
+    db::Lote le;
+    app::travaPrimeiroSaldo(le, cod);
+    const int iSaldos = le.le(
         QStringLiteral("SELECT data, caixa FROM ") + app::indiceDoSindicato + QStringLiteral(" WHERE codstr = :c"
                        " AND (data = :anterior OR (data >= :de AND data <= :ate)) ORDER BY data FOR UPDATE"),
         dias);
-    // The server's date and the union's name in one read.
-    const db::ResultSet servidor = c.select(QStringLiteral("SELECT CURDATE(), (SELECT nome FROM Config WHERE codstr = :c)"),
-                                            {{QStringLiteral("c"), cod}});
+    const int iServidor = le.le(QStringLiteral("SELECT CURDATE(), (SELECT nome FROM Config WHERE codstr = :c)"),
+                                {{QStringLiteral("c"), cod}});
+    const int iFiscais =
+        pedido.assinaturas
+            ? le.le(QStringLiteral("SELECT Fiscal1, Fiscal2, Fiscal3, Fiscal4 FROM Diretoria WHERE codstr = :c"),
+                    {{QStringLiteral("c"), cod}})
+            : -1;
+    const LeituraFluxo leitura = leFluxo(le, cod, periodo);
+    const db::RespostaLote lido = c.executa(le);
+    const db::ResultSet &servidor = lido.linhas(iServidor);
     const QDate hoje = pedido.hoje.isValid() ? pedido.hoje : servidor.rows[0][0].toDate();
     r.memo11 = servidor.rows[0][1].toString();
     if (aposTravar)
         aposTravar();
     std::optional<Money> atual;
     r.diaAtual = periodo.ate;
-    for (const auto &row : saldos.rows) {
+    for (const auto &row : lido.linhas(iSaldos).rows) {
         const QDate dia = row[0].toDate();
         if (dia == r.diaAnterior)
             r.saldoAnterior = dinheiro(row[1]);
@@ -86,10 +96,16 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
             r.diaAtual = dia;
         }
     }
+    if (iFiscais >= 0) {
+        const db::ResultSet &d = lido.linhas(iFiscais);
+        if (!d.rows.empty())
+            for (std::size_t i = 0; i < r.fiscais.size(); ++i)
+                r.fiscais[i] = d.rows[0][i].toString().trimmed();
+    }
 
-    r.dinheiroDividido = montaFluxo(c, cod, periodo);
-    r.linhas = linhasFluxo(c, cod);
-    for (const LinhaFluxo &l : r.linhas) {
+    const MontagemFluxo m = montaLinhas(lido, leitura);
+    r.dinheiroDividido = m.dinheiroDividido;
+    for (const LinhaFluxo &l : m.linhas) {
         const bool caixa = l.caixa == QLatin1String("Caixa");
         (caixa ? (l.es == 0 ? r.entradaCaixa : r.saidaCaixa) : (l.es == 0 ? r.entradaExtra : r.saidaExtra)) += l.valor;
     }
@@ -98,21 +114,32 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
 
     // Without both rows no balance is written; the one that exists prints
     // as it stands.
-    if (!r.saldoAnterior || !atual) {
+    const bool gravaSaldo = r.saldoAnterior && atual;
+    if (!gravaSaldo) {
         r.avisos << semSaldo(r.saldoAnterior ? r.diaAtual : r.diaAnterior);
         r.saldoAtual = atual;
     } else {
         r.saldoAtual = *r.saldoAnterior + r.entradaCaixa - r.saidaCaixa - r.dinheiroDividido;
-        c.exec(QStringLiteral("UPDATE vCaixa SET caixa = :v WHERE codstr = :c AND data = :d"),
-               {{QStringLiteral("v"), *r.saldoAtual}, {QStringLiteral("c"), cod}, {QStringLiteral("d"), r.diaAtual}});
     }
-    if (pedido.assinaturas) {
-        const db::ResultSet d = c.select(
-            QStringLiteral("SELECT Fiscal1, Fiscal2, Fiscal3, Fiscal4 FROM Diretoria WHERE codstr = :c"),
-            {{QStringLiteral("c"), cod}});
-        if (!d.rows.empty())
-            for (std::size_t i = 0; i < r.fiscais.size(); ++i)
-                r.fiscais[i] = d.rows[0][i].toString().trimmed();
+    // One trip for the writes and the rows read back in the report's order
+    // (a month of many rows sends its first rows before, in blocks of their
+    // own).
+    const std::span<const LinhaFluxo> todas(m.linhas);
+    std::size_t inicio = 0;
+    for (; todas.size() - inicio > linhasPorBloco; inicio += linhasPorBloco) {
+        db::Lote antes;
+        gravaFluxo(antes, cod, todas.subspan(inicio, linhasPorBloco));
+        c.executa(antes);
+    }
+    if (!todas.empty() || gravaSaldo) {
+        db::Lote grava;
+        gravaFluxo(grava, cod, todas.subspan(inicio));
+        const int iLinhas = leLinhasFluxo(grava, cod);
+        if (gravaSaldo)
+            grava.faz(QStringLiteral("UPDATE vCaixa SET caixa = :v WHERE codstr = :c AND data = :d"),
+                      {{QStringLiteral("v"), *r.saldoAtual}, {QStringLiteral("c"), cod},
+                       {QStringLiteral("d"), r.diaAtual}});
+        r.linhas = linhasFluxo(c.executa(grava).linhas(iLinhas));
     }
     tx.commit();
 

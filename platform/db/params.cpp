@@ -15,31 +15,24 @@ Params &Params::set(const QString &name, const Value &value)
     QString key = name.toLower();
     if (key.startsWith(QLatin1Char(':')))
         key.remove(0, 1);
-    for (auto &item : items_)
-        if (item.first == key) {
-            item.second = value;
-            return *this;
-        }
+    if (const auto it = indice_.constFind(key); it != indice_.constEnd()) {
+        items_[*it].second = value;
+        return *this;
+    }
+    indice_.insert(key, items_.size());
     items_.emplace_back(key, value);
     return *this;
 }
 
 bool Params::contains(const QString &name) const
 {
-    const QString key = name.toLower();
-    for (const auto &item : items_)
-        if (item.first == key)
-            return true;
-    return false;
+    return indice_.contains(name.toLower());
 }
 
 Value Params::value(const QString &name) const
 {
-    const QString key = name.toLower();
-    for (const auto &item : items_)
-        if (item.first == key)
-            return item.second;
-    return Value();
+    const auto it = indice_.constFind(name.toLower());
+    return it == indice_.constEnd() ? Value() : items_[*it].second;
 }
 
 QStringList Params::names() const

@@ -2,6 +2,7 @@
 // Named statement parameters (":name"). Names are not case-sensitive.
 #include "db/value.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
@@ -23,7 +24,8 @@ public:
     bool isEmpty() const { return items_.empty(); }
 
 private:
-    std::vector<std::pair<QString, Value>> items_; // names kept lower-case
+    std::vector<std::pair<QString, Value>> items_; // names kept lower-case, in the order set
+    QHash<QString, std::size_t> indice_;            // name -> its place in items_ (a block binds thousands)
 };
 
 // A statement with its named parameters replaced by '?', and the names in

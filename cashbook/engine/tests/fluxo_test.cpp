@@ -1,5 +1,7 @@
 // The cash-flow table's rebuild: one fixture per case, the rows expected in
-// the report's order.
+// the report's order, as the rebuild stores them and as the report prints
+// them.
+#include "cashbook/engine/relatorio_fluxo.h"
 #include "cashbook/engine/tests/registros.h"
 
 #include "db/transaction.h"
@@ -208,6 +210,58 @@ TEST_F(FluxoTest, AFailedRebuildLeavesThePreviousRows)
     } catch (const std::runtime_error &) {
     }
     EXPECT_EQ(linhasFluxo(*c, r.cod()).size(), 1u);
+}
+
+// The report runs the rebuild in its own blocks: it prints the rows the
+// rebuild stores, and writes the balance they make.
+TEST_F(FluxoTest, TheReportPrintsAndStoresEachSourcesRows)
+{
+    int n = 700;
+    for (const Caso &caso : casos()) {
+        SCOPED_TRACE(caso.nome);
+        Registros r(*c, QString::number(++n));
+        caso.monta(r);
+        Registros outro(*c, QString::number(n + 100));
+        outro.recibo("S", 1, "D", 0, D, outro.pessoa("Z"), {{1, 5}});
+        r.saldo(D.addDays(-1), 1000);
+        r.saldo(D, 0);
+        PedidoFluxo p;
+        p.dia = D;
+        const auto res = rodaFluxo(*c, r.sessao(), p);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->linhas, caso.linhas);
+        EXPECT_EQ(linhasFluxo(*c, r.cod()), caso.linhas);
+        EXPECT_EQ(res->dinheiroDividido, rs(caso.dividido));
+        Money entra, sai;
+        for (const LinhaFluxo &l : caso.linhas)
+            if (l.caixa == caixa)
+                (l.es == 0 ? entra : sai) += l.valor;
+        EXPECT_EQ(r.saldoDe(D), rs(1000) + entra - sai - rs(caso.dividido));
+    }
+}
+
+// A month of more rows than one block of writes takes.
+TEST_F(FluxoTest, AMonthOfMoreRowsThanABlockPrintsThemAll)
+{
+    Registros r(*c, QStringLiteral("0303"));
+    const int rows = int(linhasPorBloco) + 150;
+    const qint64 s = r.socio(QStringLiteral("Joao"));
+    c->exec(QStringLiteral("INSERT INTO FINANCEIRO (idSocio, ano, mes, valor, data, tipoPag, deletado, retificador,"
+                           " agrupador, str, Total) SELECT :s, 2024, 1, 1.00, DATE'2024-01-10' + INTERVAL (seq MOD 20) DAY,"
+                           " 0, 0, 0, seq, :c, 0 FROM seq_1_to_%1")
+                .arg(rows),
+            {{QStringLiteral("s"), s}, {QStringLiteral("c"), r.cod()}});
+    r.saldo(QDate(2023, 12, 31), 10);
+    r.saldo(QDate(2024, 1, 31), 0);
+    PedidoFluxo p;
+    p.mensal = true;
+    p.mes = 1;
+    p.ano = 2024;
+    const auto res = rodaFluxo(*c, r.sessao(), p);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->linhas.size(), std::size_t(rows));
+    EXPECT_EQ(res->linhas, linhasFluxo(*c, r.cod()));
+    EXPECT_EQ(r.saldoDe(QDate(2024, 1, 31)), rs(10 + rows));
 }
 
 } // namespace

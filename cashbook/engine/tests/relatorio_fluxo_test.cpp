@@ -285,6 +285,32 @@ TEST_F(RelatorioFluxoTest, UnionsReportingAtOnceNeverFail)
     EXPECT_EQ(falhas, 0);
 }
 
+// On a fresh session: the start, the block of locks and reads, the block of
+// writes and read-back, the commit; the statements kept then, one trip
+// each. The fiscal council's lines are read in the same block.
+TEST_F(RelatorioFluxoTest, TheDaysReportTakesAFewRoundTrips)
+{
+    Registros r = uniao(QStringLiteral("0330"), 100, 100);
+    const qint64 re = r.rubrica("RubricaE", 1, QStringLiteral("Venda"));
+    for (int i = 1; i <= 3; ++i)
+        r.recibo("E", i, "D", 0, hoje, r.pessoa("Ana"), {{re, 10}});
+    auto sessao = conecta();
+    const auto viagens = [&](bool assinaturas) {
+        PedidoFluxo p;
+        p.dia = hoje;
+        p.assinaturas = assinaturas;
+        const auto antes = sessao->roundTrips();
+        const auto res = rodaFluxo(*sessao, r.sessao(), p);
+        EXPECT_TRUE(res && res->linhas.size() == 3u);
+        return sessao->roundTrips() - antes;
+    };
+    EXPECT_LE(viagens(false), 6u);
+    EXPECT_LE(viagens(false), 4u);
+    EXPECT_LE(viagens(true), 6u);
+    EXPECT_LE(viagens(true), 4u);
+    EXPECT_EQ(r.saldoDe(hoje), rs(130));
+}
+
 TEST_F(RelatorioFluxoTest, TextFormats)
 {
     EXPECT_EQ(transformaFloat(rs(1200)), QStringLiteral("R$ 1200,00"));

@@ -87,6 +87,23 @@ TEST(MachineSettings, OtherServersAreAListInOrder)
     EXPECT_EQ(MachineSettings::load(file)->otherServerList(), m->otherServerList());
 }
 
+// Names are not case-sensitive, a second set replaces the value in its
+// place, and many names are found as fast as a few.
+TEST(Params, NamesFoundWhateverTheirCaseAndCount)
+{
+    db::Params p{{QStringLiteral("Cod"), QStringLiteral("0042")}, {QStringLiteral(":dia"), 3}};
+    p.set(QStringLiteral("COD"), QStringLiteral("0043"));
+    EXPECT_EQ(p.names(), (QStringList{QStringLiteral("cod"), QStringLiteral("dia")}));
+    EXPECT_EQ(std::get<QString>(p.value(QStringLiteral("cod")).storage()), QStringLiteral("0043"));
+    EXPECT_TRUE(p.contains(QStringLiteral("DIA")));
+    EXPECT_FALSE(p.contains(QStringLiteral("nome")));
+    EXPECT_TRUE(p.value(QStringLiteral("nome")).isNull());
+    for (int i = 0; i < 40000; ++i)
+        p.set(QStringLiteral("v%1").arg(i), i);
+    EXPECT_EQ(p.names().size(), 40002);
+    EXPECT_EQ(std::get<std::int64_t>(p.value(QStringLiteral("V39999")).storage()), 39999);
+}
+
 TEST(Params, NamedMarkersOutsideLiteralsOnly)
 {
     const auto p = db::toPositional(QStringLiteral(
