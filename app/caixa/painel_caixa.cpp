@@ -28,6 +28,17 @@ void mostra(Money saldo)
         painel()(textoCaixa(saldo));
 }
 
+// Shows the balance of a day read as today's, the day the history's
+// current row.
+void mostraDia(const std::optional<SaldoDoDia> &s)
+{
+    diaMostrado() = s ? s->dia : QDate();
+    // The history's current row is the day the panel shows.
+    if (db::Query *q = DM->query(QStringLiteral("qryVCaixa")); q && s && q->isActive() && !q->isEmpty())
+        q->locate(QStringLiteral("data"), s->dia);
+    mostra(s ? s->saldo : Money());
+}
+
 } // namespace
 
 void setPainelCaixa(std::function<void(const QString &)> f)
@@ -42,7 +53,12 @@ void setPainelCaixa(std::function<void(const QString &)> f)
             if (!a.inclui(QStringLiteral("vCaixa")) || !DM)
                 return;
             try {
-                mostraCaixa();
+                // The balance the action read just before its commit, when
+                // it did; otherwise read.
+                if (const auto s = saldoDaAcao(DM->Socios))
+                    mostraDia(*s);
+                else
+                    mostraCaixa();
             } catch (const db::Error &) {
                 // The action stands; the panel is read again at the next change of tab.
             }
@@ -70,12 +86,7 @@ void carregaCaixa()
 
 void mostraCaixa()
 {
-    const auto s = saldoDoDiaDeHoje(DM->Socios, DM->sessao().codStr);
-    diaMostrado() = s ? s->dia : QDate();
-    // The history's current row is the day the panel shows.
-    if (db::Query *q = DM->query(QStringLiteral("qryVCaixa")); q && s && q->isActive() && !q->isEmpty())
-        q->locate(QStringLiteral("data"), s->dia);
-    mostra(s ? s->saldo : Money());
+    mostraDia(saldoDoDiaDeHoje(DM->Socios, DM->sessao().codStr));
 }
 
 void mostraSaldoDoDia(const QDate &dia, Money saldo)

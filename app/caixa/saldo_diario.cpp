@@ -3,6 +3,8 @@
 #include "db/acao.h"
 #include "db/transaction.h"
 
+#include <mutex>
+
 namespace qrv::app {
 
 namespace {
@@ -118,18 +120,65 @@ std::optional<Money> saldoDeHoje(db::Connection &c, const QString &codStr)
     return std::nullopt;
 }
 
+namespace {
+
+const QString sqlSaldoDeHoje = QStringLiteral("SELECT caixa, data FROM vCaixa WHERE codstr = :codstr AND data <= CURDATE() "
+                                              "ORDER BY data DESC LIMIT 1");
+
+struct Anotado {
+    std::mutex m;
+    const db::Connection *conn = nullptr;
+    std::uint64_t viagens = 0;
+    std::optional<SaldoDoDia> saldo;
+};
+
+Anotado &anotado()
+{
+    static Anotado a;
+    return a;
+}
+
+} // namespace
+
 std::optional<SaldoDoDia> saldoDoDiaDeHoje(db::Connection &c, const QString &codStr)
 {
-    const db::ResultSet r = c.select(
-        QStringLiteral("SELECT caixa, data FROM vCaixa WHERE codstr = :codstr AND data <= CURDATE() "
-                       "ORDER BY data DESC LIMIT 1"),
-        doSindicato(codStr));
+    return saldoDoDia(c.select(sqlSaldoDeHoje, doSindicato(codStr)));
+}
+
+int saldoDoDiaDeHoje(db::Lote &l, const QString &codStr)
+{
+    return l.le(sqlSaldoDeHoje, doSindicato(codStr));
+}
+
+std::optional<SaldoDoDia> saldoDoDia(const db::ResultSet &r)
+{
     if (r.rows.empty())
         return std::nullopt;
     const auto saldo = Money::fromDecimalText(r.rows[0][0].toString());
     if (!saldo)
         return std::nullopt;
     return SaldoDoDia{r.rows[0][1].toDate(), *saldo};
+}
+
+void anotaSaldoDaAcao(const db::Connection &c, const std::optional<SaldoDoDia> &saldo)
+{
+    Anotado &a = anotado();
+    const std::lock_guard<std::mutex> g(a.m);
+    a.conn = &c;
+    a.viagens = c.roundTrips();
+    a.saldo = saldo;
+}
+
+std::optional<SaldoDoDia> saldoDaAcao(const db::Connection &c)
+{
+    Anotado &a = anotado();
+    const std::lock_guard<std::mutex> g(a.m);
+    std::optional<SaldoDoDia> s;
+    if (a.conn == &c && c.roundTrips() == a.viagens + 1)
+        s = a.saldo;
+    a.conn = nullptr;
+    a.saldo.reset();
+    return s;
 }
 
 } // namespace qrv::app

@@ -74,5 +74,18 @@ struct SaldoDoDia {
     Money saldo;
 };
 std::optional<SaldoDoDia> saldoDoDiaDeHoje(db::Connection &c, const QString &codStr);
+// The same read as a statement of a block (the index of its le()), and
+// its answer.
+int saldoDoDiaDeHoje(db::Lote &l, const QString &codStr);
+std::optional<SaldoDoDia> saldoDoDia(const db::ResultSet &r);
+
+// The balance an action read in its last block, after its postings and
+// under its lock, kept for the balance panel, which would read it again
+// once the action is stored. `saldoDaAcao` gives it once, and only while
+// nothing but the action's COMMIT has gone to the server on `c` since it
+// was noted (a refusal's rollback, a reconnect or any other statement
+// makes the panel read as before).
+void anotaSaldoDaAcao(const db::Connection &c, const std::optional<SaldoDoDia> &saldo);
+std::optional<SaldoDoDia> saldoDaAcao(const db::Connection &c);
 
 } // namespace qrv::app

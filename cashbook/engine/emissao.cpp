@@ -171,16 +171,19 @@ ReciboEmitido grava(db::Connection &c, const app::Sessao &s, const NovoRecibo &r
                {QStringLiteral("dContabil"), item.dContabil},
                {QStringLiteral("tipo"), tipo}});
     }
-    int lancamento = -1;
+    int lancamento = -1, saldo = -1;
     if (r.pagamento == pagamento::dinheiro) {
         app::levaSaldoAte(l, s.codStr);
         lancamento = app::lancaNoSaldo(l, s.codStr, r.lado == Lado::Saida ? -feito.total : feito.total, r.data);
+        saldo = app::saldoDoDiaDeHoje(l, s.codStr);
     }
     app::gravaLog(l, s, QStringLiteral("Cadastrou"), QStringLiteral("Recibos"), rotulo(r.lado, true),
                   QStringLiteral("LPAD(v_numero, GREATEST(6, LENGTH(v_numero)), '0')"));
     const int iNumero = l.le(QStringLiteral("SELECT v_numero, v_recibo"));
     marca.poe(l);
     const db::RespostaLote gravado = c.executa(l);
+    if (saldo >= 0)
+        app::anotaSaldoDaAcao(c, app::saldoDoDia(gravado.linhas(saldo)));
 
     const db::ResultSet &numero = gravado.linhas(iNumero);
     if (numero.rows.empty() || numero.rows[0][0].isNull())

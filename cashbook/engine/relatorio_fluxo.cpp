@@ -131,7 +131,7 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
         gravaFluxo(antes, cod, todas.subspan(inicio, linhasPorBloco));
         c.executa(antes);
     }
-    if (!todas.empty() || gravaSaldo) {
+    if (!todas.empty() || gravaSaldo || !pedido.leTambem.empty()) {
         db::Lote grava;
         gravaFluxo(grava, cod, todas.subspan(inicio));
         const int iLinhas = leLinhasFluxo(grava, cod);
@@ -139,7 +139,16 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
             grava.faz(QStringLiteral("UPDATE vCaixa SET caixa = :v WHERE codstr = :c AND data = :d"),
                       {{QStringLiteral("v"), *r.saldoAtual}, {QStringLiteral("c"), cod},
                        {QStringLiteral("d"), r.diaAtual}});
-        r.linhas = linhasFluxo(c.executa(grava).linhas(iLinhas));
+        std::vector<int> iTambem;
+        for (const PedidoFluxo::Leitura &l : pedido.leTambem) {
+            if (!db::isReadOnlyStatement(l.sql))
+                throw db::Error(db::ErrorKind::Usage, 0, QStringLiteral("not a read: %1").arg(l.sql));
+            iTambem.push_back(grava.le(l.sql, l.params));
+        }
+        const db::RespostaLote escrito = c.executa(grava);
+        r.linhas = linhasFluxo(escrito.linhas(iLinhas));
+        for (const int i : iTambem)
+            r.lidos.push_back(escrito.linhas(i));
     }
     tx.commit();
 

@@ -340,6 +340,7 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
     std::vector<int> lancamentos;
     for (const auto &[variacao, dia] : movimentos)
         lancamentos.push_back(app::lancaNoSaldo(escrita, s.codStr, variacao, dia));
+    const int iSaldo = movimentos.empty() ? -1 : app::saldoDoDiaDeHoje(escrita, s.codStr);
 
     app::gravaLog(escrita, s, g.editado ? QStringLiteral("Alterou") : QStringLiteral("Cadastrou"),
                   QStringLiteral("Mensalidades"), QStringLiteral("Recibo: "), QStringLiteral("v_recibo"));
@@ -350,6 +351,8 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
     const int iRecibo = escrita.le(QStringLiteral("SELECT v_recibo"));
     marca.poe(escrita);
     const db::RespostaLote gravado = c.executa(escrita);
+    if (iSaldo >= 0)
+        app::anotaSaldoDaAcao(c, app::saldoDoDia(gravado.linhas(iSaldo)));
 
     if (g.editado && gravado.gravado(iApagado).affectedRows != std::uint64_t(antigo.linhas))
         return recusa(mudou);

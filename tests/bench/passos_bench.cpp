@@ -14,12 +14,15 @@
 //                                        first run of the tests builds)
 //   QRV_BENCH_ATRASO_MS=0 ...           the relay's delay each way (default 25)
 #include "app/abas/contexto.h"
+#include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
 #include "app/engine/consulta.h"
 #include "cashbook/engine/baixas.h"
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/listas.h"
 #include "cashbook/engine/relatorio_fluxo.h"
+#include "cashbook/pages/pagina_fluxo.h"
+#include "cashbook/pages/pagina_relatorios_consultas.h"
 #include "core/prompt.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -36,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -137,6 +141,18 @@ int main(int argc, char **argv)
     auto *busca = pagina.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     const QByteArray threadPagina = QByteArray::number(dm.Socios.scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong());
 
+    // The 'Fluxo de Caixa' page on the same session, as after the login: the
+    // balance carried to today and its history read, the panel following
+    // it; its 'Relatórios e Consultas' sub-page entered. The preview is
+    // made as for the screen, not shown.
+    app::carregaCaixa();
+    cashbook::PaginaFluxo fluxo(ctx);
+    auto *relatorios = fluxo.findChild<cashbook::PaginaRelatoriosConsultas *>();
+    int previas = 0;
+    relatorios->setMostraRelatorio([&](const report::PreparedReport &, const QString &) { ++previas; });
+    relatorios->entra();
+    auto *rodaRelatorio = relatorios->findChild<QPushButton *>(QStringLiteral("BitBtn46"));
+
     QString financeiro;
     for (const app::QueryDef &d : members::consultasMensalidades())
         if (QLatin1String(d.name) == QLatin1String("qryFinanceiro"))
@@ -204,12 +220,15 @@ int main(int argc, char **argv)
          }},
         {"the day's cash-flow report", 41,
          [&] {
-             cashbook::PedidoFluxo p;
-             p.dia = QDate::currentDate();
-             const auto f = cashbook::rodaFluxo(c, s, p);
-             if (!f)
-                 std::fprintf(stderr, "report refused: %s\n", qPrintable(f.mensagem()));
-         }},
+             // The office's step: today's report asked on the page, its
+             // preview made, the panel and the history following the
+             // balance it wrote.
+             const int antes = previas;
+             QTest::mouseClick(rodaRelatorio, Qt::LeftButton);
+             if (previas == antes)
+                 std::fprintf(stderr, "the report was not shown: %s\n", qPrintable(avisos.lastText()));
+         },
+         &dm.Socios},
     };
 
     std::printf("Round trips of the daily steps against a private server (a connect, two trips, not counted).\n"

@@ -10,6 +10,7 @@
 #include "tests/support/test_app.h"
 #include "tests/support/test_server.h"
 #include "app/engine/gravacao.h"
+#include "app/caixa/caixa.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -228,6 +229,37 @@ TEST_F(PaginaTeste, AReceiptFromThePageTakesAFewRoundTrips)
     // receipt's block, COMMIT, the list read again, the printing's reads.
     EXPECT_LE(primeira, 7u);
     EXPECT_LE(segunda, 6u);
+}
+
+// The balance panel follows a cash receipt with the balance the receipt's
+// own block read, adding no trip to the step; a posting made otherwise is
+// read as before.
+TEST_F(PaginaTeste, TheBalancePanelShowsTheReceiptsBalanceWithoutReadingItAgain)
+{
+    poeSaldo(hoje, hoje, reais("100.00"));
+    app::TDM &dados = criaDM();
+    dados.mudaSessao(sessao);
+    QString painel;
+    app::setPainelCaixa([&](const QString &t) { painel = t; });
+    struct Retira {
+        ~Retira() { app::setPainelCaixa({}); }
+    } retira;
+    pagina = std::make_unique<PaginaRecibos>(Lado::Saida, dados.Socios, sessao);
+    pagina->imprimeTexto = [this](QStringList &linhas) { impresso << linhas; };
+    pagina->show();
+    const auto passo = [&] {
+        preenche();
+        const auto antes = dados.Socios.roundTrips();
+        controle<QPushButton>(*pagina, "BitBtn30")->click();
+        return dados.Socios.roundTrips() - antes;
+    };
+    EXPECT_LE(passo(), 7u);
+    EXPECT_EQ(painel, app::textoCaixa(reais("80.00")));
+    EXPECT_LE(passo(), 6u);
+    EXPECT_EQ(painel, app::textoCaixa(reais("60.00")));
+    app::atualizaCaixa(QStringLiteral("C"), reais("5.00"), hoje);
+    EXPECT_EQ(painel, app::textoCaixa(reais("65.00")));
+    EXPECT_EQ(saldo(hoje), reais("65.00"));
 }
 
 TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)

@@ -109,6 +109,35 @@ TEST_F(PaginaRelatoriosConsultasTest, DailyReportAndTheDayButtons)
               QStringList{QString::fromUtf8("Informe um ano válido referente ao mês do relatorio mensal!")});
 }
 
+// The office's step, on the page's own session: the report of today run
+// and its preview made, the balance panel and the history following the
+// written balance (the history read in the report's last trip). The first
+// run in the session prepares what it sends.
+TEST_F(PaginaRelatoriosConsultasTest, TheDaysReportTakesAFewRoundTripsThroughThePage)
+{
+    Registros r = sessao(QStringLiteral("0706"), 100);
+    const qint64 re = r.rubrica("RubricaE", 1, QStringLiteral("Venda"));
+    for (int i = 1; i <= 3; ++i)
+        r.recibo("E", i, "D", 0, hoje, r.pessoa("Ana"), {{re, 10}});
+    ctl<QDateEdit>("JvDateEdit7")->setDate(hoje);
+    const auto viagens = [&] {
+        impressos.clear();
+        const auto antes = dm->Socios.roundTrips();
+        pagina->BitBtn46Click();
+        EXPECT_EQ(impressos, QStringList{QStringLiteral("Fluxo de Caixa")});
+        return dm->Socios.roundTrips() - antes;
+    };
+    EXPECT_LE(viagens(), 7u);
+    EXPECT_LE(viagens(), 5u);
+    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(r.saldoDe(hoje), rs(130));
+    EXPECT_EQ(painel, QStringLiteral("R$ 130") + systemDecimalSeparator() + QStringLiteral("00"));
+    // The history stands on the panel's day, with the balance written.
+    db::Query &q = *dm->query(QStringLiteral("qryVCaixa"));
+    EXPECT_EQ(q.field(QStringLiteral("data")).asDate(), hoje);
+    EXPECT_EQ(q.field(QStringLiteral("caixa")).asMoney(), rs(130));
+}
+
 TEST_F(PaginaRelatoriosConsultasTest, AfterAReportOfAnEarlierDayThePanelStillCorrectsToday)
 {
     Registros r = sessao(QStringLiteral("0702"), 321.12);

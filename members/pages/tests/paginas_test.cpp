@@ -1,6 +1,7 @@
 // The 'Sócios' and 'Mensalidades' pages offscreen against the real schema:
 // as a new user finds a member, pays and prints, and the receipt read back.
 #include "app/abas/contexto.h"
+#include "app/caixa/caixa.h"
 #include "app/dm/frmDM.h"
 #include "app/engine/gravacao.h"
 #include "core/prompt.h"
@@ -185,6 +186,12 @@ TEST_F(PaginasTest, ATwelveMonthPaymentFromThePageTakesAFewRoundTrips)
     int impressos = 0;
     pagina.ganchos.mostraRecibo = [&](const report::PreparedReport &) { ++impressos; };
     pagina.chamaFinanceiro();
+    // The main window's balance panel follows the payment from its block.
+    QString painel;
+    app::setPainelCaixa([&](const QString &t) { painel = t; });
+    struct Retira {
+        ~Retira() { app::setPainelCaixa({}); }
+    } retira;
     const auto passo = [&](int ano) {
         pagina.ui->SpinEdit1->setValue(ano);
         for (int m = 0; m < 12; ++m)
@@ -200,6 +207,7 @@ TEST_F(PaginasTest, ATwelveMonthPaymentFromThePageTakesAFewRoundTrips)
     EXPECT_EQ(impressos, 2) << avisos.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 24);
     EXPECT_EQ(pagina.ui->sg->rowCount(), 2);
+    EXPECT_EQ(painel, app::textoCaixa(Money::fromReais(720)));
     EXPECT_LE(primeira, 8u);
     EXPECT_LE(segunda, 6u);
 }
