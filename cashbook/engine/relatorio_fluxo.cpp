@@ -140,11 +140,8 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
                       {{QStringLiteral("v"), *r.saldoAtual}, {QStringLiteral("c"), cod},
                        {QStringLiteral("d"), r.diaAtual}});
         std::vector<int> iTambem;
-        for (const PedidoFluxo::Leitura &l : pedido.leTambem) {
-            if (!db::isReadOnlyStatement(l.sql))
-                throw db::Error(db::ErrorKind::Usage, 0, QStringLiteral("not a read: %1").arg(l.sql));
+        for (const PedidoFluxo::Leitura &l : pedido.leTambem)
             iTambem.push_back(grava.le(l.sql, l.params));
-        }
         const db::RespostaLote escrito = c.executa(grava);
         r.linhas = linhasFluxo(escrito.linhas(iLinhas));
         for (const int i : iTambem)
@@ -195,6 +192,9 @@ Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao
             return recusa(QStringLiteral("Informe o dia do Fluxo de Caixa!"));
         periodo.de = periodo.ate = pedido.dia;
     }
+    for (const PedidoFluxo::Leitura &l : pedido.leTambem)
+        if (!db::isReadOnlyStatement(l.sql))
+            throw db::Error(db::ErrorKind::Usage, 0, QStringLiteral("not a read: %1").arg(l.sql));
     // A lock conflict rolled the whole run back, which then runs again.
     return db::acao(
         c, [&]() -> Resultado<RelatorioFluxo> { return executa(c, sessao, pedido, periodo, aposTravar); }, 4);
