@@ -139,6 +139,9 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
             grava.faz(QStringLiteral("UPDATE vCaixa SET caixa = :v WHERE codstr = :c AND data = :d"),
                       {{QStringLiteral("v"), *r.saldoAtual}, {QStringLiteral("c"), cod},
                        {QStringLiteral("d"), r.diaAtual}});
+        // Today's balance as the panel shows it, read under the lock after
+        // the write, so the panel need not read it again.
+        const int iPainel = app::saldoDoDiaDeHoje(grava, cod);
         std::vector<int> iTambem;
         for (const PedidoFluxo::Leitura &l : pedido.leTambem)
             iTambem.push_back(grava.le(l.sql, l.params));
@@ -146,6 +149,7 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
         r.linhas = linhasFluxo(escrito.linhas(iLinhas));
         for (const int i : iTambem)
             r.lidos.push_back(escrito.linhas(i));
+        app::anotaSaldoDaAcao(c, app::saldoDoDia(escrito.linhas(iPainel)));
     }
     tx.commit();
 
