@@ -131,7 +131,7 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
         gravaFluxo(antes, cod, todas.subspan(inicio, linhasPorBloco));
         c.executa(antes);
     }
-    if (!todas.empty() || gravaSaldo) {
+    if (!todas.empty() || gravaSaldo || !pedido.leTambem.empty()) {
         db::Lote grava;
         gravaFluxo(grava, cod, todas.subspan(inicio));
         const int iLinhas = leLinhasFluxo(grava, cod);
@@ -139,7 +139,17 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
             grava.faz(QStringLiteral("UPDATE vCaixa SET caixa = :v WHERE codstr = :c AND data = :d"),
                       {{QStringLiteral("v"), *r.saldoAtual}, {QStringLiteral("c"), cod},
                        {QStringLiteral("d"), r.diaAtual}});
-        r.linhas = linhasFluxo(c.executa(grava).linhas(iLinhas));
+        // Today's balance as the panel shows it, read under the lock after
+        // the write, so the panel need not read it again.
+        const int iPainel = app::saldoDoDiaDeHoje(grava, cod);
+        std::vector<int> iTambem;
+        for (const PedidoFluxo::Leitura &l : pedido.leTambem)
+            iTambem.push_back(grava.le(l.sql, l.params));
+        const db::RespostaLote escrito = c.executa(grava);
+        r.linhas = linhasFluxo(escrito.linhas(iLinhas));
+        for (const int i : iTambem)
+            r.lidos.push_back(escrito.linhas(i));
+        app::anotaSaldoDaAcao(c, app::saldoDoDia(escrito.linhas(iPainel)));
     }
     tx.commit();
 
@@ -186,6 +196,9 @@ Resultado<RelatorioFluxo> rodaFluxo(db::Connection &c, const app::Sessao &sessao
             return recusa(QStringLiteral("Informe o dia do Fluxo de Caixa!"));
         periodo.de = periodo.ate = pedido.dia;
     }
+    for (const PedidoFluxo::Leitura &l : pedido.leTambem)
+        if (!db::isReadOnlyStatement(l.sql))
+            throw db::Error(db::ErrorKind::Usage, 0, QStringLiteral("not a read: %1").arg(l.sql));
     // A lock conflict rolled the whole run back, which then runs again.
     return db::acao(
         c, [&]() -> Resultado<RelatorioFluxo> { return executa(c, sessao, pedido, periodo, aposTravar); }, 4);

@@ -24,6 +24,14 @@ struct PedidoFluxo {
     int ano = 0;
     bool assinaturas = false;   // the fiscal council's signature lines
     QDate hoje;         // the server's date when not set
+    // What the page shows after the run (the balance history), read in the
+    // run's last trip after its writes: statements that only read, their
+    // rows in RelatorioFluxo::lidos in this order.
+    struct Leitura {
+        QString sql;
+        db::Params params;
+    };
+    std::vector<Leitura> leTambem;
 };
 
 struct RelatorioFluxo {
@@ -42,6 +50,8 @@ struct RelatorioFluxo {
     QString memo10, memo11, memo12, memo13, memo14, memo15, memo17, memo18;
     // Fiscal1 to Fiscal4 when signatures were asked for; empty ones hidden.
     std::array<QString, 4> fiscais;
+    // The rows of PedidoFluxo::leTambem.
+    std::vector<db::ResultSet> lidos;
 };
 
 // Rebuild, sums and write-back are one transaction whose first statement

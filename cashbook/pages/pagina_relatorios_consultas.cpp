@@ -205,14 +205,19 @@ void PaginaRelatoriosConsultas::BitBtn46Click()
     p.mes = ui->SpinEdit6->value();
     p.ano = ui->SpinEdit9->value();
     p.assinaturas = ui->CheckBox29->isChecked();
+    // The written balance shows in the history, read again in the run's
+    // last trip; its current row stays.
+    db::Query &historico = qryVCaixa();
+    const bool releHistorico = historico.isActive() && historico.pagina() == 0;
+    if (releHistorico)
+        p.leTambem.push_back({historico.sql(), historico.params()});
     const Resultado<RelatorioFluxo> r = rodaFluxo(app::DM->Socios, app::DM->sessao(), p);
     if (!r) {
         prompt().message(r.mensagem());
         return;
     }
-    // The written balance shows in the history; its current row stays.
-    if (qryVCaixa().isActive())
-        qryVCaixa().refresh();
+    if (releHistorico)
+        historico.atualizaCom(r->lidos.at(0));
     for (const QString &aviso : r->avisos)
         prompt().message(aviso);
     if (!r->semLancamentos.isEmpty()) {

@@ -102,11 +102,28 @@ void Query::refresh()
         open();
         return;
     }
+    poeLinhas(le(0, std::max(pagina_, recordCount())));
+}
+
+void Query::atualizaCom(ResultSet linhas)
+{
+    if (pagina_ > 0)
+        throw Error(ErrorKind::Usage, 0, QStringLiteral("%1 reads a page at a time").arg(name()));
+    if (!isActive()) {
+        abreCom(std::move(linhas));
+        return;
+    }
+    mais_ = false;
+    lidas_ += linhas.rows.size();
+    poeLinhas(std::move(linhas));
+}
+
+void Query::poeLinhas(ResultSet r)
+{
     const int pos = recNo();
     QVariant key;
     if (hasField(key_) && pos >= 0)
         key = field(key_).value();
-    ResultSet r = le(0, std::max(pagina_, recordCount()));
     setData(std::move(r.columns), std::move(r.rows));
     bool placed = false;
     if (key.isValid()) {

@@ -42,6 +42,10 @@ public:
     void abreCom(ResultSet linhas);
     void close();
     void refresh();
+    // As refresh(), with the rows its statement gave for the parameters as
+    // set now, read in one trip with other statements: the current row
+    // stays. Not for a query read a page at a time.
+    void atualizaCom(ResultSet linhas);
     ExecResult exec();
     std::uint64_t rowsAffected() const { return last_.affectedRows; }
     // The id the last exec()'s INSERT generated, from its own statement
@@ -64,6 +68,8 @@ public:
 private:
     // Up to `quantas` rows from row `inicio` on; `mais_` says whether more follow.
     ResultSet le(int inicio, int quantas);
+    // The rows read again in place of those held, the current row kept.
+    void poeLinhas(ResultSet r);
     Connection *conn_;
     QString sql_;
     Params params_;

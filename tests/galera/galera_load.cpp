@@ -1,6 +1,7 @@
 // Eight workstations on a three-node cluster: cash-book receipts, dues
-// payments, cash movements and receipts stored in one block of statements
-// (db::Lote, inside the action's transaction) for a while, one node killed and started
+// payments, cash movements, receipts stored in one block of statements
+// (db::Lote, inside the action's transaction) and now and then the day's
+// cash-flow report (which rewrites the day's balance) for a while, one node killed and started
 // again meanwhile; then every action told saved is looked for on every node,
 // the numbers and the day's balance are checked, and every table's checksum
 // is compared across the nodes. Run by scripts/galera-test.sh, which starts
@@ -9,6 +10,7 @@
 //   galera_load SECONDS PASSWORD PORT1,PORT2,PORT3 SOCKET1,SOCKET2,SOCKET3 KILL-COMMAND START-COMMAND
 #include "cashbook/engine/emissao.h"
 #include "cashbook/engine/movimentos.h"
+#include "cashbook/engine/relatorio_fluxo.h"
 #include "db/acao.h"
 #include "db/connection.h"
 #include "db/lote.h"
@@ -55,7 +57,9 @@ struct Estacao {
     std::map<QString, int> falhas;    // message -> count
     QString primeiraFalha;            // what the first action's user read, when it failed
     int conflitosAntes = 0;           // conflicts shown before the action ran again as often as it may
-    int blocosFalhos = 0;             // block receipts failed for other reasons than a conflict or a lost link
+    int blocosFalhos = 0;             // block receipts and reports failed for other reasons than a conflict or a lost link
+    int relatorios = 0;               // the day's reports made
+    std::chrono::steady_clock::time_point ultimoRelatorio; // when the last one was made
     std::vector<Dito> feitos;
     int incertos = 0;                 // outcomes the layer could not know
     int tentativas = 0;
@@ -191,20 +195,29 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const QDate hoje = QDate::currentDate();
     std::vector<int> mesDe(kSociosPorEstacao, 0);
+    // The day's report every few seconds, the workstations' apart.
+    constexpr auto entreRelatorios = std::chrono::seconds(4);
+    auto proximoRelatorio = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000 + 500 * n);
     for (int k = 0; std::chrono::steady_clock::now() < fim; ++k) {
         ++e.tentativas;
         const Money valor = Money::fromCents(100 + (k * 37 + n * 11) % 5000);
-        static const char *const acoes[] = {"receipt", "dues payment", "cash movement", "receipt in one block"};
+        constexpr int relatorio = 4;
+        const bool daVez = k > 0 && std::chrono::steady_clock::now() >= proximoRelatorio;
+        if (daVez)
+            proximoRelatorio += entreRelatorios;
+        const int acao = daVez ? relatorio : k % 4;
+        static const char *const acoes[] = {"receipt", "dues payment", "cash movement", "receipt in one block",
+                                            "the day's report"};
         static const QString conflito = db::Error(db::ErrorKind::Conflict, 1213, QString()).userMessage();
         const auto falhou = [&](const QString &m) {
-            ++e.falhas[QStringLiteral("%1: %2").arg(QLatin1String(acoes[k % 4]), m)];
+            ++e.falhas[QStringLiteral("%1: %2").arg(QLatin1String(acoes[acao]), m)];
             if (k == 0)
                 e.primeiraFalha = QStringLiteral("%1 (%2 runs)").arg(m).arg(db::vezesDaUltimaAcao());
             if (m == conflito && db::vezesDaUltimaAcao() < 1 + db::kAcaoRepeticoes)
                 ++e.conflitosAntes;
         };
         try {
-            switch (k % 4) {
+            switch (acao) {
             case 0: {
                 cashbook::NovoRecibo r;
                 r.lado = cashbook::Lado::Entrada;
@@ -243,6 +256,19 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
                 e.feitos.push_back({Dito::ReciboEmBloco, n, b.id, b.numero, 0, 0, valor});
                 break;
             }
+            case relatorio: {
+                cashbook::PedidoFluxo pf;
+                pf.dia = hoje;
+                const auto f = cashbook::rodaFluxo(c, s, pf);
+                if (f) {
+                    ++e.relatorios;
+                    e.ultimoRelatorio = std::chrono::steady_clock::now();
+                } else {
+                    ++e.blocosFalhos;
+                    falhou(f.mensagem());
+                }
+                break;
+            }
             default: {
                 cashbook::MovimentoCaixa m;
                 m.tipo = cashbook::movimento::saque;
@@ -264,9 +290,9 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
             static const std::set<db::ErrorKind> daLigacao{db::ErrorKind::Conflict, db::ErrorKind::CommitUnknown,
                                                            db::ErrorKind::WriteInterrupted, db::ErrorKind::TransactionLost,
                                                            db::ErrorKind::ConnectionLost};
-            if (k % 4 == 3 && !daLigacao.count(err.kind())) {
+            if ((acao == 3 || acao == relatorio) && !daLigacao.count(err.kind())) {
                 ++e.blocosFalhos;
-                std::fprintf(stderr, "workstation %d: a block receipt failed: %s\n", n + 1, qPrintable(err.text()));
+                std::fprintf(stderr, "workstation %d: %s failed: %s\n", n + 1, acoes[acao], qPrintable(err.text()));
             }
             falhou(err.userMessage());
         }
@@ -449,12 +475,22 @@ int main(int argc, char **argv)
                            "conflict's own words)")
                 .arg(conflitosAntes)
                 .arg(conflitosAoUsuario - conflitosOcultos));
-    int blocosFalhos = 0;
-    for (const Estacao &e : estacoes)
+    int blocosFalhos = 0, relatorios = 0;
+    std::chrono::steady_clock::time_point ultimoRelatorio = inicio;
+    for (const Estacao &e : estacoes) {
         blocosFalhos += e.blocosFalhos;
-    confere(porTipo[Dito::ReciboEmBloco] > 0 && blocosFalhos == 0,
-            QStringLiteral("receipts in one block stored (%1) and none failed but by a conflict or a lost link (%2 did)")
+        relatorios += e.relatorios;
+        ultimoRelatorio = std::max(ultimoRelatorio, e.ultimoRelatorio);
+    }
+    // A report that lost a posting's update leaves the balance wrong until
+    // the next report: the last one is what the balance checks below see.
+    std::printf("  (the last report was made at %.1f s of %d)\n",
+                std::chrono::duration<double>(ultimoRelatorio - inicio).count(), segundos);
+    confere(porTipo[Dito::ReciboEmBloco] > 0 && relatorios > 0 && blocosFalhos == 0,
+            QStringLiteral("receipts in one block stored (%1) and the day's reports made (%2); none failed but by a "
+                           "conflict or a lost link (%3 did)")
                 .arg(porTipo[Dito::ReciboEmBloco])
+                .arg(relatorios)
                 .arg(blocosFalhos));
     confere(conflitosOcultos == 0,
             QStringLiteral("no conflict reached a user as another failure or as the server's text (%1 did)")

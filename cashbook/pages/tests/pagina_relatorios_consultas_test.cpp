@@ -111,7 +111,8 @@ TEST_F(PaginaRelatoriosConsultasTest, DailyReportAndTheDayButtons)
 
 // The office's step, on the page's own session: the report of today run
 // and its preview made, the balance panel and the history following the
-// written balance. The first run in the session prepares what it sends.
+// written balance (both read in the report's last trip). The first run in
+// the session prepares what it sends.
 TEST_F(PaginaRelatoriosConsultasTest, TheDaysReportTakesAFewRoundTripsThroughThePage)
 {
     Registros r = sessao(QStringLiteral("0706"), 100);
@@ -126,13 +127,14 @@ TEST_F(PaginaRelatoriosConsultasTest, TheDaysReportTakesAFewRoundTripsThroughThe
         EXPECT_EQ(impressos, QStringList{QStringLiteral("Fluxo de Caixa")});
         return dm->Socios.roundTrips() - antes;
     };
-    EXPECT_LE(viagens(), 8u);
     EXPECT_LE(viagens(), 6u);
+    EXPECT_LE(viagens(), 4u);
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(r.saldoDe(hoje), rs(130));
     EXPECT_EQ(painel, QStringLiteral("R$ 130") + systemDecimalSeparator() + QStringLiteral("00"));
+    // The history stands on the panel's day, with the balance written.
     db::Query &q = *dm->query(QStringLiteral("qryVCaixa"));
-    ASSERT_TRUE(q.locate(QStringLiteral("data"), hoje));
+    EXPECT_EQ(q.field(QStringLiteral("data")).asDate(), hoje);
     EXPECT_EQ(q.field(QStringLiteral("caixa")).asMoney(), rs(130));
 }
 

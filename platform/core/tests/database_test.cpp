@@ -140,6 +140,13 @@ TEST_F(Db, RefreshKeepsTheCurrentRow)
     q.refresh();
     EXPECT_EQ(q.recordCount(), 4);
     EXPECT_EQ(q.field(QStringLiteral("nome")).asString(), QStringLiteral("b"));
+    // The same with rows read elsewhere (in a block with other statements).
+    c.exec(QStringLiteral("INSERT INTO qrvtest.t (nome) VALUES ('1')"));
+    const auto antes = c.roundTrips();
+    q.atualizaCom(c.select(q.sql()));
+    EXPECT_EQ(c.roundTrips() - antes, 1u);
+    EXPECT_EQ(q.recordCount(), 5);
+    EXPECT_EQ(q.field(QStringLiteral("nome")).asString(), QStringLiteral("b"));
 }
 
 TEST_F(Db, ANameListSortedOnTheWorkstationReadsAsTheServerOrdersIt)
