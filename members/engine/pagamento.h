@@ -107,7 +107,14 @@ struct PagamentoGravado {
     ConfigMensalidade config;
     // What its receipt prints, read with them when the payment prints.
     std::optional<ImpressaoDoRecibo> impressao;
+    // The member's live dues rows after it (textoFinanceiro).
+    db::ResultSet financeiro;
 };
+
+// The member's live dues rows as the data module's list qryFinanceiro
+// reads them (the dues grid shows them).
+inline constexpr char textoFinanceiro[] =
+    "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes, id";
 
 // Why the payment cannot be stored as asked, checked before anything is
 // written and again inside the transaction for the paid months. Done at
