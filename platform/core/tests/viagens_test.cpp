@@ -101,7 +101,7 @@ TEST(Viagens, TheLayersCountIsWhatTheNetworkSees)
         "CREATE TABLE IF NOT EXISTS qrvviagem.rec (id INT UNSIGNED AUTO_INCREMENT PRIMARY KEY, num INT NOT NULL,"
         " UNIQUE KEY (num)) ENGINE=InnoDB;"
         "CREATE TABLE IF NOT EXISTS qrvviagem.contador (n INT NOT NULL) ENGINE=InnoDB;"
-        "INSERT INTO qrvviagem.contador VALUES (0);"
+        "DELETE FROM qrvviagem.rec; DELETE FROM qrvviagem.contador; INSERT INTO qrvviagem.contador VALUES (0);"
         "GRANT SELECT, INSERT, UPDATE, DELETE ON qrvviagem.* TO 'socios'@'127.0.0.1';"));
     test::Retransmissor rede(sharedServer().appParams());
     for (const Caso &caso : casos) {
