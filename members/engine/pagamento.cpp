@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "db/transaction.h"
 #include "members/engine/inadimplencia.h"
+#include "members/engine/recibo_mensalidade.h"
 
 #include <set>
 #include <utility>
@@ -263,6 +264,10 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
         }
         iPagos = leitura.le(sql + QStringLiteral(" ORDER BY ano, mes"), faixa);
     }
+    // What the receipt prints, when it prints.
+    int iUniao = -1, iImpresso = -1;
+    if (p.vias != Vias::NaoImprimir)
+        leImpressaoDoRecibo(leitura, s.codStr, p.idSocio, iUniao, iImpresso);
     const db::RespostaLote lido = c.executa(leitura);
 
     if (lido.linhas(iSocio).rows.empty())
@@ -364,6 +369,8 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
         throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the union has no settings row"));
     g.recibo = n.toInt();
     g.ultimoId = gravado.valor(iUltimo).toULongLong();
+    if (iUniao >= 0)
+        g.impressao = impressaoDoRecibo(lido.linhas(iUniao), lido.linhas(iImpresso));
     tx.commit();
 
     if (p.modoIntervalo) {

@@ -208,8 +208,11 @@ TEST_F(PaginasTest, ATwelveMonthPaymentFromThePageTakesAFewRoundTrips)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 24);
     EXPECT_EQ(pagina.ui->sg->rowCount(), 2);
     EXPECT_EQ(painel, app::textoCaixa(Money::fromReais(720)));
-    EXPECT_LE(primeira, 8u);
-    EXPECT_LE(segunda, 6u);
+    // START TRANSACTION, the block of the member's lock, the settings, the
+    // paid months and the receipt's data, the block of the writes, COMMIT
+    // (each block prepared the first time), the dues rows read again.
+    EXPECT_LE(primeira, 7u);
+    EXPECT_LE(segunda, 5u);
 }
 
 TEST_F(PaginasTest, DoubleClickLoadsTheReceiptAndTheSaveAsksFirst)
