@@ -453,7 +453,8 @@ ReciboAImprimir PaginaRecibos::aImprimir(bool duasVias, const QString &nRecibo, 
 void PaginaRecibos::imprimeRecibo(bool duasVias, const QString &nRecibo, int idRecibo, Money valor, const QDate &data,
                                   const QString &nome, int idNome, const QString &tipo)
 {
-    imprimeGuardado(conn_, sessao_, {imprimeTexto, imprimeRelatorio}, aImprimir(duasVias, nRecibo, idRecibo, valor, data, nome, idNome, tipo));
+    imprimeGuardado(conn_, sessao_, {imprimeTexto, imprimeRelatorio},
+                    aImprimir(duasVias, nRecibo, idRecibo, valor, data, nome, idNome, tipo));
 }
 
 void PaginaRecibos::atualizaListas()
