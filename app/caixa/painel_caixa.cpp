@@ -50,12 +50,15 @@ void setPainelCaixa(std::function<void(const QString &)> f)
     ouvinte.reset();
     if (painel() && DM)
         ouvinte = DM->Socios.alteracoes().ouve([](const db::Alteracao &a) {
-            if (!a.inclui(QStringLiteral("vCaixa")) || !DM)
+            if (!DM)
+                return;
+            // The balance the action read just before its commit, when it
+            // did; otherwise read.
+            const auto daAcao = saldoDaAcao(DM->Socios, a);
+            if (!a.inclui(QStringLiteral("vCaixa")))
                 return;
             try {
-                // The balance the action read just before its commit, when
-                // it did; otherwise read.
-                if (const auto s = saldoDaAcao(DM->Socios))
+                if (const auto &s = daAcao)
                     mostraDia(*s);
                 else
                     mostraCaixa();

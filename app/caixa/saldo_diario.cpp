@@ -129,6 +129,7 @@ struct Anotado {
     std::mutex m;
     const db::Connection *conn = nullptr;
     std::uint64_t viagens = 0;
+    QStringList tabelas; // the action's writes still to be stored
     std::optional<SaldoDoDia> saldo;
 };
 
@@ -160,21 +161,24 @@ std::optional<SaldoDoDia> saldoDoDia(const db::ResultSet &r)
     return SaldoDoDia{r.rows[0][1].toDate(), *saldo};
 }
 
-void anotaSaldoDaAcao(const db::Connection &c, const std::optional<SaldoDoDia> &saldo)
+void anotaSaldoDaAcao(db::Connection &c, const std::optional<SaldoDoDia> &saldo)
 {
     Anotado &a = anotado();
     const std::lock_guard<std::mutex> g(a.m);
     a.conn = &c;
     a.viagens = c.roundTrips();
+    a.tabelas = c.alteracoes().pendentes();
     a.saldo = saldo;
 }
 
-std::optional<SaldoDoDia> saldoDaAcao(const db::Connection &c)
+std::optional<SaldoDoDia> saldoDaAcao(const db::Connection &c, const db::Alteracao &alteracao)
 {
     Anotado &a = anotado();
     const std::lock_guard<std::mutex> g(a.m);
+    if (a.conn != &c)
+        return std::nullopt;
     std::optional<SaldoDoDia> s;
-    if (a.conn == &c && c.roundTrips() == a.viagens + 1)
+    if (c.roundTrips() == a.viagens + 1 && alteracao.tabelas == a.tabelas)
         s = a.saldo;
     a.conn = nullptr;
     a.saldo.reset();

@@ -81,11 +81,13 @@ std::optional<SaldoDoDia> saldoDoDia(const db::ResultSet &r);
 
 // The balance an action read in its last block, after its postings and
 // under its lock, kept for the balance panel, which would read it again
-// once the action is stored. `saldoDaAcao` gives it once, and only while
-// nothing but the action's COMMIT has gone to the server on `c` since it
-// was noted (a refusal's rollback, a reconnect or any other statement
-// makes the panel read as before).
-void anotaSaldoDaAcao(const db::Connection &c, const std::optional<SaldoDoDia> &saldo);
-std::optional<SaldoDoDia> saldoDaAcao(const db::Connection &c);
+// once the action is stored. `saldoDaAcao`, at the announcement `a` of what
+// was stored on `c`, gives it once, and only when the announcement is the
+// action's own: nothing but its COMMIT went to the server on `c` since it
+// was noted, and `a` names the tables the action had written then (a
+// refusal's rollback, a reconnect or any other statement makes the panel
+// read as before). Any announcement on `c` uses the note up.
+void anotaSaldoDaAcao(db::Connection &c, const std::optional<SaldoDoDia> &saldo);
+std::optional<SaldoDoDia> saldoDaAcao(const db::Connection &c, const db::Alteracao &a);
 
 } // namespace qrv::app

@@ -301,11 +301,26 @@ std::optional<ReciboGuardado> leRecibo(db::Connection &c, const app::Sessao &s, 
 ReciboParaImprimir leReciboParaImprimir(db::Connection &c, const app::Sessao &s, int idRecibo, const QString &tipo)
 {
     db::Lote l;
-    const int recibo = l.le(sqlReciboGuardado, {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
-    const int cfg = leConfigRecibo(l, s.codStr);
-    const int itens = itensRecibo(l, idRecibo, tipo);
-    const db::RespostaLote lido = c.executa(l);
-    return {reciboGuardado(lido.linhas(recibo)), configRecibo(lido.linhas(cfg)), itensImpressos(lido.linhas(itens))};
+    LeituraParaImprimir i;
+    i.recibo = l.le(sqlReciboGuardado, {{QStringLiteral("id"), idRecibo}, {QStringLiteral("codStr"), s.codStr}});
+    i.cfg = leConfigRecibo(l, s.codStr);
+    i.itens = itensRecibo(l, idRecibo, tipo);
+    return reciboParaImprimir(c.executa(l), i);
+}
+
+LeituraParaImprimir leReciboParaImprimir(db::Lote &l, const app::Sessao &s, const QString &idDoBloco, const QString &tipo)
+{
+    LeituraParaImprimir i;
+    i.recibo = l.le(QString(sqlReciboGuardado).replace(QStringLiteral("r.id = :id "), QStringLiteral("r.id = ") + idDoBloco + QLatin1Char(' ')),
+                    {{QStringLiteral("codStr"), s.codStr}});
+    i.cfg = leConfigRecibo(l, s.codStr);
+    i.itens = itensRecibo(l, idDoBloco, tipo);
+    return i;
+}
+
+ReciboParaImprimir reciboParaImprimir(const db::RespostaLote &r, const LeituraParaImprimir &i)
+{
+    return {reciboGuardado(r.linhas(i.recibo)), configRecibo(r.linhas(i.cfg)), itensImpressos(r.linhas(i.itens))};
 }
 
 void registraReimpressao(db::Connection &c, const app::Sessao &s, Lado lado, unsigned nRecibo)

@@ -102,6 +102,13 @@ struct ReciboParaImprimir {
     std::vector<ItemImpresso> itens;
 };
 ReciboParaImprimir leReciboParaImprimir(db::Connection &c, const app::Sessao &s, int idRecibo, const QString &tipo);
+// The same reads as statements of a block, for the receipt whose id the
+// block holds in its variable `idDoBloco`, and their answer.
+struct LeituraParaImprimir {
+    int recibo = -1, cfg = -1, itens = -1;
+};
+LeituraParaImprimir leReciboParaImprimir(db::Lote &l, const app::Sessao &s, const QString &idDoBloco, const QString &tipo);
+ReciboParaImprimir reciboParaImprimir(const db::RespostaLote &r, const LeituraParaImprimir &i);
 void registraReimpressao(db::Connection &c, const app::Sessao &s, Lado lado, unsigned nRecibo);
 
 } // namespace qrv::cashbook

@@ -180,6 +180,8 @@ ReciboEmitido grava(db::Connection &c, const app::Sessao &s, const NovoRecibo &r
     app::gravaLog(l, s, QStringLiteral("Cadastrou"), QStringLiteral("Recibos"), rotulo(r.lado, true),
                   QStringLiteral("LPAD(v_numero, GREATEST(6, LENGTH(v_numero)), '0')"));
     const int iNumero = l.le(QStringLiteral("SELECT v_numero, v_recibo"));
+    const std::optional<LeituraParaImprimir> impressao =
+        r.comImpressao ? std::optional(leReciboParaImprimir(l, s, QStringLiteral("v_recibo"), tipo)) : std::nullopt;
     marca.poe(l);
     const db::RespostaLote gravado = c.executa(l);
     if (saldo >= 0)
@@ -195,6 +197,8 @@ ReciboEmitido grava(db::Connection &c, const app::Sessao &s, const NovoRecibo &r
     feito.numero = formataRecibo(feito.nRecibo);
     // The counter keeps the number after the one taken, under the lock.
     feito.seguinte = formataRecibo(feito.nRecibo + 1);
+    if (impressao)
+        feito.impressao = reciboParaImprimir(gravado, *impressao);
     tx.commit();
     return feito;
 }

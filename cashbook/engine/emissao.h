@@ -2,6 +2,7 @@
 // Issuing an expense or income receipt: its number, its rows, its cash
 // posting and its audit row, all in one transaction.
 #include "app/engine/sessao.h"
+#include "cashbook/engine/baixas.h"
 #include "cashbook/engine/letras.h"
 #include "core/money.h"
 #include "core/resultado.h"
@@ -9,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace qrv::cashbook {
@@ -42,6 +44,7 @@ struct NovoRecibo {
     QString numeroCheque;          // expense by cheque
     std::vector<ItemRecibo> itens;
     QString tipo;                  // kind letter; empty: the side's ("S" or "E")
+    bool comImpressao = false;     // read what the receipt prints with its rows
 };
 
 struct ReciboEmitido {
@@ -50,6 +53,8 @@ struct ReciboEmitido {
     QString numero;  // "000042"
     Money total;
     QString seguinte; // the side's next number after it, as its panel shows it
+    // What it prints, read in its block when asked (NovoRecibo::comImpressao).
+    std::optional<ReciboParaImprimir> impressao;
 };
 
 // The message shown when storing fails; nothing of the receipt stands.

@@ -93,6 +93,11 @@ int itensRecibo(db::Lote &l, int idRecibo, const QString &tipo)
     return l.le(sqlItens(tipo), {{QStringLiteral("id"), idRecibo}});
 }
 
+int itensRecibo(db::Lote &l, const QString &idDoBloco, const QString &tipo)
+{
+    return l.le(sqlItens(tipo).replace(QStringLiteral(":id "), idDoBloco + QLatin1Char(' ')));
+}
+
 std::vector<ItemImpresso> itensImpressos(const db::ResultSet &r)
 {
     std::vector<ItemImpresso> itens;

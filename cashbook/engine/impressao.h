@@ -42,6 +42,8 @@ struct ItemImpresso {
 // (its first item only), the others income rubrics.
 std::vector<ItemImpresso> itensRecibo(db::Connection &c, int idRecibo, const QString &tipo);
 int itensRecibo(db::Lote &l, int idRecibo, const QString &tipo);
+// ... of the receipt whose id the block holds in its variable `idDoBloco`.
+int itensRecibo(db::Lote &l, const QString &idDoBloco, const QString &tipo);
 std::vector<ItemImpresso> itensImpressos(const db::ResultSet &r);
 
 struct DadosImpressao {

@@ -299,7 +299,7 @@ void PaginaConvenios::BitBtn58Click()
     abre(*pedidos_);
     dtsPedidosSDataChange();
     if (r->idRecibo != 0 && ui->CheckBox23->isChecked() && imprimeRecibo)
-        imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.entrada, {}}, nome, p.idSocio);
+        imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.entrada, {}, {}}, nome, p.idSocio);
     if (const auto termo = termoDoPedido(*conn_, sessao_, r->idPedido, false); termo && mostraTermo)
         mostraTermo(*termo);
     ui->listaSocios->setCurrentIndex(-1);
@@ -384,7 +384,7 @@ void PaginaConvenios::BitBtn59Click()
     ui->JvValidateEdit21->setValue(Money());
     abre(*pedidos_);
     if (r->idRecibo != 0 && imprimeRecibo)
-        imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.valor, {}}, nome, idSocio);
+        imprimeRecibo({r->idRecibo, r->numero.toUInt(), r->numero, p.valor, {}, {}}, nome, idSocio);
 }
 
 } // namespace qrv::cashbook

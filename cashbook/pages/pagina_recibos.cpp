@@ -387,6 +387,7 @@ void PaginaRecibos::BitBtn30Click()
         r.idConta = 0;
     r.numeroCheque = ui->edNumeroS->text();
     r.itens = itens_;
+    r.comImpressao = true;
     const QString nome = ui->cbNomeRS->currentText();
     // The list read again at the commit shows its detail once the receipt
     // is printed, from the items read for the printing.
@@ -426,9 +427,11 @@ void PaginaRecibos::imprimeDepoisDeSalvar(const ReciboEmitido &feito, const QStr
 
 void PaginaRecibos::imprimeEmitido(const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo, bool duasVias)
 {
-    // The receipt, the union's row and the items in one trip, once for
-    // every reprint the printer may need.
-    const ReciboParaImprimir lido = leReciboParaImprimir(conn_, sessao_, feito.id, tipo);
+    // The receipt, the union's row and the items as its block read them,
+    // or in one trip; once for every reprint the printer may need.
+    const ReciboParaImprimir lido = feito.impressao && tipo == letraDoLado(lado_)
+                                        ? *feito.impressao
+                                        : leReciboParaImprimir(conn_, sessao_, feito.id, tipo);
     itensImpressos_ = {feito.id, tipo, lido.itens};
     const QString impresso = nome + (lido.recibo ? lido.recibo->documento : QString());
     imprimeComNovaTentativa(feito.numero, [&](bool primeira) {
@@ -450,7 +453,8 @@ ReciboAImprimir PaginaRecibos::aImprimir(bool duasVias, const QString &nRecibo, 
 void PaginaRecibos::imprimeRecibo(bool duasVias, const QString &nRecibo, int idRecibo, Money valor, const QDate &data,
                                   const QString &nome, int idNome, const QString &tipo)
 {
-    imprimeGuardado(conn_, sessao_, {imprimeTexto, imprimeRelatorio}, aImprimir(duasVias, nRecibo, idRecibo, valor, data, nome, idNome, tipo));
+    imprimeGuardado(conn_, sessao_, {imprimeTexto, imprimeRelatorio},
+                    aImprimir(duasVias, nRecibo, idRecibo, valor, data, nome, idNome, tipo));
 }
 
 void PaginaRecibos::atualizaListas()

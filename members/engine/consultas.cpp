@@ -3,6 +3,7 @@
 #include "members/engine/dependentes.h"
 #include "members/engine/historico_mensalidades.h"
 #include "members/engine/listas.h"
+#include "members/engine/pagamento.h"
 #include "members/engine/propriedades.h"
 #include "members/engine/servicos.h"
 #include "members/engine/socio.h"
@@ -51,7 +52,7 @@ const std::vector<app::QueryDef> &consultasMensalidades()
         {"qryConsulta2", "dtaConsulta2",
          "SELECT id, nome, cpf, matricula, perdesc, endereco, localidade FROM DADOS WHERE cod = :codstr "
          "AND status = 'A' ORDER BY nome, id"},
-        {"qryFinanceiro", "", "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes, id"},
+        {"qryFinanceiro", "", textoFinanceiro},
         {"qryHistoricoDeleteMensa", "dtsHistoricoDeleteMensa", textoHistoricoDeleteMensa, {{"tipo", "0"}, {"socio", "%"}}},
     };
     return defs;

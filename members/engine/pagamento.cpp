@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "db/transaction.h"
 #include "members/engine/inadimplencia.h"
+#include "members/engine/recibo_mensalidade.h"
 
 #include <set>
 #include <utility>
@@ -263,6 +264,10 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
         }
         iPagos = leitura.le(sql + QStringLiteral(" ORDER BY ano, mes"), faixa);
     }
+    // What the receipt prints, when it prints.
+    int iUniao = -1, iImpresso = -1;
+    if (p.vias != Vias::NaoImprimir)
+        leImpressaoDoRecibo(leitura, s.codStr, p.idSocio, iUniao, iImpresso);
     const db::RespostaLote lido = c.executa(leitura);
 
     if (lido.linhas(iSocio).rows.empty())
@@ -345,9 +350,7 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
     app::gravaLog(escrita, s, g.editado ? QStringLiteral("Alterou") : QStringLiteral("Cadastrou"),
                   QStringLiteral("Mensalidades"), QStringLiteral("Recibo: "), QStringLiteral("v_recibo"));
     recalculaSocio(escrita, Momento::AposPagamento, p.idSocio, cfg.meses);
-    const int iUltimo = escrita.le(QStringLiteral("SELECT id FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 "
-                                                  "ORDER BY ano DESC, mes DESC, id DESC LIMIT 1"),
-                                   socio);
+    const int iLinhas = escrita.le(QString::fromUtf8(textoFinanceiro), socio);
     const int iRecibo = escrita.le(QStringLiteral("SELECT v_recibo"));
     marca.poe(escrita);
     const db::RespostaLote gravado = c.executa(escrita);
@@ -363,7 +366,13 @@ Resultado<PagamentoGravado> cadastraUmaVez(db::Connection &c, const app::Sessao 
     if (!n.isValid() || n.isNull())
         throw db::Error(db::ErrorKind::Server, 0, QStringLiteral("the union has no settings row"));
     g.recibo = n.toInt();
-    g.ultimoId = gravado.valor(iUltimo).toULongLong();
+    g.financeiro = gravado.linhas(iLinhas);
+    // The member's last live row in (year, month) order.
+    for (std::size_t i = 0; i < g.financeiro.columns.size(); ++i)
+        if (!g.financeiro.rows.empty() && g.financeiro.columns[i].name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            g.ultimoId = g.financeiro.rows.back()[i].toULongLong();
+    if (iUniao >= 0)
+        g.impressao = impressaoDoRecibo(lido.linhas(iUniao), lido.linhas(iImpresso));
     tx.commit();
 
     if (p.modoIntervalo) {

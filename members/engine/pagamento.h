@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "members/engine/meses.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <array>
@@ -87,6 +88,14 @@ struct PedidoPagamento {
     int linhasCarregadas = 0;
 };
 
+// What the dues receipt prints of the union's row (its logo, or the
+// federation's) and of the member.
+struct ImpressaoDoRecibo {
+    QString sindicato, endereco, cep, municipio, cnpj;
+    QByteArray logo;   // the union's, or the federation's when usaTarvenna is set; empty: none
+    QString nome, cpf, matricula, enderecoSocio, localidade;
+};
+
 struct PagamentoGravado {
     int recibo = 0;
     std::uint64_t ultimoId = 0;  // the member's last live row in (year, month) order
@@ -96,7 +105,16 @@ struct PagamentoGravado {
     int retificador = 0;
     // The union's settings as the payment read them under its lock.
     ConfigMensalidade config;
+    // What its receipt prints, read with them when the payment prints.
+    std::optional<ImpressaoDoRecibo> impressao;
+    // The member's live dues rows after it (textoFinanceiro).
+    db::ResultSet financeiro;
 };
+
+// The member's live dues rows as the data module's list qryFinanceiro
+// reads them (the dues grid shows them).
+inline constexpr char textoFinanceiro[] =
+    "SELECT * FROM FINANCEIRO WHERE idSocio = :socio AND deletado = 0 ORDER BY ano, mes, id";
 
 // Why the payment cannot be stored as asked, checked before anything is
 // written and again inside the transaction for the paid months. Done at

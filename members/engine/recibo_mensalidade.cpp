@@ -25,22 +25,21 @@ struct Objeto {
 
 } // namespace
 
-DadosRecibo leDadosRecibo(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const PagamentoGravado &g,
-                          const QDate &data)
+void leImpressaoDoRecibo(db::Lote &l, const QString &codStr, std::uint64_t idSocio, int &uniao, int &socio)
 {
-    DadosRecibo d;
-    // The union's row (its logo, or the federation's) and the member's, in
-    // one trip.
-    db::Lote l;
-    const int iCfg = l.le(QStringLiteral("SELECT nome, endereco, cep, municipio, cnpj, "
-                                         "IF(usaTarvenna <> 0, (SELECT f.logo FROM Config f WHERE f.codstr = '9999'), logo) "
-                                         "FROM Config WHERE codstr = :c"),
-                          P{{QStringLiteral("c"), s.codStr}});
-    const int iSocio = l.le(QStringLiteral("SELECT nome, cpf, matricula, endereco, localidade FROM DADOS WHERE id = :id"),
-                            P{{QStringLiteral("id"), idSocio}});
-    const db::RespostaLote lido = c.executa(l);
-    if (const db::ResultSet &cfg = lido.linhas(iCfg); !cfg.rows.empty()) {
-        const auto &r = cfg.rows[0];
+    uniao = l.le(QStringLiteral("SELECT nome, endereco, cep, municipio, cnpj, "
+                                "IF(usaTarvenna <> 0, (SELECT f.logo FROM Config f WHERE f.codstr = '9999'), logo) "
+                                "FROM Config WHERE codstr = :c"),
+                 P{{QStringLiteral("c"), codStr}});
+    socio = l.le(QStringLiteral("SELECT nome, cpf, matricula, endereco, localidade FROM DADOS WHERE id = :id"),
+                 P{{QStringLiteral("id"), idSocio}});
+}
+
+ImpressaoDoRecibo impressaoDoRecibo(const db::ResultSet &uniao, const db::ResultSet &socio)
+{
+    ImpressaoDoRecibo d;
+    if (!uniao.rows.empty()) {
+        const auto &r = uniao.rows[0];
         d.sindicato = texto(r[0]);
         d.endereco = texto(r[1]);
         d.cep = texto(r[2]);
@@ -48,16 +47,35 @@ DadosRecibo leDadosRecibo(db::Connection &c, const app::Sessao &s, std::uint64_t
         d.cnpj = texto(r[4]);
         d.logo = r[5].toByteArray();
     }
-    const db::ResultSet &m = lido.linhas(iSocio);
-    d.idSocio = idSocio;
-    if (!m.rows.empty()) {
-        const auto &r = m.rows[0];
+    if (!socio.rows.empty()) {
+        const auto &r = socio.rows[0];
         d.nome = texto(r[0]);
         d.cpf = texto(r[1]);
         d.matricula = texto(r[2]);
         d.enderecoSocio = texto(r[3]);
         d.localidade = texto(r[4]);
     }
+    return d;
+}
+
+DadosRecibo leDadosRecibo(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const PagamentoGravado &g,
+                          const QDate &data)
+{
+    // What the payment read for its printing, or the union's row and the
+    // member's in one trip.
+    ImpressaoDoRecibo lido;
+    if (g.impressao) {
+        lido = *g.impressao;
+    } else {
+        db::Lote l;
+        int uniao = -1, socio = -1;
+        leImpressaoDoRecibo(l, s.codStr, idSocio, uniao, socio);
+        const db::RespostaLote r = c.executa(l);
+        lido = impressaoDoRecibo(r.linhas(uniao), r.linhas(socio));
+    }
+    DadosRecibo d;
+    static_cast<ImpressaoDoRecibo &>(d) = lido;
+    d.idSocio = idSocio;
     d.recibo = g.recibo;
     d.ultimoId = g.ultimoId;
     d.total = g.total;

@@ -5,6 +5,7 @@
 #include "app/engine/sessao.h"
 #include "core/money.h"
 #include "db/connection.h"
+#include "db/lote.h"
 #include "members/engine/pagamento.h"
 
 #include <QByteArray>
@@ -18,13 +19,9 @@
 
 namespace qrv::members {
 
-struct DadosRecibo {
-    // The union's own row.
-    QString sindicato, endereco, cep, municipio, cnpj;
-    QByteArray logo;   // the union's, or the federation's when usaTarvenna is set; empty: none
+struct DadosRecibo : ImpressaoDoRecibo {
     // The member.
     std::uint64_t idSocio = 0;
-    QString nome, cpf, matricula, enderecoSocio, localidade;
     // The receipt.
     int recibo = 0;
     std::uint64_t ultimoId = 0;
@@ -34,8 +31,15 @@ struct DadosRecibo {
     QString usuario;
 };
 
+// The receipt of a payment: what the payment read for its printing when it
+// did (PagamentoGravado::impressao), otherwise the union's row and the
+// member's read in one trip.
 DadosRecibo leDadosRecibo(db::Connection &c, const app::Sessao &s, std::uint64_t idSocio, const PagamentoGravado &g,
                           const QDate &data);
+// The reads of the printing as statements of a block (the indexes of their
+// le() in `uniao` and `socio`), and their answer.
+void leImpressaoDoRecibo(db::Lote &l, const QString &codStr, std::uint64_t idSocio, int &uniao, int &socio);
+ImpressaoDoRecibo impressaoDoRecibo(const db::ResultSet &uniao, const db::ResultSet &socio);
 
 // Copies of the text receipt for a print choice: 1, 2, 2 or 0.
 int copiasTexto(Vias vias);

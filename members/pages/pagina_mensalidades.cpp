@@ -254,14 +254,21 @@ void PaginaMensalidades::limpaGrade(QTableWidget &grade)
     grade.setUpdatesEnabled(true);
 }
 
-void PaginaMensalidades::montaFinanceiro()
+void PaginaMensalidades::montaFinanceiro() { montaFinanceiro(nullptr); }
+
+void PaginaMensalidades::montaFinanceiro(const db::ResultSet &linhas) { montaFinanceiro(&linhas); }
+
+void PaginaMensalidades::montaFinanceiro(const db::ResultSet *lidas)
 {
     // The data module's dues rows follow the chosen member (the deletion and
-    // the record sheet read them); the grid shows the same rows.
+    // the record sheet read them), from the rows given or read; the grid
+    // shows the same rows.
     std::vector<Mensalidade> linhas;
     if (db::Query *fin = DM->query(QStringLiteral("qryFinanceiro"))) {
         fin->setParam(QStringLiteral("socio"), idSocioFin().toLongLong());
-        if (fin->isActive())
+        if (lidas)
+            fin->isActive() ? fin->atualizaCom(*lidas) : fin->abreCom(*lidas);
+        else if (fin->isActive())
             fin->refresh();
         else
             fin->open();
@@ -405,7 +412,7 @@ void PaginaMensalidades::btnCadastraPagamentoClick()
         prompt().message(r.aviso());
     recibo = r->recibo;
     config_ = r->config;
-    montaFinanceiro();
+    montaFinanceiro(r->financeiro);
     // The payment stands; a printer that fails says so and the panel is
     // cleared all the same.
     app::protegido([&] { imprime(*r, p); });

@@ -22,6 +22,7 @@ class Contexto;
 namespace qrv::db {
 class Connection;
 class Query;
+struct ResultSet;
 } // namespace qrv::db
 
 namespace qrv::members {
@@ -53,6 +54,8 @@ public:
     void limpaFin();
     void verificaSocial();
     void montaFinanceiro();
+    // The same with the member's rows already read (the payment's).
+    void montaFinanceiro(const db::ResultSet &linhas);
     static void limpaGrade(QTableWidget &grade);
     void btnCadastraPagamentoClick();
     void sgDblClick();
@@ -77,6 +80,7 @@ public:
     Ui::PaginaMensalidades *ui;
 
 private:
+    void montaFinanceiro(const db::ResultSet *lidas);
     PedidoPagamento pedido() const;
     void imprime(const PagamentoGravado &g, const PedidoPagamento &p);
     void imprimeRelatorio(const struct DadosRecibo &d, Vias vias);

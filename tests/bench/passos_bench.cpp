@@ -22,24 +22,32 @@
 #include "cashbook/engine/listas.h"
 #include "cashbook/engine/relatorio_fluxo.h"
 #include "cashbook/pages/pagina_fluxo.h"
+#include "cashbook/pages/pagina_recibos.h"
 #include "cashbook/pages/pagina_relatorios_consultas.h"
 #include "core/prompt.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "gui/money_edit.h"
 #include "members/engine/consultas.h"
 #include "members/engine/pagamento.h"
 #include "members/engine/recibo_mensalidade.h"
 #include "members/engine/socio.h"
+#include "members/pages/pagina_mensalidades.h"
 #include "members/pages/pagina_socios.h"
 #include "members/pages/subpaginas_socio.h"
 #include "tests/support/retransmissor.h"
 #include "tests/support/test_server.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -153,11 +161,35 @@ int main(int argc, char **argv)
     relatorios->entra();
     auto *rodaRelatorio = relatorios->findChild<QPushButton *>(QStringLiteral("BitBtn46"));
 
-    QString financeiro;
-    for (const app::QueryDef &d : members::consultasMensalidades())
-        if (QLatin1String(d.name) == QLatin1String("qryFinanceiro"))
-            financeiro = QString::fromUtf8(d.sql);
-    int ano = 2030;
+    // The 'Mensalidades' page, entered with the union's member chosen, its
+    // receipt printing to the preview (made, not shown).
+    members::PaginaMensalidades mensalidades(ctx);
+    int recibosMensalidade = 0;
+    mensalidades.ganchos.mostraRecibo = [&](const report::PreparedReport &) { ++recibosMensalidade; };
+    mensalidades.entraNaAba();
+    mensalidades.chamaFinanceiro();
+
+    // The session's settings row, open as the login leaves it (the page
+    // 'Fluxo de Caixa' shows the next numbers from it and reads it again
+    // after every receipt).
+    dm.query(QStringLiteral("qryConfig"))->setParam(QStringLiteral("codstr"), kUniao).open();
+    // The income receipts of 'Fluxo de Caixa' as after its first showing:
+    // its sub-pages built, the income page the one chosen, its lists read,
+    // the names of its list filled; printing to the report (made, not
+    // shown).
+    fluxo.registro().primeiraExibicao();
+    cashbook::PaginaRecibos &entrada = *fluxo.recibos(true);
+    auto *abasRecibos = fluxo.findChild<QTabWidget *>(QStringLiteral("PageControl5"));
+    for (int i = 0; i < abasRecibos->count(); ++i)
+        if (abasRecibos->widget(i)->isAncestorOf(&entrada))
+            abasRecibos->setCurrentIndex(i);
+    int recibosCaixa = 0;
+    entrada.imprimeTexto = [&](QStringList &) { ++recibosCaixa; };
+    entrada.imprimeRelatorio = [&](const QString &, const cashbook::TextosRelatorio &, bool, const QByteArray &) { ++recibosCaixa; };
+    entrada.atualizaListas();
+    entrada.cbNomeRSEnter();
+    QCoreApplication::processEvents();
+    int ano = 2028; // the page's years end at 2030
     struct Step {
         const char *name;
         int before; // round trips before, measured from outside the same way
@@ -176,48 +208,39 @@ int main(int argc, char **argv)
          &dm.Socios},
         {"a 12-month dues payment", 30,
          [&] {
-             members::PedidoPagamento p;
-             p.idSocio = socio;
-             p.ano = ano++;
-             p.marcados.fill(true);
-             p.mensalidade = Money::fromReais(30);
-             p.data = QDate::currentDate();
-             const auto r = members::cadastraPagamento(c, s, p);
-             if (!r) {
-                 std::fprintf(stderr, "payment refused: %s\n", qPrintable(r.mensagem()));
-                 return;
+             // The office's step: the year's twelve months marked (the
+             // marks' own checks left out), the button pressed, the grid
+             // read again and the receipt printed, the panel following.
+             mensalidades.findChild<QSpinBox *>(QStringLiteral("SpinEdit1"))->setValue(ano++);
+             auto *meses = mensalidades.findChild<QListWidget *>(QStringLiteral("CheckListBox1"));
+             {
+                 const QSignalBlocker sem(meses);
+                 for (int m = 0; m < 12; ++m)
+                     meses->item(m)->setCheckState(Qt::Checked);
              }
-             // What the page does after it: the member's dues rows again
-             // (the data module's list, which the grid shows) and the
-             // receipt's printing.
-             c.select(financeiro, {{QStringLiteral("socio"), qlonglong(socio)}});
-             (void)members::leDadosRecibo(c, s, socio, *r, p.data);
-         }},
+             const int antes = recibosMensalidade;
+             QTest::mouseClick(mensalidades.findChild<QPushButton *>(QStringLiteral("btnCadastraPagamento")), Qt::LeftButton);
+             if (recibosMensalidade == antes)
+                 std::fprintf(stderr, "the payment was not printed: %s\n", qPrintable(avisos.lastText()));
+         },
+         &dm.Socios},
         {"a cash-book receipt", 36,
          [&] {
-             cashbook::NovoRecibo r;
-             r.lado = cashbook::Lado::Entrada;
-             r.idNome = idNome;
-             r.data = QDate::currentDate();
-             r.pagamento = cashbook::pagamento::dinheiro;
-             cashbook::ItemRecibo i;
-             i.valor = Money::fromReais(12);
-             i.idRubrica = 3;
-             r.itens = {i};
-             const auto f = cashbook::emiteRecibo(c, s, r);
-             if (!f) {
-                 std::fprintf(stderr, "receipt refused: %s\n", qPrintable(f.mensagem()));
-                 return;
-             }
-             // What the page does after it: its list of receipts read
-             // again (a page of rows) and the new receipt's printing (the
-             // list's detail shows the items read for it).
-             db::Query lista(c, QStringLiteral("qryRecibosE"), cashbook::sqlRecibos(cashbook::Lado::Entrada));
-             lista.setPagina(cashbook::kPaginaRecibos);
-             lista.setParam(QStringLiteral("codStr"), kUniao);
-             lista.open();
-             (void)cashbook::leReciboParaImprimir(c, s, f->id, cashbook::tipoRecibo::entrada);
-         }},
+             // The office's step: the person picked from the list, one item
+             // of 12,00 added, the button pressed, the list read again and
+             // the receipt printed, the panel and the next numbers following.
+             auto *nome = entrada.findChild<QComboBox *>(QStringLiteral("cbNomeRE"));
+             nome->setCurrentIndex(nome->findData(idNome));
+             auto *rubrica = entrada.findChild<QComboBox *>(QStringLiteral("ComboBox5"));
+             rubrica->setCurrentIndex(rubrica->findData(3));
+             entrada.findChild<gui::MoneyEdit *>(QStringLiteral("valorUnRE"))->setValue(Money::fromReais(12));
+             QTest::mouseClick(entrada.findChild<QPushButton *>(QStringLiteral("BitBtn36")), Qt::LeftButton);
+             const int antes = recibosCaixa;
+             QTest::mouseClick(entrada.findChild<QPushButton *>(QStringLiteral("BitBtn39")), Qt::LeftButton);
+             if (recibosCaixa == antes)
+                 std::fprintf(stderr, "the receipt was not printed: %s\n", qPrintable(avisos.lastText()));
+         },
+         &dm.Socios},
         {"the day's cash-flow report", 41,
          [&] {
              // The office's step: today's report asked on the page, its

@@ -1,5 +1,6 @@
 // Issuing receipts: numbers, rows, cash postings and log rows, all or nothing.
 #include "cashbook/engine/emissao.h"
+#include "cashbook/engine/impressao.h"
 #include "cashbook/engine/numeracao.h"
 #include "tests/support/livro_caixa_fixture.h"
 
@@ -96,6 +97,22 @@ TEST_F(Emissao, EachExtraRowNamesItsOwnItemAndTheChequeItsReceipt)
                   .toString(),
               QStringLiteral("4455"));
     EXPECT_EQ(feito->seguinte, QStringLiteral("000101"));
+    EXPECT_FALSE(feito->impressao);
+
+    // Asked, the block also reads what the receipt prints, as a read after
+    // it would.
+    r.comImpressao = true;
+    r.numeroCheque = QStringLiteral("4456");
+    const auto impresso = emiteRecibo(*conn, sessao, r);
+    ASSERT_TRUE(impresso) << impresso.mensagem().toStdString();
+    ASSERT_TRUE(impresso->impressao);
+    const ReciboParaImprimir depois = leReciboParaImprimir(*conn, sessao, impresso->id, tipoRecibo::saida);
+    ASSERT_TRUE(impresso->impressao->recibo && depois.recibo);
+    EXPECT_EQ(impresso->impressao->recibo->documento, depois.recibo->documento);
+    EXPECT_EQ(impresso->impressao->recibo->nRecibo, 101u);
+    EXPECT_EQ(impresso->impressao->cfg.nome, depois.cfg.nome);
+    EXPECT_EQ(linhasDetalhe(impresso->impressao->itens), linhasDetalhe(depois.itens));
+    EXPECT_EQ(impresso->impressao->itens.size(), 3u);
 }
 
 TEST_F(Emissao, ThePaymentKindsStoreTheirLetterAndRow)

@@ -226,9 +226,10 @@ TEST_F(PaginaTeste, AReceiptFromThePageTakesAFewRoundTrips)
               linhasDetalhe(itensRecibo(*conn, id, tipoRecibo::saida)).join(QLatin1Char('\n')));
     EXPECT_FALSE(controle<QPlainTextEdit>(*pagina, "Memo5")->toPlainText().isEmpty());
     // The check of the party and rubrics before it, START TRANSACTION, the
-    // receipt's block, COMMIT, the list read again, the printing's reads.
-    EXPECT_LE(primeira, 7u);
-    EXPECT_LE(segunda, 6u);
+    // receipt's block with what it prints (prepared the first time),
+    // COMMIT, the list read again.
+    EXPECT_LE(primeira, 6u);
+    EXPECT_LE(segunda, 5u);
 }
 
 // The balance panel follows a cash receipt with the balance the receipt's
@@ -253,9 +254,9 @@ TEST_F(PaginaTeste, TheBalancePanelShowsTheReceiptsBalanceWithoutReadingItAgain)
         controle<QPushButton>(*pagina, "BitBtn30")->click();
         return dados.Socios.roundTrips() - antes;
     };
-    EXPECT_LE(passo(), 7u);
-    EXPECT_EQ(painel, app::textoCaixa(reais("80.00")));
     EXPECT_LE(passo(), 6u);
+    EXPECT_EQ(painel, app::textoCaixa(reais("80.00")));
+    EXPECT_LE(passo(), 5u);
     EXPECT_EQ(painel, app::textoCaixa(reais("60.00")));
     app::atualizaCaixa(QStringLiteral("C"), reais("5.00"), hoje);
     EXPECT_EQ(painel, app::textoCaixa(reais("65.00")));

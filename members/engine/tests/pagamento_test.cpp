@@ -332,6 +332,25 @@ TEST_F(PagamentoTest, ThePostingCarriesTheBalanceStartsItAndMovesAnEditedDate)
     EXPECT_EQ(linhas(), QStringLiteral("2024/1=30.00 T30.00 M0 R0 #1; 2024/2=40.00 T40.00 M0 R0 #2"));
 }
 
+// A payment that prints brings what its receipt prints, read with the
+// member's lock (the federation's logo when the union uses it); one that
+// does not print reads none of it.
+TEST_F(PagamentoTest, APaymentThatPrintsBringsItsReceiptsData)
+{
+    admin().exec(QStringLiteral("UPDATE Config SET logo = 'FEDERAL' WHERE codstr = '9999'"));
+    admin().exec(QStringLiteral("UPDATE Config SET usaTarvenna = 1, logo = 'PROPRIO' WHERE codstr = :c"),
+                 {{QStringLiteral("c"), cod}});
+    const PagamentoGravado g = paga(meses2024({1}));
+    ASSERT_TRUE(g.impressao);
+    EXPECT_EQ(g.impressao->nome, valor(QStringLiteral("SELECT nome FROM DADOS WHERE id = %1").arg(membro)).toString());
+    EXPECT_EQ(g.impressao->sindicato, valor(QStringLiteral("SELECT nome FROM Config WHERE codstr = :cod")).toString());
+    EXPECT_EQ(g.impressao->logo, QByteArray("FEDERAL"));
+    auto semImprimir = meses2024({2});
+    semImprimir.vias = Vias::NaoImprimir;
+    semImprimir.atualizaSaldoCaixa = true;
+    EXPECT_FALSE(paga(semImprimir).impressao);
+}
+
 TEST_F(PagamentoTest, StatementsDoNotGrowWithTheMonths)
 {
     std::atomic<int> n{0};

@@ -208,8 +208,13 @@ TEST_F(PaginasTest, ATwelveMonthPaymentFromThePageTakesAFewRoundTrips)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM FINANCEIRO WHERE str = :cod")), 24);
     EXPECT_EQ(pagina.ui->sg->rowCount(), 2);
     EXPECT_EQ(painel, app::textoCaixa(Money::fromReais(720)));
-    EXPECT_LE(primeira, 8u);
-    EXPECT_LE(segunda, 6u);
+    // The data module's dues rows as the payment's block read them.
+    EXPECT_EQ(q("qryFinanceiro").recordCount(), 24);
+    // START TRANSACTION, the block of the member's lock, the settings, the
+    // paid months and the receipt's data, the block of the writes with the
+    // member's rows after them, COMMIT (each block prepared the first time).
+    EXPECT_LE(primeira, 6u);
+    EXPECT_LE(segunda, 4u);
 }
 
 TEST_F(PaginasTest, DoubleClickLoadsTheReceiptAndTheSaveAsksFirst)
