@@ -1,7 +1,8 @@
 // Eight workstations on a three-node cluster: cash-book receipts, dues
 // payments, cash movements, receipts stored in one block of statements
-// (db::Lote, inside the action's transaction) and now and then the day's
-// cash-flow report (which rewrites the day's balance) for a while, one node killed and started
+// (db::Lote, inside the action's transaction) for a while; beside them, on
+// a second, quieter union, receipts now and then and every few seconds the
+// day's cash-flow report, which rewrites the day's balance. Meanwhile one node killed and started
 // again meanwhile; then every action told saved is looked for on every node,
 // the numbers and the day's balance are checked, and every table's checksum
 // is compared across the nodes. Run by scripts/galera-test.sh, which starts
@@ -36,12 +37,16 @@ using namespace qrv;
 namespace {
 
 const QString kUniao = QStringLiteral("0777");
+// The union whose day's report runs while its receipts are posted: a quiet
+// one, so its report stays the size of an office's day (the report rewrites
+// the day's rows in one transaction, one write set of the cluster).
+const QString kUniaoRelatorio = QStringLiteral("0778");
 constexpr int kEstacoes = 8;
 constexpr int kSociosPorEstacao = 4;
 
 // What a workstation was told.
 struct Dito {
-    enum Tipo { Recibo, Mensalidade, Movimento, ReciboEmBloco } tipo;
+    enum Tipo { Recibo, Mensalidade, Movimento, ReciboEmBloco, ReciboDoRelatorio } tipo;
     int estacao;
     std::uint64_t id;     // receipt id, movement id, member id
     int numero;           // receipt number (receipts and dues)
@@ -91,13 +96,14 @@ db::ConnectionParams adminParams(const QString &socket)
 
 void prepara(db::Connection &a)
 {
-    a.execScript(QStringLiteral(
-        "INSERT INTO Config (codstr, nome, endereco, cep, municipio, cnpj, meses, recibo, reciboS, reciboE, mesmo, social) "
-        "VALUES ('0777', 'STR DO CLUSTER', 'RUA A, 1', '85900-000', 'VILA', '12.345.678/0001-95', 2, 1, 1, 1, 0, 30.00);"
-        "INSERT INTO wTipoSocio (codStr, status, master) VALUES ('0777', 0, 1);"
-        "INSERT INTO Pessoas (codStr, nome, abrev, cpf, status) VALUES ('0777', 'JOSE DA SILVA', '', '123.456.789-09', 0);"
-        "INSERT INTO Contas (conta, ag, banco, codStr, status) VALUES ('1234', '1', 'B', '0777', 0);"
-        "INSERT INTO vCaixa (codstr, data, caixa) VALUES ('0777', CURDATE() - INTERVAL 3 DAY, 100.00);"));
+    for (const QString &cod : {kUniao, kUniaoRelatorio})
+        a.execScript(QStringLiteral(
+            "INSERT INTO Config (codstr, nome, endereco, cep, municipio, cnpj, meses, recibo, reciboS, reciboE, mesmo, social) "
+            "VALUES ('%1', 'STR DO CLUSTER', 'RUA A, 1', '85900-000', 'VILA', '12.345.678/0001-95', 2, 1, 1, 1, 0, 30.00);"
+            "INSERT INTO wTipoSocio (codStr, status, master) VALUES ('%1', 0, 1);"
+            "INSERT INTO Pessoas (codStr, nome, abrev, cpf, status) VALUES ('%1', 'JOSE DA SILVA', '', '123.456.789-09', 0);"
+            "INSERT INTO vCaixa (codstr, data, caixa) VALUES ('%1', CURDATE() - INTERVAL 3 DAY, 100.00);").arg(cod));
+    a.execScript(QStringLiteral("INSERT INTO Contas (conta, ag, banco, codStr, status) VALUES ('1234', '1', 'B', '0777', 0);"));
     for (int i = 0; i < kEstacoes * kSociosPorEstacao; ++i)
         a.exec(QStringLiteral("INSERT INTO DADOS (cod, matricula, nome, cpf, tipoSocio, status, associacao, nascimento, "
                               "inadimplente) VALUES ('0777', :m, 'SOCIO DO CLUSTER', '111.444.777-35', 0, 'A', "
@@ -168,7 +174,8 @@ bool primeiraDoNo(int n) { return n == 0 || n == 3 || n == 6; }
 std::atomic<int> primeirasFeitas{0};
 
 void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::steady_clock::time_point fim,
-              std::atomic<int> &prontas, const std::vector<std::uint64_t> &socios, int idNome, int idConta)
+              std::atomic<int> &prontas, const std::vector<std::uint64_t> &socios, int idNome, int idConta,
+              int idNomeRelatorio)
 {
     db::Connection c(QStringLiteral("estacao%1").arg(n));
     c.setParams(p);
@@ -185,6 +192,8 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
     s.usa = 1;
     s.nomeUsr = QStringLiteral("ESTACAO %1").arg(n);
     s.sindicato = QStringLiteral("STR DO CLUSTER");
+    app::Sessao sr = s;
+    sr.codStr = kUniaoRelatorio;
     // One workstation of each node issues the day's first receipt, the three
     // at once; every workstation goes on when those three are done.
     ++prontas;
@@ -201,13 +210,13 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
     for (int k = 0; std::chrono::steady_clock::now() < fim; ++k) {
         ++e.tentativas;
         const Money valor = Money::fromCents(100 + (k * 37 + n * 11) % 5000);
-        constexpr int relatorio = 4;
+        constexpr int relatorio = 4, reciboDoRelatorio = 5;
         const bool daVez = k > 0 && std::chrono::steady_clock::now() >= proximoRelatorio;
         if (daVez)
             proximoRelatorio += entreRelatorios;
-        const int acao = daVez ? relatorio : k % 4;
+        const int acao = daVez ? relatorio : k % 40 == 20 ? reciboDoRelatorio : k % 4;
         static const char *const acoes[] = {"receipt", "dues payment", "cash movement", "receipt in one block",
-                                            "the day's report"};
+                                            "the day's report", "receipt of the reported union"};
         static const QString conflito = db::Error(db::ErrorKind::Conflict, 1213, QString()).userMessage();
         const auto falhou = [&](const QString &m) {
             ++e.falhas[QStringLiteral("%1: %2").arg(QLatin1String(acoes[acao]), m)];
@@ -218,19 +227,22 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
         };
         try {
             switch (acao) {
-            case 0: {
+            case 0:
+            case reciboDoRelatorio: {
+                const bool doRelatorio = acao == reciboDoRelatorio;
                 cashbook::NovoRecibo r;
                 r.lado = cashbook::Lado::Entrada;
-                r.idNome = idNome;
+                r.idNome = doRelatorio ? idNomeRelatorio : idNome;
                 r.data = hoje;
                 r.pagamento = cashbook::pagamento::dinheiro;
                 cashbook::ItemRecibo item;
                 item.valor = valor;
                 item.idRubrica = 3;
                 r.itens = {item};
-                const auto f = cashbook::emiteRecibo(c, s, r);
+                const auto f = cashbook::emiteRecibo(c, doRelatorio ? sr : s, r);
                 if (f)
-                    e.feitos.push_back({Dito::Recibo, n, std::uint64_t(f->id), int(f->nRecibo), 0, 0, f->total});
+                    e.feitos.push_back({doRelatorio ? Dito::ReciboDoRelatorio : Dito::Recibo, n, std::uint64_t(f->id),
+                                        int(f->nRecibo), 0, 0, f->total});
                 else
                     falhou(f.mensagem());
                 break;
@@ -259,7 +271,7 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
             case relatorio: {
                 cashbook::PedidoFluxo pf;
                 pf.dia = hoje;
-                const auto f = cashbook::rodaFluxo(c, s, pf);
+                const auto f = cashbook::rodaFluxo(c, sr, pf);
                 if (f) {
                     ++e.relatorios;
                     e.ultimoRelatorio = std::chrono::steady_clock::now();
@@ -290,7 +302,7 @@ void trabalha(Estacao &e, int n, db::ConnectionParams p, const std::chrono::stea
             static const std::set<db::ErrorKind> daLigacao{db::ErrorKind::Conflict, db::ErrorKind::CommitUnknown,
                                                            db::ErrorKind::WriteInterrupted, db::ErrorKind::TransactionLost,
                                                            db::ErrorKind::ConnectionLost};
-            if ((acao == 3 || acao == relatorio) && !daLigacao.count(err.kind())) {
+            if ((acao == 3 || acao == relatorio || acao == reciboDoRelatorio) && !daLigacao.count(err.kind())) {
                 ++e.blocosFalhos;
                 std::fprintf(stderr, "workstation %d: %s failed: %s\n", n + 1, acoes[acao], qPrintable(err.text()));
             }
@@ -341,6 +353,7 @@ int main(int argc, char **argv)
         socios.push_back(row[0].toULongLong());
     const int idNome = admin.scalar(QStringLiteral("SELECT MAX(id) FROM Pessoas WHERE codStr = '0777'")).toInt();
     const int idConta = admin.scalar(QStringLiteral("SELECT MAX(id) FROM Contas WHERE codStr = '0777'")).toInt();
+    const int idNomeRelatorio = admin.scalar(QStringLiteral("SELECT MAX(id) FROM Pessoas WHERE codStr = '0778'")).toInt();
     admin.disconnect();
 
     // Workstations 3/3/2 over the nodes.
@@ -353,7 +366,7 @@ int main(int argc, char **argv)
         estacoes[std::size_t(n)].no = n < 3 ? 0 : n < 6 ? 1 : 2;
         fios.emplace_back(trabalha, std::ref(estacoes[std::size_t(n)]), n,
                           noParams(portas, senha, estacoes[std::size_t(n)].no), fim, std::ref(prontas), std::cref(socios),
-                          idNome, idConta);
+                          idNome, idConta, idNomeRelatorio);
     }
     // The second node is killed a third of the way through and started
     // again (it rejoins and catches up) at two thirds.
@@ -432,9 +445,9 @@ int main(int argc, char **argv)
     }
     conflitosAoUsuario += conflitosOcultos;
     std::printf("\n%d s, 8 workstations 3/3/2 over 3 nodes: %d actions, %d told saved (%d receipts, %d dues payments, "
-                "%d cash movements, %d receipts in one block)\n",
+                "%d cash movements, %d receipts in one block; %d receipts of the reported union)\n",
                 segundos, tentativas, feitos, porTipo[Dito::Recibo], porTipo[Dito::Mensalidade],
-                porTipo[Dito::Movimento], porTipo[Dito::ReciboEmBloco]);
+                porTipo[Dito::Movimento], porTipo[Dito::ReciboEmBloco], porTipo[Dito::ReciboDoRelatorio]);
     std::printf("reconnect questions answered: %d; uncertain outcomes: %d\n", perguntas, incertos);
     for (std::size_t n = 0; n < estacoes.size(); ++n)
         std::printf("  workstation %zu (node %d): %d actions, %zu saved, %d questions, servers %s\n", n + 1,
@@ -496,26 +509,37 @@ int main(int argc, char **argv)
             QStringLiteral("no conflict reached a user as another failure or as the server's text (%1 did)")
                 .arg(conflitosOcultos));
 
-    Money esperado = Money::fromReais(100);
+    Money esperado = Money::fromReais(100), esperadoRelatorio = Money::fromReais(100);
     for (const Estacao &e : estacoes)
         for (const Dito &f : e.feitos)
-            esperado += f.valor;
+            (f.tipo == Dito::ReciboDoRelatorio ? esperadoRelatorio : esperado) += f.valor;
     const QDate hoje = QDate::currentDate();
     std::vector<std::map<QString, QString>> somas(nos.size());
     for (std::size_t i = 0; i < nos.size(); ++i) {
         db::Connection &c = *nos[i];
         const QString no = QStringLiteral("node %1: ").arg(i + 1);
-        // Receipts.
-        std::map<std::uint64_t, int> recibos;
-        std::vector<int> numeros;
-        Money somaRecibos;
-        for (const auto &row : c.select(QStringLiteral("SELECT id, nRecibo, valor FROM Recibos WHERE codStr = '0777' "
-                                                       "AND tipo = 'E' AND status = 0 ORDER BY nRecibo"))
-                                   .rows) {
-            recibos[row[0].toULongLong()] = row[1].toInt();
-            numeros.push_back(row[1].toInt());
-            somaRecibos += dinheiro(row[2]);
-        }
+        // Receipts: number by id, the numbers in order, their sum.
+        struct Recibos {
+            std::map<std::uint64_t, int> numero;
+            std::vector<int> numeros;
+            Money soma;
+        };
+        const auto leRecibos = [&](const QString &cod) {
+            Recibos r;
+            for (const auto &row : c.select(QStringLiteral("SELECT id, nRecibo, valor FROM Recibos WHERE codStr = :c "
+                                                           "AND tipo = 'E' AND status = 0 ORDER BY nRecibo"),
+                                            {{QStringLiteral("c"), cod}})
+                                       .rows) {
+                r.numero[row[0].toULongLong()] = row[1].toInt();
+                r.numeros.push_back(row[1].toInt());
+                r.soma += dinheiro(row[2]);
+            }
+            return r;
+        };
+        Recibos deUniao = leRecibos(kUniao), doRelatorio = leRecibos(kUniaoRelatorio);
+        std::map<std::uint64_t, int> &recibos = deUniao.numero;
+        const std::vector<int> &numeros = deUniao.numeros;
+        const Money somaRecibos = deUniao.soma;
         // Dues: one member per receipt number.
         std::map<int, std::set<std::uint64_t>> donos;
         std::set<std::tuple<std::uint64_t, int, int, int>> meses;
@@ -539,6 +563,8 @@ int main(int argc, char **argv)
             for (const Dito &f : e.feitos) {
                 if (f.tipo == Dito::Recibo || f.tipo == Dito::ReciboEmBloco)
                     faltam += recibos.count(f.id) && recibos[f.id] == f.numero ? 0 : 1;
+                else if (f.tipo == Dito::ReciboDoRelatorio)
+                    faltam += doRelatorio.numero.count(f.id) && doRelatorio.numero[f.id] == f.numero ? 0 : 1;
                 else if (f.tipo == Dito::Mensalidade)
                     faltam += meses.count({f.id, f.numero, f.ano, f.mes}) ? 0 : 1;
                 else
@@ -571,6 +597,24 @@ int main(int argc, char **argv)
                 no + QStringLiteral("today's balance %1 equals the live postings %2 (told saved: %3; %4 days kept)")
                          .arg(saldo.toDisplay(), vivos.toDisplay(), esperado.toDisplay())
                          .arg(dias));
+        // The reported union: its receipts' numbers, and the balance its
+        // reports rewrote while they were posted.
+        const std::vector<int> &nr = doRelatorio.numeros;
+        const int proximoR = c.scalar(QStringLiteral("SELECT reciboE FROM Config WHERE codstr = :c"),
+                                      {{QStringLiteral("c"), kUniaoRelatorio}})
+                                 .toInt();
+        const bool rSeguidos = std::set<int>(nr.begin(), nr.end()).size() == nr.size()
+                               && (nr.empty() || (nr.front() == 1 && nr.back() == int(nr.size())))
+                               && proximoR == int(nr.size()) + 1;
+        const Money saldoR = dinheiro(c.scalar(QStringLiteral("SELECT caixa FROM vCaixa WHERE codstr = :c AND data = :d"),
+                                               {{QStringLiteral("c"), kUniaoRelatorio}, {QStringLiteral("d"), hoje}}));
+        const Money vivosR = Money::fromReais(100) + doRelatorio.soma;
+        confere(rSeguidos && saldoR == vivosR,
+                no + QStringLiteral("the reported union: receipt numbers gapless (%1, next %2), today's balance %3 "
+                                    "equals its live receipts %4 (told saved: %5)")
+                         .arg(nr.size())
+                         .arg(proximoR)
+                         .arg(saldoR.toDisplay(), vivosR.toDisplay(), esperadoRelatorio.toDisplay()));
         for (const char *schema : {"SOCIOS2", "COMUM", "Portal"}) {
             QStringList tabelas;
             for (const auto &row : c.select(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
