@@ -17,6 +17,7 @@
 #include "cashbook/pages/dialogo_motivo.h"
 #include "cashbook/pages/impressao_guardado.h"
 #include "cashbook/pages/relatorio_recibo.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "db/dataset_model.h"
 #include "db/params.h"
@@ -582,8 +583,13 @@ void PaginaRecibos::BitBtn32Click()
     if (!motivo || !Funcoes::textoGravavel(QStringLiteral("Motivo"), *motivo, larguraMotivo))
         return;
     const auto r = excluiRecibo(conn_, sessao_, lado_, lista_.field(QStringLiteral("id")).asInt(), *motivo);
-    if (!r)
+    if (!r) {
         prompt().message(r.mensagem());
+        // Changed or deleted elsewhere: nothing was stored, so no
+        // announcement reads the lists; they are read here, as the message says.
+        if (r.mensagem() == textoListaAlterada())
+            atualizaListas();
+    }
 }
 
 } // namespace qrv::cashbook

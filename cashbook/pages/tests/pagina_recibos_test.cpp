@@ -3,6 +3,7 @@
 #include "cashbook/pages/dialogo_motivo.h"
 #include "cashbook/pages/pagina_recibos.h"
 #include "app/funcoes/impressao_recibo.h"
+#include "core/alterado.h"
 #include "core/prompt.h"
 #include "gui/money_edit.h"
 #include "tests/support/corta_link.h"
@@ -291,6 +292,27 @@ TEST_F(PaginaTeste, TheHistoryLocatesByNumberPrefixAndDeletesWithAReason)
     const auto motivo = DialogoMotivo::pergunta(nullptr, QStringLiteral("?"));
     ASSERT_TRUE(motivo);
     EXPECT_EQ(motivo->size(), 100);
+}
+
+TEST_F(PaginaTeste, ADeletionOfAReceiptDeletedElsewhereIsRefusedAndTheListIsReadAgain)
+{
+    for (int n : {12, 13})
+        sql(QStringLiteral("INSERT INTO Recibos (codStr, nRecibo, tipo, nome, idNome, pagamento, data, valor) "
+                           "VALUES ('0301', %1, 'S', 'P', %2, 'D', CURDATE(), 5.00)").arg(n).arg(idNome));
+    pagina->atualizaListas();
+    auto *grade = controle<QTableView>(*pagina, "JvDBGrid7");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(grade->model()->index(grade->currentIndex().row(), 0).data().toString(), QStringLiteral("13"));
+
+    // Another workstation deletes receipt 13 while this list still shows it.
+    sql(QStringLiteral("UPDATE Recibos SET status = 1 WHERE codStr = '0301' AND nRecibo = 13"));
+    pagina->pedeMotivo = [](const QString &) -> std::optional<QString> { return QStringLiteral("errado"); };
+    controle<QPushButton>(*pagina, "BitBtn32")->click();
+    EXPECT_EQ(prompts.lastText(), textoListaAlterada());
+    EXPECT_EQ(conta(QStringLiteral("HistoricoDelete"), QStringLiteral("CodStr = '0301'")), 0);
+    // As the message says, the list shows what is stored now.
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_EQ(grade->model()->index(0, 0).data().toString(), QStringLiteral("12"));
 }
 
 TEST_F(PaginaTeste, ThePaymentKindEnablesTheAccountAndTheFilterNarrowsTheList)
