@@ -105,8 +105,15 @@ void PaginaFluxo::entraFluxo()
 
 void PaginaFluxo::mostraNumeros()
 {
-    if (db::Query *config = DM->query(QStringLiteral("qryConfig")); config && config->isActive())
-        Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
+    db::Query *config = DM->query(QStringLiteral("qryConfig"));
+    if (!config || !config->isActive())
+        return;
+    Funcoes::mostraRecibos(*config, *ui->nReciboS, *ui->nReciboE);
+    // Each receipts page's own 'Número do Recibo:' shows the same numbers.
+    if (saida_)
+        saida_->mostraSeguinte(ui->nReciboS->text());
+    if (entrada_)
+        entrada_->mostraSeguinte(ui->nReciboE->text());
 }
 
 void PaginaFluxo::montaPaginas()

@@ -358,6 +358,8 @@ void PaginaRecibos::BitBtn33Click()
     ui->numeroRecibo->setText(reciboSeguinte(conn_, sessao_.codStr, lado_));
 }
 
+void PaginaRecibos::mostraSeguinte(const QString &numero) { ui->numeroRecibo->setText(numero); }
+
 void PaginaRecibos::BitBtn30Click()
 {
     if (emitindo_)

@@ -81,6 +81,11 @@ public:
     // user is offered a reprint, never a second receipt.
     void imprimeEmitido(const ReciboEmitido &feito, const QString &nome, int idNome, const QString &tipo, bool duasVias);
 
+    // The side's next number, as the cash book's next-number panels show it
+    // (they read the union's settings again at every change of page, so a
+    // number another workstation took shows here too).
+    void mostraSeguinte(const QString &numero);
+
     // Set while a receipt is being stored and printed; a second press does nothing.
     bool emitindo() const { return emitindo_; }
 

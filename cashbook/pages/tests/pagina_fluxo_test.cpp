@@ -127,5 +127,26 @@ TEST_F(Fluxo, AChangeOfPageShowsTheReceiptsDeletedAtAnotherWorkstation)
     EXPECT_EQ(excluidos->model()->index(0, 0).data().toString(), QStringLiteral("7"));
 }
 
+TEST_F(Fluxo, AChangeOfPageShowsOnBothReceiptsPagesTheNumberAnotherWorkstationTook)
+{
+    sql(QStringLiteral("UPDATE Config SET reciboE = 7, mesmo = 0 WHERE codstr = '0301'"));
+    pagina = std::make_unique<PaginaFluxo>(ctx);
+    pagina->registro().primeiraExibicao();
+    auto *paginas = pagina->findChild<QTabWidget *>(QStringLiteral("PageControl5"));
+    ASSERT_TRUE(paginas);
+    const auto numero = [&](bool entrada) {
+        return pagina->recibos(entrada)->findChild<QLabel *>(QStringLiteral("numeroRecibo"))->text();
+    };
+    EXPECT_EQ(numero(false), QStringLiteral("000042"));
+    EXPECT_EQ(numero(true), QStringLiteral("000007"));
+
+    // Another workstation issues a receipt of each side.
+    sql(QStringLiteral("UPDATE Config SET reciboS = 43, reciboE = 8 WHERE codstr = '0301'"));
+    paginas->setCurrentIndex(1);
+    EXPECT_EQ(pagina->findChild<QLabel *>(QStringLiteral("nReciboE"))->text(), QStringLiteral("000008"));
+    EXPECT_EQ(numero(true), QStringLiteral("000008"));
+    EXPECT_EQ(numero(false), QStringLiteral("000043"));
+}
+
 } // namespace
 } // namespace qrv::cashbook::teste
