@@ -146,6 +146,15 @@ TEST_F(LoteTest, AnActionsStatementsGoInOneTripAndGiveEachItsAnswer)
         EXPECT_EQ(e.kind(), ErrorKind::Usage);
     }
     EXPECT_EQ(rows(QStringLiteral("rec")), 2);
+
+    // Mistakes of the block's own making are refused before anything runs.
+    Lote errado;
+    errado.declara(QStringLiteral("v_num"), QStringLiteral("INT")).declara(QStringLiteral("V_NUM"), QStringLiteral("int"));
+    EXPECT_THROW(errado.declara(QStringLiteral("v_num"), QStringLiteral("DATE")), Error);
+    EXPECT_THROW(errado.le(QStringLiteral("UPDATE qrvlote.contador SET n = 1")), Error);
+    EXPECT_THROW(errado.le(QStringLiteral("SELECT n INTO v_num FROM qrvlote.contador")), Error);
+    EXPECT_THROW(errado.faz(QStringLiteral("SELECT n FROM qrvlote.contador")), Error);
+    EXPECT_NO_THROW(errado.le(QStringLiteral("(SELECT n FROM qrvlote.contador) UNION (SELECT 1)")));
 }
 
 TEST_F(LoteTest, AFailedStatementStopsTheBlockAndTheActionKeepsNothing)
