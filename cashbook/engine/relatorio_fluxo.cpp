@@ -66,6 +66,14 @@ RelatorioFluxo executa(db::Connection &c, const app::Sessao &sessao, const Pedid
                           {QStringLiteral("de"), periodo.de}, {QStringLiteral("ate"), periodo.ate}};
     db::Lote le;
     app::travaPrimeiroSaldo(le, cod);
+    // A union without balance rows has no first row to queue on, and read
+    // committed locks no gap: its reports queue on its settings row instead,
+    // held only then (the row is let go at once when the union has a
+    // balance). A posting takes the settings' counter before the balance,
+    // so the order stays the same.
+    le.le(QStringLiteral("SELECT codstr FROM Config WHERE codstr = :c AND NOT EXISTS (SELECT 1 FROM ") +
+              app::indiceDoSindicato + QStringLiteral(" WHERE codstr = :c) FOR UPDATE"),
+          {{QStringLiteral("c"), cod}});
     const int iSaldos = le.le(
         QStringLiteral("SELECT data, caixa FROM ") + app::indiceDoSindicato + QStringLiteral(" WHERE codstr = :c"
                        " AND (data = :anterior OR (data >= :de AND data <= :ate)) ORDER BY data FOR UPDATE"),

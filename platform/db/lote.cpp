@@ -2,6 +2,8 @@
 
 #include "db/error.h"
 
+#include <QRegularExpression>
+
 namespace qrv::db {
 
 namespace {
@@ -16,12 +18,25 @@ constexpr const char kContagem[] = "SELECT ROW_COUNT(), LAST_INSERT_ID()";
 
 Lote &Lote::declara(const QString &nome, const QString &tipo)
 {
+    // Steps that each declare what they use may meet in one block.
+    for (const auto &[n, t] : variaveis_)
+        if (n.compare(nome, Qt::CaseInsensitive) == 0) {
+            if (t.compare(tipo, Qt::CaseInsensitive) != 0)
+                throw Error(ErrorKind::Usage, 0, QStringLiteral("block variable %1 declared twice").arg(nome));
+            return *this;
+        }
     variaveis_.emplace_back(nome, tipo);
     return *this;
 }
 
 int Lote::le(const QString &sql, const Params &params)
 {
+    // Refused here rather than after the block has run.
+    static const QRegularExpression daLinhas(QStringLiteral("^\\s*(\\(\\s*)*(SELECT|WITH)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression into(QStringLiteral("\\bINTO\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (!daLinhas.match(sql).hasMatch() || into.match(sql).hasMatch())
+        throw Error(ErrorKind::Usage, 0, QStringLiteral("a statement that gives no rows needs faz(): %1").arg(sql));
     itens_.push_back({Tipo::Le, sql.trimmed(), params});
     return int(itens_.size() - 1);
 }

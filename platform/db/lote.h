@@ -38,9 +38,11 @@ namespace qrv::db {
 class Lote {
 public:
     // DECLARE nome tipo for the whole block (NULL until set). The name must
-    // not be one of the columns the statements name.
+    // not be one of the columns the statements name. Declaring it again
+    // with the same type changes nothing.
     Lote &declara(const QString &nome, const QString &tipo);
     // A statement that gives rows (a SELECT); they come back at its index.
+    // Anything else (SELECT ... INTO included) is refused at once.
     int le(const QString &sql, const Params &params = {});
     // A write whose affected rows (rows matched, as for exec()) and
     // generated id the action needs; they come back at its index. The id is

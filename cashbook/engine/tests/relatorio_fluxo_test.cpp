@@ -346,4 +346,38 @@ TEST_F(RelatorioFluxoTest, CorrectionKeepsAPostingMadeWhileTyping)
     EXPECT_FALSE(corrigeCaixa(*c, r.sessao(), hoje.addDays(3), rs(0), rs(1)));
 }
 
+// A union without balance rows has no first row for its reports to queue
+// on: a second report run in the middle of the first must not mix its rows
+// into the first one's.
+TEST_F(RelatorioFluxoTest, TwoReportsOfAUnionWithoutBalanceRowsDoNotMix)
+{
+    Registros r(*c, QStringLiteral("0392"));
+    c->exec(QStringLiteral("INSERT IGNORE INTO Config (codstr, nome, endereco, cep, municipio, cnpj, reciboS, reciboE, mesmo) "
+                           "VALUES ('0392', 'STR NOVO', 'RUA B, 2', '85900-000', 'VALE', '12.345.678/0001-95', 1, 1, 0)"));
+    const qint64 re = r.rubrica("RubricaE", 1, QStringLiteral("Venda"));
+    r.recibo("E", 1, "D", 0, D, r.pessoa("Ana"), {{re, 10}});
+    PedidoFluxo p;
+    p.dia = D;
+    std::atomic<bool> outroFeito = false;
+    std::thread outro;
+    std::size_t nOutro = 99;
+    const auto res = rodaFluxo(*c, r.sessao(), p, [&] {
+        if (outro.joinable())
+            return;
+        outro = std::thread([&] {
+            auto c2 = conecta();
+            const auto o = rodaFluxo(*c2, r.sessao(), p);
+            nOutro = o ? o->linhas.size() : 98;
+            outroFeito = true;
+        });
+        for (int i = 0; i < 30 && !outroFeito; ++i)
+            QThread::msleep(50);
+    });
+    outro.join();
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->linhas.size(), 1u);
+    EXPECT_EQ(nOutro, 1u);
+    EXPECT_EQ(linhasFluxo(*c, r.cod()).size(), 1u);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 // The good-standing rule and its recomputations against the real schema.
 #include "members/engine/inadimplencia.h"
+#include "db/lote.h"
+#include "db/transaction.h"
 #include "tests/support/uniao_fixture.h"
 
 #include <map>
@@ -96,6 +98,30 @@ TEST_F(InadimplenciaTest, OneMemberAfterPaymentAndAfterDeletion)
     const std::uint64_t antigo = socio(2, 30);
     pagos(antigo, 20);
     EXPECT_EQ(recalculaSocio(*conn, Momento::AposPagamento, antigo, 2), 0);
+}
+
+// The form an action's block carries computes on the server what the rule
+// gives on the workstation.
+TEST_F(InadimplenciaTest, TheBlocksRecountStoresWhatTheRuleGives)
+{
+    struct Caso {
+        int meses, pagos, tolerancia;
+    };
+    const Caso casos[] = {{1, 0, 2}, {10, 0, 2}, {10, 8, 2}, {10, 7, 2}, {30, 20, 2}, {12, 12, 0}, {12, 11, 0}, {5, 4, 1}};
+    for (const Momento m : {Momento::AposPagamento, Momento::AposExclusao})
+        for (const Caso &k : casos) {
+            const std::uint64_t id = socio(0, k.meses);
+            pagos(id, k.pagos);
+            const int esperado = recalculaSocio(*conn, m, id, k.tolerancia);
+            poeFlag(id, 5);
+            db::Transaction tx(*conn);
+            db::Lote l;
+            recalculaSocio(l, m, id, k.tolerancia);
+            conn->executa(l);
+            tx.commit();
+            EXPECT_EQ(flag(id), esperado) << "meses " << k.meses << " pagos " << k.pagos << " tolerancia "
+                                          << k.tolerancia << (m == Momento::AposExclusao ? " exclusao" : "");
+        }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "core/money.h"
 #include "tests/support/test_server.h"
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -144,6 +146,15 @@ TEST_F(LoteTest, AnActionsStatementsGoInOneTripAndGiveEachItsAnswer)
         EXPECT_EQ(e.kind(), ErrorKind::Usage);
     }
     EXPECT_EQ(rows(QStringLiteral("rec")), 2);
+
+    // Mistakes of the block's own making are refused before anything runs.
+    Lote errado;
+    errado.declara(QStringLiteral("v_num"), QStringLiteral("INT")).declara(QStringLiteral("V_NUM"), QStringLiteral("int"));
+    EXPECT_THROW(errado.declara(QStringLiteral("v_num"), QStringLiteral("DATE")), Error);
+    EXPECT_THROW(errado.le(QStringLiteral("UPDATE qrvlote.contador SET n = 1")), Error);
+    EXPECT_THROW(errado.le(QStringLiteral("SELECT n INTO v_num FROM qrvlote.contador")), Error);
+    EXPECT_THROW(errado.faz(QStringLiteral("SELECT n FROM qrvlote.contador")), Error);
+    EXPECT_NO_THROW(errado.le(QStringLiteral("(SELECT n FROM qrvlote.contador) UNION (SELECT 1)")));
 }
 
 TEST_F(LoteTest, AFailedStatementStopsTheBlockAndTheActionKeepsNothing)
@@ -240,4 +251,60 @@ TEST_F(LoteTest, AfterALostLinkReadsRunAgainAndWritesAreNeverSentTwice)
     }
     killer.join();
     EXPECT_EQ(sharedServer().admin().scalar(QStringLiteral("SELECT n FROM qrvlote.contador")).toInt(), 8);
+}
+
+// Two actions each holding the row the other's block writes: the block
+// that loses, after it has already sent a result set, fails as a lock
+// conflict, its action runs again and stands, and the connection and its
+// kept block serve on.
+TEST_F(LoteTest, ADeadlockInsideABlockRunsTheActionAgain)
+{
+    sharedServer().exec(QStringLiteral("INSERT INTO qrvlote.rec (num, nome) VALUES (1, 'A'), (2, 'B')"));
+    std::atomic<int> prontos{0};
+    std::atomic<int> vezes{0};
+    std::vector<ErrorKind> vistos;
+    std::mutex m;
+    const auto corre = [&](Connection &cx, int meu, int outro) {
+        bool primeira = true;
+        acao(cx, [&] {
+            ++vezes;
+            Transaction tx(cx);
+            cx.select(QStringLiteral("SELECT id FROM qrvlote.rec WHERE num = :n FOR UPDATE"), {{QStringLiteral("n"), meu}});
+            if (primeira) {
+                primeira = false;
+                ++prontos;
+                while (prontos < 2)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            Lote l;
+            l.le(QStringLiteral("SELECT 1"));
+            const int g = l.grava(QStringLiteral("UPDATE qrvlote.rec SET nome = 'X' WHERE num = :n"), {{QStringLiteral("n"), outro}});
+            try {
+                const RespostaLote r = cx.executa(l);
+                EXPECT_EQ(r.gravado(g).affectedRows, 1u);
+            } catch (const Error &e) {
+                std::lock_guard<std::mutex> lk(m);
+                vistos.push_back(e.kind());
+                throw;
+            }
+            tx.commit();
+        });
+    };
+    Connection c2{QStringLiteral("Socios")};
+    c2.setParams(sharedServer().appParams());
+    c2.connect();
+    std::thread t([&] { corre(c2, 2, 1); });
+    corre(c, 1, 2);
+    t.join();
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0], ErrorKind::Conflict);
+    EXPECT_EQ(vezes.load(), 3);
+    EXPECT_EQ(rows(QStringLiteral("rec")), 2);
+    // The connection that lost is usable, its kept block too.
+    Transaction tx(c);
+    Lote l;
+    const int a = l.le(QStringLiteral("SELECT COUNT(*) FROM qrvlote.rec WHERE nome = 'X'"));
+    l.grava(QStringLiteral("UPDATE qrvlote.rec SET nome = 'X' WHERE num = :n"), {{QStringLiteral("n"), 1}});
+    EXPECT_EQ(c.executa(l).valor(a).toInt(), 2);
+    tx.commit();
 }
