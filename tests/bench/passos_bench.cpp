@@ -61,26 +61,50 @@ const QString kUniao = QStringLiteral("0042");
 
 // Statements the server ran for the workstation's session (prepares left
 // out: the client sends none) between two marks of the administrator.
-int statementsBetween(const QString &logPath, const QByteArray &from, const QByteArray &to, const QByteArray &thread)
+struct Statements {
+    int sent = 0; // requests: a block of statements is one
+    int run = 0;  // statements run, each of a block's counted
+};
+
+// Statements the server ran for the workstation's session (prepares left
+// out: the client sends none) between two marks of the administrator.
+Statements statementsBetween(const QString &logPath, const QByteArray &from, const QByteArray &to,
+                             const QByteArray &thread)
 {
     QFile f(logPath);
     if (!f.open(QIODevice::ReadOnly))
-        return -1;
+        return {-1, -1};
     bool in = false;
-    int n = 0;
+    bool block = false;
+    Statements n;
     for (const QByteArray &line : f.readAll().split('\n')) {
         if (line.contains(from))
             in = true;
         else if (line.contains(to))
             break;
-        else if (in) {
+        else if (in && block) {
+            // A block's body, a statement a line, as the data layer writes it:
+            // its declarations, the check that the transaction stands and the
+            // counts it reads after a write are not the action's statements.
+            const QByteArray t = line.trimmed();
+            if (t == "END")
+                block = false;
+            else if (t.endsWith(';') && !t.startsWith("DECLARE ") && !t.startsWith("IF @@in_transaction")
+                     && !t.startsWith("SELECT ROW_COUNT(), LAST_INSERT_ID()"))
+                ++n.run;
+        } else if (in) {
             const QList<QByteArray> w = line.simplified().split(' ');
             const qsizetype at = w.indexOf(thread);
             // A stored function's own statements are logged too; the
             // client does not send them.
             if (at >= 0 && at + 1 < w.size() && (w[at + 1] == "Execute" || w[at + 1] == "Query")
-                && !line.contains("NAME_CONST") && !line.contains(" INTO v_"))
-                ++n;
+                && !line.contains("NAME_CONST") && !line.contains(" INTO v_")) {
+                ++n.sent;
+                if (at + 2 < w.size() && w[at + 2] == "BEGIN" && line.trimmed().endsWith("ATOMIC"))
+                    block = true;
+                else
+                    ++n.run;
+            }
         }
     }
     return n;
@@ -258,10 +282,12 @@ int main(int argc, char **argv)
                 "ours: this program's data layer; outside: the trips the network saw (a relay between the\n"
                 "workstation and the server) and the step's real time with %d ms each way (a trip %d ms);\n"
                 "before: the same step measured before the change;\n"
+                "statements: those the step ran, each of a block counted; sent: the requests that carried\n"
+                "them (a block of statements is one);\n"
                 "client: the mariadb client sending the same statements (one trip each).\n\n",
                 atraso, 2 * atraso);
-    std::printf("%-28s %-6s %10s %10s %10s %13s %10s %12s %10s %12s\n", "step", "run", "statements", "ours trips",
-                "ours x50ms", "outside trips", "outside ms", "before trips", "before ms", "client trips");
+    std::printf("%-28s %-6s %10s %5s %10s %10s %13s %10s %12s %10s %12s\n", "step", "run", "statements", "sent",
+                "ours trips", "ours x50ms", "outside trips", "outside ms", "before trips", "before ms", "client trips");
     int mark = 0;
     for (const Step &st : steps)
         for (const char *run : {"first", "again"}) {
@@ -278,11 +304,12 @@ int main(int argc, char **argv)
             const auto trips = int(conn.roundTrips() - antes);
             const auto outside = int(rede.viagens() - deFora);
             admin.exec(QStringLiteral("SELECT '%1'").arg(QString::fromLatin1(to)));
-            const int statements = statementsBetween(logPath, from, to, st.conn ? threadPagina : thread);
+            const Statements statements = statementsBetween(logPath, from, to, st.conn ? threadPagina : thread);
             const bool first = run[0] == 'f';
-            std::printf("%-28s %-6s %10d %10d %10d %13d %10lld %12s %10s %12d\n", st.name, run, statements, trips,
-                        trips * 50, outside, qlonglong(ms), first ? qPrintable(QString::number(st.before)) : "",
-                        first ? qPrintable(QString::number(st.before * 50)) : "", statements);
+            std::printf("%-28s %-6s %10d %5d %10d %10d %13d %10lld %12s %10s %12d\n", st.name, run, statements.run,
+                        statements.sent, trips, trips * 50, outside, qlonglong(ms),
+                        first ? qPrintable(QString::number(st.before)) : "",
+                        first ? qPrintable(QString::number(st.before * 50)) : "", statements.run);
         }
     srv.exec(QStringLiteral("SET GLOBAL general_log = 0;"));
     return 0;
