@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPushButton>
 
 namespace qrv::members {
 
@@ -33,6 +34,15 @@ const char *const estadosCivis[] = {"Casado(a)",    "Solteiro(a)",   "Viuvo(a)",
                                     "Divorciado(a)", "União Estável", "Outros"};
 const char *const atividades[] = {"Assalariado(a)", "Aposentado(a)", "Proprietário rural", "Regime Economia Familiar",
                                   "Parceiro, Arrendatário, Posseiro", "Outros"};
+
+// The height a push button of `linha` takes with a caption of two lines.
+int alturaDeDuasLinhas(const QPushButton &linha)
+{
+    QPushButton molde(QStringLiteral("X\nX"));
+    molde.setFont(linha.font());
+    molde.setStyle(linha.style());
+    return molde.sizeHint().height();
+}
 
 } // namespace
 
@@ -99,6 +109,7 @@ PaginaSocios::PaginaSocios(app::Contexto &ctx, QWidget *parent)
             if (ganchos.*g)
                 (ganchos.*g)(idSocio().toULongLong());
         });
+    ajustaLinhaDeBotoes();
     ui->Image1->installEventFilter(this);
     ui->Label4->installEventFilter(this);
     novoSocio(false);
@@ -170,6 +181,23 @@ void PaginaSocios::encheMunicipios()
         Funcoes::encheCombo(*ui->cbMunicipio, q, QStringLiteral("str"), QStringLiteral("1"));
         q.close(); // the combo holds the list; the scratch query is free again
     });
+}
+
+// The card's caption takes one line or two; the row of buttons keeps the
+// height of two at the page's font, so the record below stays in place when
+// the caption changes.
+void PaginaSocios::ajustaLinhaDeBotoes()
+{
+    const int altura = alturaDeDuasLinhas(*ui->BitBtn77);
+    for (QPushButton *b : {ui->btSalva, ui->btNovo, ui->btExclui, ui->BitBtn19, ui->BitBtn62, ui->BitBtn64, ui->BitBtn77})
+        b->setFixedHeight(altura);
+}
+
+void PaginaSocios::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        ajustaLinhaDeBotoes();
 }
 
 bool PaginaSocios::eventFilter(QObject *o, QEvent *e)

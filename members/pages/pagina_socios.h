@@ -105,8 +105,10 @@ public:
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
+    void changeEvent(QEvent *e) override;
 
 private:
+    void ajustaLinhaDeBotoes();
     void encheMunicipios();
     void entraSocios();
     void preparaTarefaInicial();

@@ -1,7 +1,11 @@
 // The main window on one of the office's screens (QRV_TELA): after every
 // tab and every sub-page has been visited, the window keeps its size inside
 // the free area, and every page's buttons show without scrolling.
+#include "members/pages/pagina_socios.h"
 #include "tests/support/shell_fixture.h"
+#include "ui_pagSocios.h"
+
+#include <optional>
 
 namespace qrv::app::teste {
 
@@ -12,13 +16,18 @@ protected:
     void SetUp() override
     {
         Shell::SetUp();
-        // A member with a name as long as real ones run.
+        // A member with a name as long as real ones run, and her card
+        // delivered: its caption takes two lines.
         exec(QStringLiteral(
-            "USE SOCIOS2; DELETE FROM DADOS WHERE cod = '0301';"
+            "USE SOCIOS2; DELETE FROM Cartoes WHERE codStr = '0301'; DELETE FROM DADOS WHERE cod = '0301';"
             "INSERT INTO DADOS (cod, matricula, nome, cpf, tipoSocio, status, associacao, nascimento, inadimplente) "
             "VALUES ('0301', '12345', 'MARIA APARECIDA DA CONCEICAO DOS SANTOS SILVA', '123.456.789-09', 0, 'A', "
-            "CURDATE(), '1970-01-01', 1)"));
+            "CURDATE(), '1970-01-01', 1);"
+            "INSERT INTO Cartoes (codStr, idSocio, status, tipo, data) VALUES ('0301', LAST_INSERT_ID(), 4, 1, NOW())"));
+        idSocio = valor(QStringLiteral("SELECT id FROM SOCIOS2.DADOS WHERE cod = :c")).toString();
     }
+
+    QString idSocio;
 };
 
 QRect naTela(const QWidget &w) { return QRect(w.mapToGlobal(QPoint(0, 0)), w.size()); }
@@ -55,6 +64,35 @@ TEST_F(Tela, EveryTabKeepsTheWindowAndItsButtonsOnTheScreen)
     ASSERT_EQ(QStringLiteral("%1x%2").arg(livre.width()).arg(livre.height()), tela);
     ASSERT_TRUE(livre.contains(jan.frameGeometry()));
     const QSize tamanho = jan.size();
+
+    // The member open on 'Sócios' with each caption of her card, of one line
+    // or two: the record's sub-pages stay where they are and nothing scrolls.
+    vaiPara(jan, "TabSheet1");
+    QCoreApplication::processEvents();
+    auto *socios = jan.findChild<members::PaginaSocios *>();
+    ASSERT_NE(socios, nullptr);
+    const QWidget *subpaginasDoSocio = socios->ui->PageControl2;
+    const QScrollArea *rolagemSocios = socios->ui->TabSheet1Rolagem;
+    std::optional<QRect> ondeFicam;
+    for (const int status : {0, 1, 2, 3, 5, 4}) {
+        SCOPED_TRACE("card status " + std::to_string(status));
+        exec(QStringLiteral("UPDATE SOCIOS2.Cartoes SET status = %1 WHERE codStr = '0301'").arg(status));
+        socios->editaSocio(idSocio);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(socios->ui->BitBtn77->text().contains(QLatin1Char('\n')), status >= 2)
+            << socios->ui->BitBtn77->text().toStdString();
+        EXPECT_GE(socios->ui->BitBtn77->height(), socios->ui->BitBtn77->sizeHint().height());
+        EXPECT_EQ(rolagemSocios->verticalScrollBar()->maximum(), 0);
+        const QRect onde(subpaginasDoSocio->mapTo(socios, QPoint(0, 0)), subpaginasDoSocio->size());
+        if (!ondeFicam)
+            ondeFicam = onde;
+        EXPECT_EQ(onde, *ondeFicam) << onde.y() << '+' << onde.height() << " was " << ondeFicam->y() << '+'
+                                    << ondeFicam->height();
+    }
+    ASSERT_EQ(socios->ui->BitBtn77->text(), QString::fromUtf8("Cartão\nENTREGUE"));
+
+    // Every page with the member open.
     auto *abas = filho<QTabWidget>(jan, "PageControl1");
     for (int i = 0; i < abas->count(); ++i) {
         if (!abas->isTabVisible(i))
