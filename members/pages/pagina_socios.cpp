@@ -26,6 +26,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace qrv::members {
 
 namespace {
@@ -303,6 +305,10 @@ void PaginaSocios::carregaAdicionais()
 
 void PaginaSocios::mostraSocio(const Socio &m)
 {
+    // 'Outro Doc.' takes 11 characters as typed, but its column holds 30: a
+    // longer document stored elsewhere is shown, and saved again, whole.
+    constexpr qsizetype digitavelCI = 11;
+    ui->edCI->setMaxLength(static_cast<int>(std::max(digitavelCI, m.ci.size())));
     const std::pair<QLineEdit *, const QString *> textos[] = {
         {ui->edCPF, &m.cpf},         {ui->edNome, &m.nome},         {ui->edMatricula, &m.matricula},
         {ui->edEndereco, &m.endereco}, {ui->edCI, &m.ci},           {ui->edEmail, &m.email},

@@ -209,4 +209,21 @@ TEST_F(AbreSocioTest, TheOpenedRecordAndItsSubPagesShowWhatIsStored)
     EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
 }
 
+// 'Outro Doc.' is typed up to 11 characters, but a document of the column's
+// full 30 stored elsewhere opens whole (so a save keeps it), and the next
+// record is typed up to 11 again.
+TEST_F(AbreSocioTest, AStoredDocumentLongerThanItsTypedLimitOpensWhole)
+{
+    const QString longo = QString::fromUtf8("ÓRGÃO EMISSOR SSP SÃO BENTO 1Z");
+    ASSERT_EQ(longo.size(), 30);
+    admin().exec(QStringLiteral("UPDATE DADOS SET ci = :ci WHERE id = :m"),
+                 db::Params{{QStringLiteral("ci"), longo}, {QStringLiteral("m"), maria}});
+    abre(QStringLiteral("MARIA"));
+    ASSERT_EQ(ctx.idSocio(), QString::number(maria));
+    EXPECT_EQ(s().edCI->text(), longo);
+    abre(QStringLiteral("JOS"));
+    EXPECT_EQ(s().edCI->maxLength(), 11);
+    EXPECT_TRUE(avisos.messages.isEmpty()) << avisos.lastText().toStdString();
+}
+
 } // namespace
