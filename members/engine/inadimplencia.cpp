@@ -29,11 +29,18 @@ constexpr std::array<Variante, 6> momentos = {{
 bool isento(int tipoSocio) { return tipoSocio == 1 || tipoSocio == 2; }
 
 // The flag of the member in DADOS row `d`, by the rule, as an SQL
-// expression: one index lookup of the member's live rows, and ePraTer only
-// for a member who has some.
-const QString expressaoRegra = QStringLiteral(
-    "(SELECT IF(COUNT(*) = 0, 0, IF(COUNT(*) + :meses >= ePraTer(d.id), 1, 0)) "
-    "FROM FINANCEIRO f WHERE f.idSocio = d.id AND f.deletado = 0)");
+// expression: one index lookup of the member's live rows; a member without
+// any at 0 when `semLinhasDaZero`, and then ePraTer only for a member who
+// has some.
+QString regraNoServidor(bool semLinhasDaZero)
+{
+    const QString compara = QStringLiteral("IF(COUNT(*) + :meses >= ePraTer(d.id), 1, 0)");
+    return QStringLiteral("(SELECT ") +
+           (semLinhasDaZero ? QStringLiteral("IF(COUNT(*) = 0, 0, ") + compara + QLatin1Char(')') : compara) +
+           QStringLiteral(" FROM FINANCEIRO f WHERE f.idSocio = d.id AND f.deletado = 0)");
+}
+
+const QString expressaoRegra = regraNoServidor(true);
 
 } // namespace
 
@@ -95,16 +102,11 @@ int recalculaSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tole
 
 void recalculaSocio(db::Lote &l, Momento m, std::uint64_t idSocio, int tolerancia)
 {
-    // regra() on the server: the live rows against ePraTer, a member
-    // without rows at 0 where the moment says so.
-    l.declara(QStringLiteral("v_inadimplente"), QStringLiteral("INT"));
-    l.faz(QStringLiteral("SET v_inadimplente = (SELECT IF(:semLinhasDaZero AND COUNT(*) = 0, 0, "
-                         "IF(COUNT(*) + :meses >= ePraTer(:idSocio), 1, 0)) FROM FINANCEIRO "
-                         "WHERE deletado = 0 AND idSocio = :idSocio)"),
-          P{{QStringLiteral("semLinhasDaZero"), variante(m).semLinhasDaZero ? 1 : 0},
-            {QStringLiteral("meses"), tolerancia},
-            {QStringLiteral("idSocio"), idSocio}});
-    l.faz(QStringLiteral("UPDATE DADOS SET inadimplente = v_inadimplente WHERE id = :id"), P{{QStringLiteral("id"), idSocio}});
+    // regra() on the server, with the lists' expression under the moment's
+    // variant.
+    l.faz(QStringLiteral("UPDATE DADOS d SET d.inadimplente = ") + regraNoServidor(variante(m).semLinhasDaZero) +
+              QStringLiteral(" WHERE d.id = :id"),
+          P{{QStringLiteral("meses"), tolerancia}, {QStringLiteral("id"), idSocio}});
 }
 
 namespace {

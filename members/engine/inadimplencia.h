@@ -66,7 +66,7 @@ int flagDoSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tipoSoc
 int recalculaSocio(db::Connection &c, Momento m, std::uint64_t idSocio, int tolerancia);
 
 // The same as statements of an action's block (inside its transaction),
-// counting the rows the block has written before them; once per block.
+// counting the rows the block has written before them.
 void recalculaSocio(db::Lote &l, Momento m, std::uint64_t idSocio, int tolerancia);
 
 // Every member row of the union, whatever its status, in one transaction:
